@@ -1,0 +1,212 @@
+#include "Connection.h"
+
+#include "Query.h"
+
+#include <mysql.h>
+#include <errmsg.h>
+
+#include <algorithm>
+
+namespace db {
+
+namespace {
+
+// The client library keeps one-time global state; initialise it once per process.
+void ensureLibrary()
+{
+    static const bool ready = [] {
+        mysql_library_init(0, nullptr, nullptr);
+        return true;
+    }();
+    (void)ready;
+}
+
+bool sessionLost(unsigned error)
+{
+    return error == CR_SERVER_GONE_ERROR || error == CR_SERVER_LOST
+        || error == 1927 /* ER_CONNECTION_KILLED */;
+}
+
+} // namespace
+
+Connection::Connection() = default;
+
+Connection::~Connection()
+{
+    disconnect();
+}
+
+void Connection::connect()
+{
+    if (m_mysql)
+        disconnect();
+    ensureLibrary();
+    MYSQL *mysql = mysql_init(nullptr);
+    if (!mysql)
+        throw DbError(QStringLiteral("No hay memoria para abrir la conexión"));
+    unsigned int protocol = MYSQL_PROTOCOL_TCP;
+    mysql_optionsv(mysql, MYSQL_OPT_PROTOCOL, &protocol);
+    mysql_optionsv(mysql, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    if (m_compress)
+        mysql_optionsv(mysql, MYSQL_OPT_COMPRESS, nullptr);
+    unsigned int timeout = 15;
+    mysql_optionsv(mysql, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+
+    const QByteArray host = m_server.toUtf8();
+    const QByteArray user = m_user.toUtf8();
+    const QByteArray password = m_password.toUtf8();
+    const QByteArray database = m_database.toUtf8();
+    if (!mysql_real_connect(mysql, host.constData(), user.constData(), password.constData(),
+                            database.isEmpty() ? nullptr : database.constData(), m_port, nullptr,
+                            CLIENT_MULTI_RESULTS | CLIENT_FOUND_ROWS)) {
+        DbError error(QString::fromUtf8(mysql_error(mysql)), mysql_errno(mysql),
+                      QString::fromLatin1(mysql_sqlstate(mysql)));
+        mysql_close(mysql);
+        throw error;
+    }
+    m_mysql = mysql;
+}
+
+void Connection::disconnect()
+{
+    // Copy: a query may be destroyed by a handler told of the close.
+    const std::vector<Query *> queries = m_queries;
+    for (Query *q : queries)
+        q->close();
+    if (m_mysql) {
+        mysql_close(m_mysql);
+        m_mysql = nullptr;
+    }
+}
+
+quint64 Connection::serverId() const
+{
+    ensureConnected();
+    return mysql_thread_id(m_mysql);
+}
+
+void Connection::ensureConnected() const
+{
+    if (!m_mysql)
+        throw DbError(QStringLiteral("No hay conexión con el servidor"), CR_SERVER_GONE_ERROR);
+}
+
+void Connection::raiseLastError()
+{
+    DbError error(QString::fromUtf8(mysql_error(m_mysql)), mysql_errno(m_mysql),
+                  QString::fromLatin1(mysql_sqlstate(m_mysql)));
+    if (sessionLost(error.errorNumber())) {
+        // The session is gone (killed, server restarted): say so in the state, so that
+        // connecting again starts afresh.
+        mysql_close(m_mysql);
+        m_mysql = nullptr;
+        const std::vector<Query *> queries = m_queries;
+        for (Query *q : queries)
+            q->close();
+    }
+    throw error;
+}
+
+void Connection::drainResults()
+{
+    // A CALL may leave further results; the connection must be free for the next statement.
+    int status;
+    while ((status = mysql_next_result(m_mysql)) == 0) {
+        if (MYSQL_RES *res = mysql_use_result(m_mysql)) {
+            while (mysql_fetch_row(res)) {
+            }
+            mysql_free_result(res);
+        }
+    }
+    if (status > 0)
+        raiseLastError();
+}
+
+ExecResult Connection::execute(const QByteArray &sql)
+{
+    ExecResult result;
+    executeWithResult(sql, [](MYSQL_RES *res) {
+        while (mysql_fetch_row(res)) {
+        }
+    }, result);
+    return result;
+}
+
+bool Connection::executeWithResult(const QByteArray &sql, const ResultReader &reader, ExecResult &result)
+{
+    ensureConnected();
+    if (mysql_real_query(m_mysql, sql.constData(), sql.size()) != 0)
+        raiseLastError();
+    bool hadResult = false;
+    if (mysql_field_count(m_mysql) > 0) {
+        MYSQL_RES *res = mysql_use_result(m_mysql);
+        if (!res)
+            raiseLastError();
+        hadResult = true;
+        try {
+            reader(res);
+        } catch (...) {
+            while (mysql_fetch_row(res)) {
+            }
+            mysql_free_result(res);
+            throw;
+        }
+        // A row read that failed half way (lost connection, killed query) shows here.
+        const unsigned error = mysql_errno(m_mysql);
+        mysql_free_result(res);
+        if (error)
+            raiseLastError();
+        result.rowsAffected = 0;
+    } else {
+        const my_ulonglong affected = mysql_affected_rows(m_mysql);
+        result.rowsAffected = affected == my_ulonglong(-1) ? 0 : affected;
+        result.lastInsertId = mysql_insert_id(m_mysql);
+    }
+    if (mysql_more_results(m_mysql))
+        drainResults();
+    return hadResult;
+}
+
+QByteArray Connection::quoteString(const QByteArray &utf8) const
+{
+    QByteArray out;
+    out.resize(utf8.size() * 2 + 3);
+    out[0] = '\'';
+    unsigned long n;
+    if (m_mysql) {
+        n = mysql_real_escape_string(m_mysql, out.data() + 1, utf8.constData(), utf8.size());
+    } else {
+        // Without a session the character set is ours: utf8mb4, for which escaping these
+        // bytes is enough.
+        char *p = out.data() + 1;
+        for (char c : utf8) {
+            switch (c) {
+            case '\0': *p++ = '\\'; *p++ = '0'; break;
+            case '\n': *p++ = '\\'; *p++ = 'n'; break;
+            case '\r': *p++ = '\\'; *p++ = 'r'; break;
+            case '\\': *p++ = '\\'; *p++ = '\\'; break;
+            case '\'': *p++ = '\\'; *p++ = '\''; break;
+            case '"': *p++ = '\\'; *p++ = '"'; break;
+            case '\032': *p++ = '\\'; *p++ = 'Z'; break;
+            default: *p++ = c;
+            }
+        }
+        n = (unsigned long)(p - (out.data() + 1));
+    }
+    out[int(n) + 1] = '\'';
+    out.resize(int(n) + 2);
+    return out;
+}
+
+void Connection::attach(Query *query)
+{
+    if (std::find(m_queries.begin(), m_queries.end(), query) == m_queries.end())
+        m_queries.push_back(query);
+}
+
+void Connection::detach(Query *query)
+{
+    m_queries.erase(std::remove(m_queries.begin(), m_queries.end(), query), m_queries.end());
+}
+
+} // namespace db

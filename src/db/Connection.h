@@ -1,0 +1,92 @@
+#pragma once
+
+#include "DbError.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+struct st_mysql;
+struct st_mysql_res;
+
+namespace db {
+
+class Query;
+
+// What a statement that returns no rows reports.
+struct ExecResult {
+    quint64 rowsAffected = 0;
+    quint64 lastInsertId = 0;
+};
+
+// The program's server connection over MariaDB Connector/C: TCP, utf8mb4, compressed
+// protocol. Settings take effect at the next connect. Every failure is a DbError with the
+// server's message.
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    void setServer(const QString &server) { m_server = server; }
+    void setPort(unsigned port) { m_port = port; }
+    void setUserName(const QString &user) { m_user = user; }
+    void setPassword(const QString &password) { m_password = password; }
+    void setDatabase(const QString &database) { m_database = database; }
+    void setCompress(bool compress) { m_compress = compress; }
+    const QString &server() const { return m_server; }
+    unsigned port() const { return m_port; }
+    const QString &userName() const { return m_user; }
+    const QString &database() const { return m_database; }
+    bool compress() const { return m_compress; }
+
+    void connect();
+    void open() { connect(); }
+    void disconnect();
+    void close() { disconnect(); }
+    bool isConnected() const { return m_mysql != nullptr; }
+
+    // The server's id of this session: another connection can stop a running statement
+    // with "KILL QUERY <id>".
+    quint64 serverId() const;
+
+    // Runs one statement and discards whatever rows it returns.
+    ExecResult execute(const QByteArray &sql);
+    ExecResult execute(const QString &sql) { return execute(sql.toUtf8()); }
+
+    // Runs one statement and hands its first result set, read row by row
+    // (mysql_use_result), to the reader; later results are discarded. Returns false when
+    // the statement produced no result set, with what it reported in `result`.
+    using ResultReader = std::function<void(st_mysql_res *)>;
+    bool executeWithResult(const QByteArray &sql, const ResultReader &reader, ExecResult &result);
+
+    // A string literal for this connection's character set, quotes included.
+    QByteArray quoteString(const QByteArray &utf8) const;
+
+    st_mysql *handle() const { return m_mysql; }
+
+    // Queries bound to the connection are closed when it disconnects.
+    void attach(Query *query);
+    void detach(Query *query);
+
+    // Turns the client library's last error into a DbError (and notices a lost session).
+    [[noreturn]] void raiseLastError();
+
+private:
+    void ensureConnected() const;
+    void drainResults();
+
+    st_mysql *m_mysql = nullptr;
+    QString m_server = QStringLiteral("127.0.0.1");
+    unsigned m_port = 3312;
+    QString m_user = QStringLiteral("root");
+    QString m_password;
+    QString m_database;
+    bool m_compress = true;
+    std::vector<Query *> m_queries;
+};
+
+} // namespace db

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Field.h"
+#include "RowStore.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace db {
+
+// A client-side filter, compiled once per change and evaluated per record.
+//
+// The language: comparisons "(f = v)", "<", ">", "<=", ">=", "<>", "(NOT f op v)",
+// "(f BETWEEN a AND b)", "(f LIKE 'p')", "(f NOT LIKE 'p')", joined by AND / OR with
+// parentheses. Literals are numbers (a "." or "," decimal separator), or texts between
+// single quotes with inner quotes doubled. In LIKE patterns "%" and "*" match any run of
+// characters and "_" one character. Numbers, dates ('yyyy-mm-dd'), times and date-times
+// compare by the field's type; text compares as text.
+class FilterExpression {
+public:
+    struct Column {
+        QString name;
+        int index;
+        DataType type;
+    };
+
+    virtual ~FilterExpression() = default;
+
+    // Raises a DbError with a clear Spanish message when the text is malformed or names
+    // an unknown field.
+    static std::unique_ptr<FilterExpression> compile(const QString &text,
+                                                     const std::vector<Column> &columns,
+                                                     bool caseInsensitive);
+
+    virtual bool matches(const RowStore &store, RowStore::Record record) const = 0;
+};
+
+} // namespace db

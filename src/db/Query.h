@@ -1,0 +1,218 @@
+#pragma once
+
+#include "Connection.h"
+#include "Field.h"
+#include "RowStore.h"
+#include "SqlParams.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace db {
+
+class DataSource;
+class FilterExpression;
+
+enum class DataSetState { Inactive, Browse, Edit, Insert };
+
+// A bookmark names one record of an open query; it stays valid until the query closes.
+using Bookmark = qint64;
+constexpr Bookmark NoBookmark = -1;
+
+// A query on a connection: SQL with named parameters, the rows of its result held in a
+// RowStore, a current record, client-side filter and sort, and editing posted back to the
+// row's base table.
+class Query {
+public:
+    explicit Query(Connection *connection = nullptr);
+    virtual ~Query();
+    Query(const Query &) = delete;
+    Query &operator=(const Query &) = delete;
+
+    void setConnection(Connection *connection);
+    Connection *connection() const { return m_connection; }
+
+    // ---- SQL and parameters
+    void setSql(const QString &sql);
+    const QString &sql() const { return m_sql; }
+    QStringList paramNames() const;
+    bool hasParam(const QString &name) const;
+    // Raises when the text has no parameter of that name. Values are bound as literals,
+    // never spliced into the text as SQL.
+    void setParam(const QString &name, const QVariant &value);
+    QVariant param(const QString &name) const;
+    // The statement as sent to the server, parameters replaced by their literals.
+    QByteArray boundSql() const;
+
+    // ---- open, close, execute
+    void open();
+    void close();
+    bool isActive() const { return m_state != DataSetState::Inactive; }
+    DataSetState state() const { return m_state; }
+    // Runs a statement that returns no rows (any rows it does return are discarded).
+    void execute();
+    quint64 rowsAffected() const { return m_rowsAffected; }
+    quint64 lastInsertId() const { return m_lastInsertId; }
+    // Reopens with the same text and parameters and goes back to the current record.
+    void refresh();
+
+    // ---- navigation (record numbers are 1-based positions among the visible records)
+    void first();
+    void next();
+    void prior();
+    void last();
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    bool isEmpty() const { return recordCount() == 0; }
+    int recNo() const;
+    void setRecNo(int recNo);
+    int recordCount() const;
+    Bookmark bookmark() const;
+    bool bookmarkValid(Bookmark bookmark) const;
+    void gotoBookmark(Bookmark bookmark);
+    // Moves to the first visible record for which `match` is true; the scan does not notify.
+    bool locate(const std::function<bool(const Query &)> &match);
+
+    // ---- fields
+    int fieldCount() const { return int(m_fields.size()); }
+    Field &field(int index) { return *m_fields.at(size_t(index)); }
+    const Field &field(int index) const { return *m_fields.at(size_t(index)); }
+    Field &fieldByName(const QString &name);             // raises when missing
+    const Field &fieldByName(const QString &name) const;
+    Field *findField(const QString &name);               // nullptr when missing
+    const Field *findField(const QString &name) const;
+    QStringList fieldNames() const;
+
+    // Rows as views show them: the visible records, plus the new record while inserting.
+    // Cells of any of them without moving the current one; the record being edited shows
+    // its edited values.
+    int rowCount() const;
+    int currentRow() const;                   // 0-based, -1 when there is none
+    Cell cellAt(int row, int column) const;
+    Bookmark bookmarkAt(int row) const;
+    int rowOfBookmark(Bookmark bookmark) const;  // -1 when not visible
+
+    // ---- controls and notifications
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return m_disableCount > 0; }
+    void addDataSource(DataSource *source);
+    void removeDataSource(DataSource *source);
+
+    std::function<void(Query &)> afterOpen;
+    std::function<void(Query &)> afterPost;
+    std::function<void(Query &)> afterDelete;
+    std::function<void(Query &)> afterRefresh;
+    std::function<void(Query &)> beforeScroll;
+    std::function<void(Query &)> afterScroll;
+    // Told of a failure before it is raised to the caller.
+    std::function<void(Query &, const DbError &)> onPostError;
+    std::function<void(Query &, const DbError &)> onEditError;
+    std::function<void(Query &, const DbError &)> onDeleteError;
+    std::function<void(Query &, const DbError &)> onUpdateError;
+
+    // ---- client-side filter
+    // Raises on a malformed expression and keeps the previous one in force.
+    void setFilter(const QString &expression);
+    const QString &filter() const { return m_filterText; }
+    void setFiltered(bool filtered);
+    bool filtered() const { return m_filtered; }
+    void setFilterCaseInsensitive(bool on);
+    bool filterCaseInsensitive() const { return m_caseInsensitive; }
+    // Asked per record while filtered; the query is positioned on the record asked about.
+    void setOnFilterRecord(std::function<bool(const Query &)> accept);
+
+    // ---- client-side sort: "a ASC;b DESC" (stable); empty removes the sort
+    void setIndexFieldNames(const QString &names);
+    const QString &indexFieldNames() const { return m_indexFieldNames; }
+
+    // ---- editing
+    void edit();
+    void insert();   // a new record before the current one
+    void append();   // a new record at the end
+    void post();
+    void cancel();
+    void remove();   // deletes the current record on the server
+    bool modified() const { return m_modified; }
+    bool canModify() const;
+
+protected:
+    friend class Field;
+    const Cell currentCell(int column) const;
+    Cell editCell(int column) const;
+    void setEditValue(int column, const QVariant &value);
+    void notifyDataSetChanged();
+    void notifyRecordChanged();
+    void notifyStateChanged();
+    void notifyScrolled();
+
+private:
+    struct EditBuffer {
+        std::vector<std::optional<QByteArray>> values;
+    };
+
+    void readResult(struct st_mysql_res *result);
+    void rebuildView();
+    void sortView();
+    int visibleCount() const;
+    qint64 rowIndexAt(int position) const;
+    void moveTo(int position);
+    void checkBrowse(const char *operation) const;
+    QByteArray literal(const QVariant &value) const;
+    QByteArray literalOfCell(const std::optional<QByteArray> &value, const Field &field) const;
+    using Values = std::vector<std::optional<QByteArray>>;
+    QString qualifiedTable() const;
+    const QStringList &primaryKey();
+    std::vector<int> keyColumns(bool &unique);
+    QByteArray keyCondition(const Values &values, const std::vector<int> &keys) const;
+    void reloadValues(Values &values, const std::vector<int> &keys);
+    RowStore::Record storeValues(const Values &values);
+    Values valuesOf(qint64 rowIndex) const;
+    void raiseEditError(const DbError &error, const std::function<void(Query &, const DbError &)> &hook);
+    bool recordAccepted(qint64 rowIndex);
+
+    Connection *m_connection = nullptr;
+    QString m_sql;
+    SqlParams m_params;
+    std::vector<QVariant> m_paramValues;
+
+    DataSetState m_state = DataSetState::Inactive;
+    std::vector<std::unique_ptr<Field>> m_fields;
+    RowStore m_store;
+    std::vector<RowStore::Record> m_rows;   // null: a deleted record
+    bool m_viewActive = false;              // m_view holds the visible rows
+    std::vector<quint32> m_view;
+    std::vector<quint32> m_baseOrder;       // record order once a record was inserted inside
+    size_t m_deletedCount = 0;
+    int m_position = -1;                    // 0-based visible position of the current record
+    bool m_eof = true;
+    bool m_bof = true;
+    quint64 m_rowsAffected = 0;
+    quint64 m_lastInsertId = 0;
+
+    QString m_filterText;
+    std::unique_ptr<FilterExpression> m_filterExpr;
+    bool m_filtered = false;
+    bool m_caseInsensitive = false;
+    std::function<bool(const Query &)> m_onFilterRecord;
+    QString m_indexFieldNames;
+    std::vector<std::pair<int, bool>> m_sortFields;   // column, descending
+
+    EditBuffer m_edit;
+    std::vector<bool> m_assigned;            // columns given a value while editing
+    std::optional<QStringList> m_primaryKey; // base table's key columns, read on first post
+    qint64 m_editRow = -1;   // row index edited, -1 when inserting
+    int m_insertPosition = -1;
+    bool m_modified = false;
+    int m_disableCount = 0;
+    bool m_pendingReset = false;
+    std::vector<DataSource *> m_sources;
+    qint64 m_scanRow = -1;   // record the filter callback is asking about
+};
+
+} // namespace db
