@@ -1,0 +1,285 @@
+#include "TestServer.h"
+
+#include "db/Connection.h"
+#include "db/ErrorDisplay.h"
+#include "db/Query.h"
+#include "db/Script.h"
+#include "db/SharedOperations.h"
+
+#include <QTest>
+
+#include <vector>
+
+#include <mysql.h>
+
+using db::ScriptErrorAction;
+
+Q_DECLARE_METATYPE(ScriptErrorAction)
+
+class TestScript : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void split_data();
+    void split();
+
+    void runsInOrder();
+    void reconnectsBeforeRunning();
+    void noConnection();
+    void errorActions_data();
+    void errorActions();
+
+    void ejecutarScriptGoesOnAfterFailure();
+    void ejecutarScriptUnreachable();
+    void abrirConsulta();
+
+private:
+    // The first column of every row of a statement, as text.
+    QStringList column(const QString &sql);
+
+    testsupport::ScratchSchema m_schema{QStringLiteral("brenlo_tst_script")};
+    std::vector<db::DbError> m_shown;
+};
+
+void TestScript::initTestCase()
+{
+    db::setErrorDisplay([this](const db::DbError &e) { m_shown.push_back(e); });
+}
+
+void TestScript::init()
+{
+    m_shown.clear();
+    DB_CHECK(m_schema.exec(QStringLiteral("DROP TABLE IF EXISTS t")));
+    DB_CHECK(m_schema.exec(QStringLiteral(
+        "CREATE TABLE t (id INT AUTO_INCREMENT PRIMARY KEY, v VARCHAR(20) NOT NULL)")));
+}
+
+void TestScript::cleanupTestCase()
+{
+    db::setErrorDisplay({});
+}
+
+QStringList TestScript::column(const QString &sql)
+{
+    QStringList values;
+    db::ExecResult result;
+    m_schema.connection().executeWithResult(sql.toUtf8(), [&](st_mysql_res *res) {
+        while (MYSQL_ROW row = mysql_fetch_row(res))
+            values.append(row[0] ? QString::fromUtf8(row[0]) : QString());
+    }, result);
+    return values;
+}
+
+void TestScript::split_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("delimiter");
+    QTest::addColumn<QStringList>("statements");
+
+    const QString semi = QStringLiteral(";");
+    QTest::newRow("plain") << "select 1; select 2;" << semi << QStringList{"select 1", "select 2"};
+    QTest::newRow("last without delimiter")
+        << "select 1;\n  select 2  \n" << semi << QStringList{"select 1", "select 2"};
+    QTest::newRow("empty statements")
+        << " ; ;\n;select 1;;  ;\n" << semi << QStringList{"select 1"};
+    QTest::newRow("only blanks") << " \r\n\t " << semi << QStringList{};
+    QTest::newRow("crlf")
+        << "select 1;\r\nselect\r\n 2;\r\n" << semi << QStringList{"select 1", "select\r\n 2"};
+    QTest::newRow("single quotes")
+        << "insert into t values ('a;b');select 'x'" << semi
+        << QStringList{"insert into t values ('a;b')", "select 'x'"};
+    QTest::newRow("double quotes") << "select \"a;b\";select 2" << semi
+                                   << QStringList{"select \"a;b\"", "select 2"};
+    QTest::newRow("backquotes") << "select 1 as `a;b`; select 2" << semi
+                                << QStringList{"select 1 as `a;b`", "select 2"};
+    QTest::newRow("doubled quotes") << "select 'it''s;';select \"x\"\";\";select 3" << semi
+                                    << QStringList{"select 'it''s;'", "select \"x\"\";\"", "select 3"};
+    QTest::newRow("backslash escapes") << "select 'a\\';b';select \"\\\";\";select 3" << semi
+                                       << QStringList{"select 'a\\';b'", "select \"\\\";\"", "select 3"};
+    QTest::newRow("backslash in backquotes") << "select 1 as `a\\`;select 2" << semi
+                                             << QStringList{"select 1 as `a\\`", "select 2"};
+    QTest::newRow("dash comment")
+        << "select 1 -- one; two\n;select 2" << semi
+        << QStringList{"select 1 -- one; two", "select 2"};
+    QTest::newRow("dashes without blank are no comment")
+        << "select 1--1;select 2" << semi << QStringList{"select 1--1", "select 2"};
+    QTest::newRow("hash comment") << "select 1 # a;b\n;select 2" << semi
+                                  << QStringList{"select 1 # a;b", "select 2"};
+    QTest::newRow("block comment") << "select /* a;\n b; */ 1;select 2" << semi
+                                   << QStringList{"select /* a;\n b; */ 1", "select 2"};
+    QTest::newRow("comment before a statement is kept")
+        << "select 1;\n-- next one\nselect 2;" << semi
+        << QStringList{"select 1", "-- next one\nselect 2"};
+    QTest::newRow("comment-only chunks are skipped")
+        << "select 1; -- done\n/* end */" << semi << QStringList{"select 1"};
+    QTest::newRow("dollar delimiter")
+        << "DROP PROCEDURE IF EXISTS p$$\n \nCREATE PROCEDURE p() BEGIN SELECT 1; SELECT 2; END$$"
+        << QStringLiteral("$$")
+        << QStringList{"DROP PROCEDURE IF EXISTS p",
+                       "CREATE PROCEDURE p() BEGIN SELECT 1; SELECT 2; END"};
+    QTest::newRow("delimiter lines")
+        << "select 1;\nDELIMITER //\ncreate procedure p() begin select 1; end//\n"
+           "delimiter ;\nselect 2;"
+        << semi
+        << QStringList{"select 1", "create procedure p() begin select 1; end", "select 2"};
+    QTest::newRow("delimiter line ends a statement without delimiter")
+        << "select 1\n  Delimiter $$\r\nselect 2; select 3$$" << semi
+        << QStringList{"select 1", "select 2; select 3"};
+    QTest::newRow("delimiter word inside a statement")
+        << "select 1,\ndelimiter from t;select 2" << semi
+        << QStringList{"select 1,\ndelimiter from t", "select 2"};
+    QTest::newRow("delimiter line inside a string")
+        << "select 'a\nDELIMITER $$\n';select 2" << semi
+        << QStringList{"select 'a\nDELIMITER $$\n'", "select 2"};
+    QTest::newRow("delimiter line inside a comment")
+        << "/*\nDELIMITER $$\n*/select 1;select 2" << semi
+        << QStringList{"/*\nDELIMITER $$\n*/select 1", "select 2"};
+    QTest::newRow("unterminated string") << "select 'a;b" << semi << QStringList{"select 'a;b"};
+}
+
+void TestScript::split()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, delimiter);
+    QFETCH(QStringList, statements);
+    QCOMPARE(db::Script::split(sql, delimiter), statements);
+}
+
+void TestScript::runsInOrder()
+{
+    db::Script script(&m_schema.connection());
+    script.setSql(QStringLiteral("insert into t (v) values ('uno');\n"
+                                 "update t set v = concat(v, '+dos');\n"
+                                 "insert into t (v) values ('tres')"));
+    QStringList after;
+    script.afterExecute = [&](const QString &s) { after.append(s); };
+    DB_CHECK(script.execute());
+    QCOMPARE(after.size(), 3);
+    QCOMPARE(after.at(1), QStringLiteral("update t set v = concat(v, '+dos')"));
+    QCOMPARE(column(QStringLiteral("select v from t order by id")),
+             (QStringList{"uno+dos", "tres"}));
+    QVERIFY(m_shown.empty());
+}
+
+void TestScript::reconnectsBeforeRunning()
+{
+    db::Connection connection;
+    DB_CHECK(testsupport::connectTo(connection, m_schema.name()));
+    connection.disconnect();
+    db::Script script(&connection);
+    script.setSql(QStringLiteral("insert into t (v) values ('a')"));
+    DB_CHECK(script.execute());
+    QVERIFY(connection.isConnected());
+    QCOMPARE(column(QStringLiteral("select v from t")), QStringList{"a"});
+}
+
+void TestScript::noConnection()
+{
+    db::Script script;
+    script.setSql(QStringLiteral("select 1"));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, script.execute());
+}
+
+void TestScript::errorActions_data()
+{
+    QTest::addColumn<ScriptErrorAction>("action");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<bool>("raised");
+
+    QTest::newRow("abort") << ScriptErrorAction::Abort << QStringList{"uno"} << 0 << false;
+    QTest::newRow("raise") << ScriptErrorAction::Raise << QStringList{"uno"} << 0 << true;
+    QTest::newRow("show and continue")
+        << ScriptErrorAction::ShowAndContinue << QStringList{"uno", "tres"} << 1 << false;
+    QTest::newRow("continue") << ScriptErrorAction::Continue << QStringList{"uno", "tres"} << 0 << false;
+}
+
+void TestScript::errorActions()
+{
+    QFETCH(ScriptErrorAction, action);
+    QFETCH(QStringList, rows);
+    QFETCH(int, shown);
+    QFETCH(bool, raised);
+
+    db::Script script(&m_schema.connection());
+    script.setSql(QStringLiteral("insert into t (v) values ('uno');\n"
+                                 "insert into t (v) values (null);\n"
+                                 "insert into t (v) values ('tres');"));
+    int calls = 0;
+    QStringList after;
+    script.afterExecute = [&](const QString &s) { after.append(s); };
+    script.onError = [&](const db::DbError &e, const QString &statement, ScriptErrorAction &a) {
+        ++calls;
+        QCOMPARE(a, ScriptErrorAction::Raise);
+        QCOMPARE(statement, QStringLiteral("insert into t (v) values (null)"));
+        QCOMPARE(e.errorNumber(), 1048u);   // column cannot be null
+        a = action;
+    };
+    bool threw = false;
+    try {
+        script.execute();
+    } catch (const db::DbError &e) {
+        threw = true;
+        QCOMPARE(e.errorNumber(), 1048u);
+    }
+    QCOMPARE(threw, raised);
+    QCOMPARE(calls, 1);
+    QCOMPARE(int(m_shown.size()), shown);
+    QCOMPARE(after.size(), rows.size());
+    QCOMPARE(column(QStringLiteral("select v from t order by id")), rows);
+}
+
+void TestScript::ejecutarScriptGoesOnAfterFailure()
+{
+    QString message = QStringLiteral("antes");
+    const bool ok = db::fEjecutarScript(QStringLiteral("insert into t (v) values ('uno');\n"
+                                                       "insert into no_such_table values (1);\n"
+                                                       "insert into t (v) values ('tres');"),
+                                        &m_schema.connection(), message);
+    QVERIFY(ok);
+    QVERIFY(message.isEmpty());
+    QCOMPARE(int(m_shown.size()), 1);
+    QCOMPARE(m_shown.front().errorNumber(), 1146u);
+    QVERIFY2(m_shown.front().message().contains(QStringLiteral("no_such_table")),
+             qPrintable(m_shown.front().message()));
+    QCOMPARE(column(QStringLiteral("select v from t order by id")), (QStringList{"uno", "tres"}));
+}
+
+void TestScript::ejecutarScriptUnreachable()
+{
+    QString message;
+    QVERIFY(!db::fEjecutarScript(QStringLiteral("select 1"), nullptr, message));
+    QVERIFY(!message.isEmpty());
+
+    db::Connection connection;
+    const testsupport::ServerParams p = testsupport::serverParams();
+    connection.setServer(p.host);
+    connection.setPort(1);   // nothing listens there
+    connection.setUserName(p.user);
+    connection.setPassword(p.password);
+    message.clear();
+    QVERIFY(!db::fEjecutarScript(QStringLiteral("select 1; select 2"), &connection, message));
+    QVERIFY(!message.isEmpty());
+    QVERIFY(m_shown.empty());
+}
+
+void TestScript::abrirConsulta()
+{
+    QVERIFY(!db::fAbrirConsulta(QStringLiteral("select 1"), nullptr));
+    DB_CHECK(m_schema.exec(QStringLiteral("insert into t (v) values ('uno'), ('dos')")));
+    std::unique_ptr<db::Query> q;
+    DB_CHECK(q = db::fAbrirConsulta(QStringLiteral("select v from t order by id"),
+                                    &m_schema.connection()));
+    QVERIFY(q->isActive());
+    QCOMPARE(q->recNo(), 1);
+    QCOMPARE(q->fieldByName(QStringLiteral("v")).asString(), QStringLiteral("uno"));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, db::fAbrirConsulta(QStringLiteral("select * from nope"),
+                                                             &m_schema.connection()));
+}
+
+QTEST_GUILESS_MAIN(TestScript)
+#include "tst_script.moc"
