@@ -121,9 +121,8 @@ int main(int argc, char **argv)
     runClient(params, QStringLiteral("brenlo_bench"));
     const ClientRun client = runClient(params, QStringLiteral("brenlo_bench"));
 
-    for (bool compress : {false, true}) {
+    {
         db::Connection cx;
-        cx.setCompress(compress);
         testsupport::connectTo(cx, QStringLiteral("brenlo_bench"));
         db::Query q(&cx);
         q.setSql(QStringLiteral("SELECT * FROM articulos"));
@@ -143,15 +142,11 @@ int main(int argc, char **argv)
             for (int c = 0; c < q.fieldCount(); ++c)
                 raw += q.cellAt(r, c).size;
 
-        std::printf("== protocolo %s\n", compress ? "comprimido" : "sin comprimir");
         std::printf("abrir SELECT *:        %.3f s, CPU %.3f s, memoria %.1f MiB (datos %.1f MiB, %.2fx)\n",
                     openWall, openCpu, peakKiB / 1024.0, raw / 1048576.0, peakKiB * 1024.0 / double(raw));
         std::printf("mariadb --batch --quick: %.3f s, CPU %.3f s, memoria %.1f MiB\n", client.wall, client.cpu,
                     client.peakKiB / 1024.0);
         std::printf("proporción: tiempo %.2fx, CPU %.2fx\n", openWall / client.wall, openCpu / client.cpu);
-
-        if (compress)
-            break;   // the rest does not depend on the protocol
 
         auto timed = [](const char *what, const std::function<void()> &f) {
             QElapsedTimer t;

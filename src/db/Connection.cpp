@@ -27,6 +27,12 @@ bool sessionLost(unsigned error)
         || error == 1927 /* ER_CONNECTION_KILLED */;
 }
 
+bool isLoopback(const QString &host)
+{
+    return host.isEmpty() || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0
+        || host.startsWith(QLatin1String("127.")) || host == QLatin1String("::1");
+}
+
 } // namespace
 
 Connection::Connection() = default;
@@ -47,7 +53,9 @@ void Connection::connect()
     unsigned int protocol = MYSQL_PROTOCOL_TCP;
     mysql_optionsv(mysql, MYSQL_OPT_PROTOCOL, &protocol);
     mysql_optionsv(mysql, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-    if (m_compress)
+    // Compression pays across a network; on this machine it only costs time (three times
+    // slower to read a large result over loopback).
+    if (m_compress && !isLoopback(m_server))
         mysql_optionsv(mysql, MYSQL_OPT_COMPRESS, nullptr);
     unsigned int timeout = 15;
     mysql_optionsv(mysql, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);

@@ -22,7 +22,7 @@ struct ExecResult {
 };
 
 // The program's server connection over MariaDB Connector/C: TCP, utf8mb4, compressed
-// protocol. Settings take effect at the next connect. Every failure is a DbError with the
+// protocol towards other machines. Settings take effect at the next connect. Every failure is a DbError with the
 // server's message.
 class Connection {
 public:

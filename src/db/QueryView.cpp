@@ -150,32 +150,33 @@ void Query::rebuildView()
 
 void Query::sortView()
 {
-    // Numbers are read once per record, not once per comparison.
+    // Keys are read once per record, not once per comparison: numbers parsed, text cells
+    // located.
     struct Key {
         int column;
         bool descending;
         bool numeric;
         std::vector<double> numbers;
+        std::vector<Cell> texts;
     };
     std::vector<Key> keys;
     for (const auto &[column, descending] : m_sortFields) {
-        Key k{column, descending, isNumeric(m_fields[size_t(column)]->dataType()), {}};
-        if (k.numeric) {
+        Key k{column, descending, isNumeric(m_fields[size_t(column)]->dataType()), {}, {}};
+        if (k.numeric)
             k.numbers.resize(m_rows.size());
-            for (quint32 i : m_view) {
-                const Cell c = m_store.cell(m_rows[i], column);
-                double d = 0;
-                if (!c.isNull)
-                    std::from_chars(c.data, c.data + c.size, d);
-                k.numbers[i] = d;
-            }
+        k.texts.resize(m_rows.size());
+        for (quint32 i : m_view) {
+            const Cell c = m_store.cell(m_rows[i], column);
+            if (k.numeric && !c.isNull)
+                std::from_chars(c.data, c.data + c.size, k.numbers[i]);
+            k.texts[i] = c;
         }
         keys.push_back(std::move(k));
     }
     std::stable_sort(m_view.begin(), m_view.end(), [&](quint32 a, quint32 b) {
         for (const Key &k : keys) {
-            const Cell ca = m_store.cell(m_rows[a], k.column);
-            const Cell cb = m_store.cell(m_rows[b], k.column);
+            const Cell &ca = k.texts[a];
+            const Cell &cb = k.texts[b];
             int r;
             if (ca.isNull || cb.isNull)
                 r = ca.isNull == cb.isNull ? 0 : (ca.isNull ? -1 : 1);
