@@ -18,6 +18,11 @@ namespace db {
 // single quotes with inner quotes doubled. In LIKE patterns "%" and "*" match any run of
 // characters and "_" one character. Numbers, dates ('yyyy-mm-dd'), times and date-times
 // compare by the field's type; text compares as text.
+//
+// As in SQL, a NULL cell (or one that does not read as its field's type) matches no
+// comparison, negated or not. A pattern that holds a "*" ignores one final "%", the one the
+// grid appends: "libro*%" finds what begins with libro, "*cion%" what ends with cion,
+// "*pez*%" what contains pez.
 class FilterExpression {
 public:
     struct Column {
