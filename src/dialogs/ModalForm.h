@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDialog>
+#include <QStyle>
+
+class QPushButton;
+
+namespace dialogs {
+
+// Base of the program's modal forms: closing the window, or Esc where the form has a
+// Cancel button, ends it with mrCancel (2) rather than Qt's 0.
+class ModalForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit ModalForm(QWidget *parent = nullptr);
+
+    void reject() override;
+
+protected:
+    // A button with a standard icon that ends the form with `result` when clicked.
+    QPushButton *addResultButton(QWidget *parent, const QString &caption,
+                                 QStyle::StandardPixmap icon, int result);
+
+    // Fills the form's background with `colour` (the button face when invalid).
+    void setFormColour(const QColor &colour);
+};
+
+} // namespace dialogs
