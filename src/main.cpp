@@ -1,0 +1,6 @@
+#include "app/Inicio.h"
+
+int main(int argc, char *argv[])
+{
+    return fIniciarPrograma(argc, argv);
+}
