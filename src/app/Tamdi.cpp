@@ -1,0 +1,222 @@
+#include "Tamdi.h"
+#include "Tfmain.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QTabBar>
+
+namespace {
+
+// Identifiers of the windows alive now: a new window draws one that no other holds, so a
+// tab or a list entry always names exactly one window.
+QSet<int> &identificadoresEnUso()
+{
+    static QSet<int> enUso;
+    return enUso;
+}
+
+int fNuevoIdentificador()
+{
+    QSet<int> &enUso = identificadoresEnUso();
+    int id;
+    do {
+        id = QRandomGenerator::global()->bounded(100000);
+    } while (enUso.contains(id));
+    enUso.insert(id);
+    return id;
+}
+
+} // namespace
+
+Tamdi::Tamdi(QWidget *parent)
+    : Tamain(parent)
+{
+    FTag = fNuevoIdentificador();
+    resize(812, 554);
+
+    Tfmain *principal = fmain();
+    if (!parent && principal) {
+        FSubVentana = principal->mdiArea->addSubWindow(this);
+        FSubVentana->installEventFilter(this);
+        connect(FSubVentana, &QMdiSubWindow::windowStateChanged, this,
+                [this](Qt::WindowStates antes, Qt::WindowStates ahora) {
+                    if (!(antes & Qt::WindowActive) && (ahora & Qt::WindowActive))
+                        FormActivate();
+                });
+    } else {
+        // Alone, the window is its own frame: closing it ends it.
+        setAttribute(Qt::WA_DeleteOnClose);
+    }
+}
+
+Tamdi::~Tamdi()
+{
+    // A window destroyed without being closed must not leave a tab behind.
+    ocultartba1();
+    identificadoresEnUso().remove(FTag);
+    // Nor an empty frame in the work area.
+    if (FSubVentana)
+        FSubVentana->deleteLater();
+}
+
+QMdiSubWindow *Tamdi::subVentana() const
+{
+    return FSubVentana;
+}
+
+QSize Tamdi::sizeHint() const
+{
+    return Tamain::sizeHint().expandedTo(QSize(812, 554));
+}
+
+void Tamdi::init(const QString &ADatos)
+{
+    Q_UNUSED(ADatos);
+}
+
+void Tamdi::showEvent(QShowEvent *event)
+{
+    Tamain::showEvent(event);
+    // Registration waits until the show, and whatever the caller does right after it, is over.
+    QMetaObject::invokeMethod(this, &Tamdi::pRegistrarTab, Qt::QueuedConnection);
+}
+
+void Tamdi::pRegistrarTab()
+{
+    if (bCerrada)
+        return;
+    taba1();
+    QMetaObject::invokeMethod(this, &Tamdi::pRepintar, Qt::QueuedConnection);
+}
+
+void Tamdi::pRepintar()
+{
+    setUpdatesEnabled(true);
+    QWidget *marco = FSubVentana ? static_cast<QWidget *>(FSubVentana.data()) : this;
+    marco->update();
+    marco->repaint();
+}
+
+void Tamdi::FormActivate()
+{
+    if (!bCerrada && isVisible())
+        taba1();
+}
+
+void Tamdi::taba1()
+{
+    Tfmain *principal = fmain();
+    if (!principal)
+        return;
+    QTabBar *tabs = principal->ttb1;
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->tabData(i).toInt() == FTag) {
+            const QSignalBlocker bloqueo(tabs);
+            tabs->setCurrentIndex(i);
+            tabs->setTabText(i, windowTitle());
+            return;
+        }
+    }
+
+    int nueva;
+    {
+        const QSignalBlocker bloqueo(tabs);
+        nueva = tabs->addTab(windowTitle());
+        tabs->setTabData(nueva, FTag);
+        tabs->setVisible(true);
+        tabs->setCurrentIndex(nueva);
+    }
+
+    auto *entrada = new QListWidgetItem(windowTitle(), principal->ListBoxVentanas);
+    entrada->setData(Qt::UserRole, QVariant::fromValue(TFormSel{FTag, windowTitle()}));
+}
+
+void Tamdi::ocultartba1()
+{
+    Tfmain *principal = fmain();
+    if (!principal)
+        return;
+    QTabBar *tabs = principal->ttb1;
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->tabData(i).toInt() == FTag) {
+            const QSignalBlocker bloqueo(tabs);
+            tabs->removeTab(i);
+            break;
+        }
+    }
+    if (tabs->count() == 0)
+        tabs->setVisible(false);
+
+    QListWidget *lista = principal->ListBoxVentanas;
+    for (int i = 0; i < lista->count(); ++i) {
+        if (lista->item(i)->data(Qt::UserRole).value<TFormSel>().codigo == FTag) {
+            delete lista->takeItem(i);
+            break;
+        }
+    }
+}
+
+void Tamdi::pBuscarNombreParaTab()
+{
+    Tfmain *principal = fmain();
+    if (!principal)
+        return;
+    QTabBar *tabs = principal->ttb1;
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->tabData(i).toInt() == FTag) {
+            tabs->setTabText(i, windowTitle());
+            return;
+        }
+    }
+}
+
+void Tamdi::pTraerAlFrente()
+{
+    if (FSubVentana) {
+        if (FSubVentana->isMinimized())
+            FSubVentana->showNormal();
+        FSubVentana->show();
+        FSubVentana->raise();
+        if (QMdiArea *area = FSubVentana->mdiArea())
+            area->setActiveSubWindow(FSubVentana);
+    } else {
+        show();
+        raise();
+        activateWindow();
+    }
+}
+
+bool Tamdi::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FSubVentana && event->type() == QEvent::Close) {
+        bCerrandoMarco = true;
+        // Forgotten again once the frame's close has run, whether or not it was refused.
+        QMetaObject::invokeMethod(this, [this] { bCerrandoMarco = false; }, Qt::QueuedConnection);
+    }
+    return Tamain::eventFilter(watched, event);
+}
+
+void Tamdi::closeEvent(QCloseEvent *event)
+{
+    bCerrada = true;
+    ocultartba1();
+    event->accept();
+    if (FSubVentana && !bCerrandoMarco) {
+        // Closed directly rather than through its frame: the frame goes too, which destroys
+        // both. This window's own close is still in progress, so the frame does not close
+        // it a second time.
+        FSubVentana->close();
+    }
+}
+
+void Tamdi::keyPressEvent(QKeyEvent *event)
+{
+    // A child window is not a modal dialog: Esc does not close it and Enter does not press
+    // a button of its own.
+    QWidget::keyPressEvent(event);
+}

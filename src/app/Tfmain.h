@@ -1,0 +1,278 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QMetaType>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QActionGroup;
+class QIcon;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMdiArea;
+class QMenu;
+class QSplitter;
+class QStackedWidget;
+class QTabBar;
+class QTabWidget;
+class QTimer;
+class QToolBar;
+class Tamdi;
+class Td;
+class TRibbon;
+
+namespace db {
+class Query;
+}
+namespace grid {
+class tDBGrid7;
+}
+namespace sqlgen {
+class TORM;
+}
+
+// What an entry of the "Ventanas Abiertas" list stands for: the child window's identifier
+// and its caption when it was registered.
+struct TFormSel {
+    int codigo = 0;
+    QString caption;
+};
+Q_DECLARE_METATYPE(TFormSel)
+
+// The main window: a ribbon of commands, a strip with the connection's boxes and the tab bar
+// of the open child windows, the work area holding those windows, the list of open windows
+// on the right and, after a login, the server's lists on the left.
+class Tfmain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Tfmain(QWidget *parent = nullptr);
+    ~Tfmain() override;
+
+    // ---- ribbon and commands. The commands of `ac1` are switched on and off together by
+    // their tags; a command whose window the program does not have yet is shown disabled
+    // and is not in `ac1`.
+    TRibbon *Ribbon1 = nullptr;
+    QActionGroup *ac1 = nullptr;
+    QLabel *lblversion = nullptr;
+
+    QAction *ac2conectar = nullptr;         // tag 1
+    QAction *acReconectar = nullptr;
+    QAction *ac3salir = nullptr;            // tag 99
+    QAction *acSalirBaseDeDatos = nullptr;  // tag 99, "Cerrar BD"
+    QAction *ac1salir_base = nullptr;       // tag 98, on no ribbon group
+    QAction *ac2abrirtrigers = nullptr;
+    QAction *ac2abrirprocedures = nullptr;
+    QAction *Action1 = nullptr;             // "Stored Functions"
+    QAction *ac2abriselect = nullptr;
+    QAction *ac2abrirscript = nullptr;
+    QAction *acQueryTable = nullptr;
+    QAction *ac2tablas = nullptr;
+    QAction *ac2comandosespeciales = nullptr;
+    QAction *acCodificacion = nullptr;
+    QAction *ac3estructura = nullptr;
+    QAction *ExtraerEstructura = nullptr;
+    QAction *CrearTabla = nullptr;
+    QAction *adRelacionesTabla = nullptr;
+    QAction *acCascada = nullptr;
+    QAction *acVertical = nullptr;
+    QAction *acHorizontal = nullptr;
+    QAction *Action2 = nullptr;             // "Vista Extendida F4"
+    QAction *acVentanasCerrarTodo = nullptr;
+    QAction *acCambiarNombreVentana = nullptr;
+
+    // ---- the strip under the ribbon
+    QLineEdit *txtserver = nullptr;
+    QLineEdit *txtdatabase = nullptr;
+    QLineEdit *txtport = nullptr;
+    QLineEdit *txtuser = nullptr;
+    QTabBar *ttb1 = nullptr;          // one tab per child window, its data the identifier
+    QMenu *poptabs = nullptr;
+
+    // ---- work area and the two side panels
+    QMdiArea *mdiArea = nullptr;
+    QListWidget *ListBoxVentanas = nullptr;   // entries hold a TFormSel
+    QWidget *Panel1 = nullptr;                // hidden until the first login
+    QSplitter *div1 = nullptr;
+    QStackedWidget *listas = nullptr;
+    QWidget *pag1 = nullptr;                  // the server's databases
+    QWidget *pag2 = nullptr;                  // the objects of the open database
+
+    // ---- the databases page
+    QToolBar *ToolBar1 = nullptr;
+    grid::tDBGrid7 *GBases = nullptr;
+    QAction *acAbrirBaseDeDatos = nullptr;
+    QAction *acActualizarBases = nullptr;
+    QAction *acCrearBaseDeDatos = nullptr;
+    QAction *acEliminarBaseDeDatos = nullptr;
+    QAction *acCopiarBDName = nullptr;
+
+    // ---- the objects page: five tabs, the tables tab with the columns of the current table
+    QTabWidget *pcData = nullptr;
+    QWidget *tsTablas = nullptr;
+    QWidget *tsProcs = nullptr;
+    QWidget *tsFunc = nullptr;
+    QWidget *tsTrig = nullptr;
+    QWidget *tsEventos = nullptr;
+    grid::tDBGrid7 *gTablas = nullptr;
+    grid::tDBGrid7 *gCampos = nullptr;
+    grid::tDBGrid7 *gProcs = nullptr;
+    grid::tDBGrid7 *gFunc = nullptr;
+    grid::tDBGrid7 *gTrig = nullptr;
+    grid::tDBGrid7 *gEventos = nullptr;
+    QMenu *PopupMenu1 = nullptr;              // the tables grid's context menu
+    QTimer *TimerShowFields = nullptr;        // the columns follow the tables list after it
+
+    // The lists' commands (not switched by tags: they stay enabled). A command whose window
+    // the program does not have yet is shown disabled.
+    QAction *nueva_tabla = nullptr;
+    QAction *estructura_tabla = nullptr;
+    QAction *actualizar_tablas = nullptr;
+    QAction *eliminar_tabla = nullptr;
+    QAction *renombrar_tabla = nullptr;
+    QAction *acQueryTabla = nullptr;
+    QAction *acToolSelectAll = nullptr;
+    QAction *acSelectSome = nullptr;
+    QAction *acSQLUpdate = nullptr;
+    QAction *acSQLInsert = nullptr;
+    QAction *acADDST = nullptr;
+    QAction *acEDITST = nullptr;
+    QAction *acOPENST = nullptr;
+    QAction *acDELST = nullptr;
+    QAction *acRefrescarST = nullptr;
+    QAction *acOrdenarST = nullptr;
+    QAction *acQuitarOrdenST = nullptr;
+    QAction *acADDFT = nullptr;
+    QAction *acEDITFT = nullptr;
+    QAction *acDELFT = nullptr;
+    QAction *acRefresarFT = nullptr;
+    QAction *acADDTG = nullptr;
+    QAction *acEDITTG = nullptr;
+    QAction *acDELTG = nullptr;
+    QAction *acRefrescarTG = nullptr;
+    QAction *acADDEV = nullptr;
+    QAction *acEDITEV = nullptr;
+    QAction *acDELEV = nullptr;
+    QAction *acRECARGAREV = nullptr;
+
+    QString BaseDatos;                        // the open database
+    std::unique_ptr<sqlgen::TORM> oORM;       // made at each successful login
+
+    // The tag by which a command is switched (0 when it has none).
+    static int fTagAccion(const QAction *action);
+    static void pPonerTagAccion(QAction *action, int tag);
+
+    // For every command of `manager`: when the decimal text of its tag occurs anywhere in
+    // `lista` its enabled state becomes `flag`; otherwise, when the tag is below 999, the
+    // opposite. A plain substring test: tag 9 matches " 99 ".
+    static void pHabilitarAccionesPorTag(QActionGroup *manager, const QString &lista, bool flag);
+
+    // The one window of a tool class: an open window whose class is exactly `clase` (not a
+    // descendant) is shown again; otherwise `crear` makes one, which is shown.
+    QWidget *fAbrirVentanaUnica(const QMetaObject &clase, const std::function<QWidget *()> &crear);
+    template <class T>
+    T *fAbrirVentanaUnica()
+    {
+        return static_cast<T *>(fAbrirVentanaUnica(T::staticMetaObject, [] { return new T; }));
+    }
+
+    // A value of the program's version record: "FileVersion" and "ProductVersion" give the
+    // build's version number, empty when the build has none; other keys give empty.
+    static QString fVersionArchivo(const QString &key);
+
+    // The child windows in the work area, in the order they were created.
+    QList<Tamdi *> fVentanasHijas() const;
+    // The first child window with that identifier, nullptr when none has it.
+    Tamdi *fVentanaPorTag(int tag) const;
+
+    // "Conectar con servidor (Ctrl+A)": the login dialog, then the connection.
+    void pConectar();
+    // "Cerrar BD": closes every child window and shows the database list again.
+    void pCerrarBaseDeDatos();
+
+    // ---- the lists. Statements that fail raise db::DbError to the caller.
+    // Opens the database selected in GBases; an error is shown and leaves the page as it was.
+    void pAbrirBaseDeDatos();
+    // Reconnects with BaseDatos as the default database and reloads every object list.
+    void pCargarBaseDeDatos();
+    void pOrdenarTablas(const QString &direccion);
+    void pOrdenarEventos(const QString &direccion, const QString &columna);
+    void pCargarTriggers();
+    void pCargarProcedimientos();
+    void pCargarFunciones();
+    // The columns of the current table, when the tables list is browsing a row.
+    void pMostrarCampos();
+
+    // ---- the lists' commands
+    void pCrearBaseDeDatos();
+    void pEliminarBaseDeDatos();
+    void pCopiarNombreBaseDeDatos();
+    void pCrearTabla();
+    void pRenombrarTabla();
+    void pEliminarTabla();
+    // Closes every child window captioned "Tabla: " + the name.
+    void pCerrarVentanasDeTabla(const QString &tabla);
+    // The column tools: their texts, and the commands that put them on the clipboard.
+    QStringList fCamposSeleccionados() const;
+    QString fSQLSelect(bool fromEnUnaLinea) const;
+    QString fSQLInsert() const;
+    QString fSQLUpdate() const;
+    void pSQLSelect(bool fromEnUnaLinea);
+    void pSQLInsert();
+    void pSQLUpdate();
+    void pEliminarProcedimiento();
+    void pEliminarFuncion();
+    void pEliminarTrigger();
+    void pEliminarEvento();
+
+    // The current row's value of a field, empty without a current row or such a field.
+    static QString fValorActual(const db::Query &query, const QString &campo);
+
+    // The window commands of the "Ventana" page.
+    void pCascada();
+    void pMosaicoVertical();
+    void pMosaicoHorizontal();
+    void pCerrarTodasLasVentanas();
+    // "Cambiar Nombre esta Ventana" on the selected tab.
+    void pCambiarNombreVentana();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void pCrearAcciones();
+    void pCrearRibbon();
+    QWidget *fCrearFranja();
+    void pCrearPaneles();
+    void pCrearPanelListas();
+    QAction *fNuevaAccion(const char *name, const QString &caption, int tag,
+                          const QKeySequence &shortcut, std::function<void()> handler);
+
+    void ttb1TabSelected(int index);
+    void ttb1TabClosing(int index);
+    void ListBoxVentanasClick();
+    // Binds the lists to the data module's result sets once it exists (it is created after
+    // the main window).
+    void pEnlazarListas();
+    QWidget *fCrearPaginaBases();
+    QWidget *fCrearPaginaObjetos();
+    void pCrearAccionesListas();
+    QAction *fAccionLista(const char *name, const QString &caption, const QString &hint,
+                          const QIcon &icon, std::function<void()> handler);
+    void pTituloClic(grid::tDBGrid7 *grilla, int columna);
+    void pEliminarObjeto(const QString &confirmacion, const QString &sqlDrop,
+                         const QString &nombre, const std::function<void()> &recargar);
+    // A failure of a list command is shown once, by the standard error display.
+    static void pEjecutarSeguro(const std::function<void()> &handler);
+    void pMosaico(Qt::Orientation orientation);
+
+    Td *FDatosEnlazados = nullptr;
+};
+
+// The main window created at start; nullptr when there is none.
+Tfmain *fmain();

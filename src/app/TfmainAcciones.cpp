@@ -1,0 +1,179 @@
+// The main window's commands and the ribbon that shows them.
+#include "Tfmain.h"
+#include "TRibbon.h"
+#include "TRibbonGrupo.h"
+#include "Td.h"
+#include "TdImg.h"
+
+#include "db/DbError.h"
+#include "db/ErrorDisplay.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QLabel>
+
+namespace {
+
+constexpr char kTag[] = "Tag";
+
+// A command's failure is shown once, here at the edge, and leaves the window as it was.
+void pEjecutarProtegido(const std::function<void()> &handler)
+{
+    try {
+        handler();
+    } catch (const db::DbError &e) {
+        db::showError(e);
+    } catch (const std::exception &e) {
+        db::showError(db::DbError(QString::fromUtf8(e.what())));
+    }
+}
+
+} // namespace
+
+int Tfmain::fTagAccion(const QAction *action)
+{
+    return action->property(kTag).toInt();
+}
+
+void Tfmain::pPonerTagAccion(QAction *action, int tag)
+{
+    action->setProperty(kTag, tag);
+}
+
+void Tfmain::pHabilitarAccionesPorTag(QActionGroup *manager, const QString &lista, bool flag)
+{
+    const QList<QAction *> acciones = manager->actions();
+    for (QAction *accion : acciones) {
+        const int tag = fTagAccion(accion);
+        if (lista.contains(QString::number(tag)))
+            accion->setEnabled(flag);
+        else if (tag < 999)
+            accion->setEnabled(!flag);
+    }
+}
+
+QAction *Tfmain::fNuevaAccion(const char *name, const QString &caption, int tag,
+                              const QKeySequence &shortcut, std::function<void()> handler)
+{
+    auto *accion = new QAction(caption, this);
+    accion->setObjectName(QString::fromLatin1(name));
+    pPonerTagAccion(accion, tag);
+    accion->setShortcut(shortcut);
+    if (TdImg *imagenes = dImg())
+        accion->setIcon(imagenes->img32(accion->objectName()));
+    // Shortcuts work anywhere in the main window, the child windows included.
+    addAction(accion);
+    if (handler) {
+        connect(accion, &QAction::triggered, this,
+                [handler = std::move(handler)] { pEjecutarProtegido(handler); });
+        ac1->addAction(accion);
+    } else {
+        // Its window is not part of the program yet: shown, but never switched on.
+        accion->setEnabled(false);
+    }
+    return accion;
+}
+
+void Tfmain::pCrearAcciones()
+{
+    ac1 = new QActionGroup(this);
+    ac1->setObjectName(QStringLiteral("ac1"));
+    ac1->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+
+    const QKeySequence ninguno;
+
+    ac2conectar = fNuevaAccion("ac2conectar", QStringLiteral("Conectar con servidor (Ctrl+A)"), 1,
+                               QKeySequence(Qt::CTRL | Qt::Key_A), [this] { pConectar(); });
+    acReconectar = fNuevaAccion("acReconectar", QStringLiteral("Reconectar"), 0,
+                                QKeySequence(Qt::CTRL | Qt::Key_R), [] { d().pReconectar(); });
+    ac3salir = fNuevaAccion("ac3salir", QStringLiteral("Salir (Ctrl+Q)"), 99,
+                            QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
+    acSalirBaseDeDatos = fNuevaAccion("acSalirBaseDeDatos", QStringLiteral("Cerrar BD"), 99,
+                                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Q),
+                                      [this] { pCerrarBaseDeDatos(); });
+    ac1salir_base = fNuevaAccion("ac1salir_base", QStringLiteral("Salir base de datos"), 98,
+                                 ninguno, [this] { pCerrarBaseDeDatos(); });
+
+    ac2abrirtrigers = fNuevaAccion("ac2abrirtrigers", QStringLiteral("Triggers"), 0, ninguno, {});
+    ac2abrirprocedures = fNuevaAccion("ac2abrirprocedures", QStringLiteral("Stored Procedures"), 0,
+                                      ninguno, {});
+    Action1 = fNuevaAccion("Action1", QStringLiteral("Stored Functions"), 0, ninguno, {});
+    ac2abriselect = fNuevaAccion("ac2abriselect", QStringLiteral("Query (Shift+F3)"), 0,
+                                 QKeySequence(Qt::SHIFT | Qt::Key_F3), {});
+    ac2abrirscript = fNuevaAccion("ac2abrirscript", QStringLiteral("Script (Shift+F4)"), 0,
+                                  QKeySequence(Qt::SHIFT | Qt::Key_F4), {});
+    acQueryTable = fNuevaAccion("acQueryTable", QStringLiteral("Query de Tablas"), 0,
+                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F3), {});
+    acQueryTable->setToolTip(QStringLiteral("Crea un Query de tablas"));
+    ac2tablas = fNuevaAccion("ac2tablas", QStringLiteral("Abrir registro de tablas"), 0, ninguno, {});
+    ac2comandosespeciales = fNuevaAccion("ac2comandosespeciales",
+                                         QStringLiteral("Comandos especiales"), 0, ninguno, {});
+    acCodificacion = fNuevaAccion("acCodificacion", QStringLiteral("Codificación"), 0, ninguno, {});
+    ac3estructura = fNuevaAccion("ac3estructura", QStringLiteral("Estructura de base de datos"), 0,
+                                 ninguno, {});
+    ExtraerEstructura = fNuevaAccion("ExtraerEstructura", QStringLiteral("Extraer Estructura SQL"),
+                                     0, ninguno, {});
+    CrearTabla = fNuevaAccion("CrearTabla", QStringLiteral("Crear Tabla"), 0, ninguno, {});
+    CrearTabla->setToolTip(QStringLiteral("Crear tabla"));
+    adRelacionesTabla = fNuevaAccion("adRelacionesTabla", QStringLiteral("adRelacionesTabla"), 0,
+                                     ninguno, {});
+
+    acCascada = fNuevaAccion("acCascada", QStringLiteral("Cascada"), 0, ninguno,
+                             [this] { pCascada(); });
+    acVertical = fNuevaAccion("acVertical", QStringLiteral("Verticales"), 0, ninguno,
+                              [this] { pMosaicoVertical(); });
+    acHorizontal = fNuevaAccion("acHorizontal", QStringLiteral("Horizontal"), 0, ninguno,
+                                [this] { pMosaicoHorizontal(); });
+    // A command without behaviour: shown on its page, never switched on.
+    Action2 = fNuevaAccion("Action2", QStringLiteral("Vista Extendida F4"), 0, ninguno, {});
+    acVentanasCerrarTodo = fNuevaAccion("acVentanasCerrarTodo",
+                                        QStringLiteral("Cerrar todas las ventanas"), 0, ninguno,
+                                        [this] { pCerrarTodasLasVentanas(); });
+    acVentanasCerrarTodo->setToolTip(QStringLiteral("CERRAR TODAS LAS VENTANAS"));
+
+    // Reached from the tab bar's menu, not from the ribbon: not switched with the others.
+    acCambiarNombreVentana = new QAction(QStringLiteral("Cambiar Nombre esta Ventana"), this);
+    acCambiarNombreVentana->setObjectName(QStringLiteral("acCambiarNombreVentana"));
+    acCambiarNombreVentana->setToolTip(QStringLiteral("CAMBIAR NOMBRE"));
+    connect(acCambiarNombreVentana, &QAction::triggered, this,
+            [this] { pEjecutarProtegido([this] { pCambiarNombreVentana(); }); });
+}
+
+void Tfmain::pCrearRibbon()
+{
+    const int inicio = Ribbon1->addPage(QStringLiteral("Inicio"));
+    TRibbonGrupo *sesion = Ribbon1->addGroup(inicio, QStringLiteral("Sesión"));
+    sesion->addLarge(ac2conectar);
+    sesion->addLarge(acReconectar);
+    sesion->addLarge(ac3salir);
+    Ribbon1->addGroup(inicio, QStringLiteral("Base de Datos"))->addLarge(acSalirBaseDeDatos);
+
+    const int base = Ribbon1->addPage(QStringLiteral("Base de Datos"));
+    TRibbonGrupo *adicionales = Ribbon1->addGroup(base, QStringLiteral("Adicionales"));
+    adicionales->addLarge(ac2abrirtrigers);
+    adicionales->addLarge(ac2abrirprocedures);
+    adicionales->addLarge(Action1);
+    TRibbonGrupo *ejecucion = Ribbon1->addGroup(base, QStringLiteral("Ejecución"));
+    ejecucion->addLarge(ac2abriselect);
+    ejecucion->addLarge(ac2abrirscript);
+    ejecucion->addLarge(acQueryTable);
+    TRibbonGrupo *varios = Ribbon1->addGroup(base, QStringLiteral("Varios"));
+    for (QAction *accion : {ac2tablas, ac2comandosespeciales, acCodificacion, ac3estructura,
+                            ExtraerEstructura, CrearTabla, adRelacionesTabla})
+        varios->addSmall(accion);
+
+    const int paginaVarios = Ribbon1->addPage(QStringLiteral("Varios"));
+    Ribbon1->addGroup(paginaVarios, QStringLiteral("Comandos"));
+
+    const int ventana = Ribbon1->addPage(QStringLiteral("Ventana"));
+    TRibbonGrupo *ventanas = Ribbon1->addGroup(ventana, QStringLiteral("Ventanas"));
+    for (QAction *accion : {acCascada, acVertical, acHorizontal, Action2, acVentanasCerrarTodo})
+        ventanas->addLarge(accion);
+
+    lblversion = new QLabel(Ribbon1);
+    lblversion->setObjectName(QStringLiteral("lblversion"));
+    lblversion->setContentsMargins(0, 0, 8, 0);
+    Ribbon1->setCornerWidget(lblversion, Qt::TopRightCorner);
+
+    Ribbon1->setCurrentIndex(ventana);
+}

@@ -1,0 +1,589 @@
+// The main window's frame: child-window registration in the tab bar and the window list,
+// renaming, single-instance opening, the window commands and the switching of commands.
+#include "app/LunaStyle.h"
+#include "app/TRibbon.h"
+#include "app/TRibbonGrupo.h"
+#include "app/Tadia2.h"
+#include "app/Tamdi.h"
+#include "app/Td.h"
+#include "app/Tfmain.h"
+
+#include "../dialogs/ModalDriver.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+class VentanaPrueba : public Tamdi {
+    Q_OBJECT
+public:
+    explicit VentanaPrueba(const QString &caption = QStringLiteral("Prueba"))
+    {
+        setWindowTitle(caption);
+    }
+    static QList<int> &cerradas()
+    {
+        static QList<int> orden;
+        return orden;
+    }
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        Tamdi::closeEvent(event);
+        if (event->isAccepted())
+            cerradas() << Tag();
+    }
+};
+
+class VentanaDerivada : public VentanaPrueba {
+    Q_OBJECT
+};
+
+class OtraVentana : public Tamdi {
+    Q_OBJECT
+};
+
+class TstVentanas : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void alMostrarse();
+    void ribbon();
+    void identificadores();
+    void registroTrasMostrarse();
+    void cerradaAntesDelRegistro();
+    void activarNoDuplica();
+    void renombrar_data();
+    void renombrar();
+    void renombrarCancelado();
+    void pBuscarNombreParaTab();
+    void cerrarUltimaOcultaBarra();
+    void cerrarPorPestana();
+    void listaTeclaSuprimir_data();
+    void listaTeclaSuprimir();
+    void seleccionTraeAlFrente();
+    void ventanaUnica();
+    void ventanaUnicaDescendienteNoCuenta();
+    void cerrarTodas();
+    void mosaico_data();
+    void mosaico();
+    void habilitarPorTag_data();
+    void habilitarPorTag();
+    void cuatroPuntos_data();
+    void cuatroPuntos();
+    void cerrarBaseDeDatos();
+    void tadia2_data();
+    void tadia2();
+    void estiloLuna();
+
+private:
+    VentanaPrueba *abrir(const QString &caption);
+    QStringList activas() const;
+    QStringList textosLista() const;
+    QStringList textosTabs() const;
+
+    std::unique_ptr<Tfmain> principal;
+    std::unique_ptr<Td> datos;
+};
+
+VentanaPrueba *TstVentanas::abrir(const QString &caption)
+{
+    auto *v = new VentanaPrueba(caption);
+    v->show();
+    QCoreApplication::processEvents();
+    return v;
+}
+
+QStringList TstVentanas::activas() const
+{
+    QStringList nombres;
+    const QList<QAction *> acciones = principal->findChildren<QAction *>();
+    for (QAction *a : acciones) {
+        if (a->isEnabled() && !a->objectName().isEmpty() && a != principal->acCambiarNombreVentana)
+            nombres << a->objectName();
+    }
+    nombres.sort();
+    return nombres;
+}
+
+QStringList TstVentanas::textosLista() const
+{
+    QStringList t;
+    for (int i = 0; i < principal->ListBoxVentanas->count(); ++i)
+        t << principal->ListBoxVentanas->item(i)->text();
+    return t;
+}
+
+QStringList TstVentanas::textosTabs() const
+{
+    QStringList t;
+    for (int i = 0; i < principal->ttb1->count(); ++i)
+        t << principal->ttb1->tabText(i);
+    return t;
+}
+
+void TstVentanas::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    principal = std::make_unique<Tfmain>();
+    datos = std::make_unique<Td>();
+    principal->show();
+    QVERIFY(QTest::qWaitForWindowExposed(principal.get()));
+    principal->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(principal.get()));
+}
+
+void TstVentanas::cleanup()
+{
+    principal->pCerrarTodasLasVentanas();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    VentanaPrueba::cerradas().clear();
+    QCOMPARE(principal->fVentanasHijas().size(), 0);
+}
+
+void TstVentanas::alMostrarse()
+{
+    QCOMPARE(principal->windowTitle(), QStringLiteral("Brenlo Mysql"));
+    QCOMPARE(principal->lblversion->text(), QStringLiteral("Ver. " BRENLO_VERSION));
+    QVERIFY(principal->ttb1->isHidden());
+    QVERIFY(principal->Panel1->isHidden());
+    QCOMPARE(principal->listas->currentWidget(), principal->pag1);
+    QCOMPARE(principal->Ribbon1->tabText(principal->Ribbon1->currentIndex()), QStringLiteral("Ventana"));
+    QCOMPARE(activas(), QStringList({"ac2conectar", "ac3salir", "acSalirBaseDeDatos"}));
+}
+
+void TstVentanas::ribbon()
+{
+    // page / group: the commands in order
+    QStringList esperado = {
+        "Inicio/Sesión: ac2conectar ac3salir acReconectar",
+        "Inicio/Base de Datos: acSalirBaseDeDatos",
+        "Base de Datos/Adicionales: Action1 ac2abrirprocedures ac2abrirtrigers",
+        "Base de Datos/Ejecución: ac2abrirscript ac2abriselect acQueryTable",
+        "Base de Datos/Varios: CrearTabla ExtraerEstructura ac2comandosespeciales ac2tablas "
+        "ac3estructura acCodificacion adRelacionesTabla",
+        "Varios/Comandos: ",
+        "Ventana/Ventanas: Action2 acCascada acHorizontal acVentanasCerrarTodo acVertical",
+    };
+    QStringList visto;
+    TRibbon *ribbon = principal->Ribbon1;
+    for (int p = 0; p < ribbon->count(); ++p) {
+        const QList<TRibbonGrupo *> grupos = ribbon->groups(p);
+        for (TRibbonGrupo *g : grupos) {
+            QStringList acciones;
+            const QList<QToolButton *> botones = g->findChildren<QToolButton *>();
+            for (QToolButton *b : botones)
+                acciones << b->defaultAction()->objectName();
+            acciones.sort();
+            visto << ribbon->tabText(p) + QLatin1Char('/') + g->caption() + QStringLiteral(": ")
+                         + acciones.join(QLatin1Char(' '));
+        }
+    }
+    QCOMPARE(visto, esperado);
+
+    QCOMPARE(principal->ac2conectar->text(), QStringLiteral("Conectar con servidor (Ctrl+A)"));
+    QCOMPARE(principal->ac2conectar->shortcut(), QKeySequence(QStringLiteral("Ctrl+A")));
+    QCOMPARE(principal->acSalirBaseDeDatos->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+Q")));
+    QCOMPARE(principal->acQueryTable->toolTip(), QStringLiteral("Crea un Query de tablas"));
+    QCOMPARE(Tfmain::fTagAccion(principal->ac2conectar), 1);
+    QCOMPARE(Tfmain::fTagAccion(principal->ac1salir_base), 98);
+    QCOMPARE(Tfmain::fTagAccion(principal->ac3salir), 99);
+    QCOMPARE(Tfmain::fTagAccion(principal->acSalirBaseDeDatos), 99);
+}
+
+void TstVentanas::identificadores()
+{
+    QList<int> tags;
+    std::vector<std::unique_ptr<VentanaPrueba>> ventanas;
+    for (int i = 0; i < 20; ++i) {
+        ventanas.push_back(std::make_unique<VentanaPrueba>());
+        const int tag = ventanas.back()->Tag();
+        QVERIFY(tag >= 0 && tag <= 99999);
+        QVERIFY(!tags.contains(tag));
+        tags << tag;
+    }
+}
+
+void TstVentanas::registroTrasMostrarse()
+{
+    auto *v = new VentanaPrueba(QStringLiteral("Uno"));
+    QCoreApplication::processEvents();
+    QCOMPARE(principal->ttb1->count(), 0);   // created, not yet shown
+
+    v->show();
+    QCoreApplication::processEvents();
+    QCOMPARE(textosTabs(), QStringList({"Uno"}));
+    QCOMPARE(principal->ttb1->tabData(0).toInt(), v->Tag());
+    QVERIFY(principal->ttb1->isVisible());
+    QCOMPARE(textosLista(), QStringList({"Uno"}));
+    const TFormSel sel = principal->ListBoxVentanas->item(0)->data(Qt::UserRole).value<TFormSel>();
+    QCOMPARE(sel.codigo, v->Tag());
+    QCOMPARE(sel.caption, QStringLiteral("Uno"));
+}
+
+void TstVentanas::cerradaAntesDelRegistro()
+{
+    auto *v = new VentanaPrueba(QStringLiteral("Fugaz"));
+    v->show();
+    v->close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QCOMPARE(principal->ttb1->count(), 0);
+    QCOMPARE(principal->ListBoxVentanas->count(), 0);
+    QVERIFY(principal->ttb1->isHidden());
+}
+
+void TstVentanas::activarNoDuplica()
+{
+    VentanaPrueba *a = abrir(QStringLiteral("A"));
+    VentanaPrueba *b = abrir(QStringLiteral("B"));
+    QCOMPARE(principal->ttb1->currentIndex(), 1);
+
+    principal->mdiArea->setActiveSubWindow(a->subVentana());
+    QCoreApplication::processEvents();
+    QCOMPARE(textosTabs(), QStringList({"A", "B"}));
+    QCOMPARE(principal->ttb1->currentIndex(), 0);
+    QCOMPARE(principal->ListBoxVentanas->count(), 2);
+
+    // Activation also gives the tab the window's current caption.
+    b->setWindowTitle(QStringLiteral("B2"));
+    principal->mdiArea->setActiveSubWindow(b->subVentana());
+    QCoreApplication::processEvents();
+    QCOMPARE(textosTabs(), QStringList({"A", "B2"}));
+    QCOMPARE(textosLista(), QStringList({"A", "B"}));
+}
+
+void TstVentanas::renombrar_data()
+{
+    QTest::addColumn<QString>("nombre");
+    QTest::newRow("un nombre") << "Consulta de clientes";
+    QTest::newRow("vacío") << "";
+}
+
+void TstVentanas::renombrar()
+{
+    QFETCH(QString, nombre);
+    abrir(QStringLiteral("Primera"));
+    VentanaPrueba *segunda = abrir(QStringLiteral("Segunda"));
+
+    modaldriver::whenModal([nombre](QWidget *dialogo) {
+        dialogo->findChild<QLineEdit *>()->setText(nombre);
+        modaldriver::pressKey(dialogo, Qt::Key_Return);
+    });
+    principal->pCambiarNombreVentana();
+
+    QCOMPARE(textosTabs(), QStringList({"Primera", nombre}));
+    QCOMPARE(segunda->windowTitle(), nombre);
+    // The list keeps the caption of the registration.
+    QCOMPARE(textosLista(), QStringList({"Primera", "Segunda"}));
+}
+
+void TstVentanas::renombrarCancelado()
+{
+    VentanaPrueba *v = abrir(QStringLiteral("Primera"));
+    modaldriver::whenModal([](QWidget *dialogo) {
+        dialogo->findChild<QLineEdit *>()->setText(QStringLiteral("Otra"));
+        modaldriver::pressKey(dialogo, Qt::Key_Escape);
+    });
+    principal->pCambiarNombreVentana();
+    QCOMPARE(textosTabs(), QStringList({"Primera"}));
+    QCOMPARE(v->windowTitle(), QStringLiteral("Primera"));
+}
+
+void TstVentanas::pBuscarNombreParaTab()
+{
+    VentanaPrueba *v = abrir(QStringLiteral("Tabla: clientes"));
+    v->setWindowTitle(QStringLiteral("Tabla: proveedores"));
+    QCOMPARE(textosTabs(), QStringList({"Tabla: clientes"}));
+    v->pBuscarNombreParaTab();
+    QCOMPARE(textosTabs(), QStringList({"Tabla: proveedores"}));
+    QCOMPARE(textosLista(), QStringList({"Tabla: clientes"}));
+}
+
+void TstVentanas::cerrarUltimaOcultaBarra()
+{
+    VentanaPrueba *a = abrir(QStringLiteral("A"));
+    VentanaPrueba *b = abrir(QStringLiteral("B"));
+    a->close();
+    QCOMPARE(textosTabs(), QStringList({"B"}));
+    QVERIFY(principal->ttb1->isVisible());
+    b->close();
+    QCoreApplication::processEvents();
+    QCOMPARE(principal->ttb1->count(), 0);
+    QVERIFY(principal->ttb1->isHidden());
+    QCOMPARE(principal->ListBoxVentanas->count(), 0);
+
+    abrir(QStringLiteral("C"));
+    QCOMPARE(textosTabs(), QStringList({"C"}));
+    QVERIFY(principal->ttb1->isVisible());
+}
+
+void TstVentanas::cerrarPorPestana()
+{
+    abrir(QStringLiteral("A"));
+    VentanaPrueba *b = abrir(QStringLiteral("B"));
+    const int tagB = b->Tag();
+    emit principal->ttb1->tabCloseRequested(1);
+    QCoreApplication::processEvents();
+    QCOMPARE(textosTabs(), QStringList({"A"}));
+    QCOMPARE(textosLista(), QStringList({"A"}));
+    QCOMPARE(VentanaPrueba::cerradas(), QList<int>({tagB}));
+    QCOMPARE(principal->fVentanasHijas().size(), 1);
+}
+
+void TstVentanas::listaTeclaSuprimir_data()
+{
+    QTest::addColumn<int>("tecla");
+    QTest::addColumn<QStringList>("quedan");
+    QTest::newRow("Supr cierra") << int(Qt::Key_Delete) << QStringList({"A"});
+    QTest::newRow("otra tecla nada") << int(Qt::Key_X) << QStringList({"A", "B"});
+}
+
+void TstVentanas::listaTeclaSuprimir()
+{
+    QFETCH(int, tecla);
+    QFETCH(QStringList, quedan);
+    abrir(QStringLiteral("A"));
+    abrir(QStringLiteral("B"));
+    principal->ListBoxVentanas->setCurrentRow(1);
+    QTest::keyClick(principal->ListBoxVentanas, Qt::Key(tecla));
+    QCoreApplication::processEvents();
+    QCOMPARE(textosTabs(), quedan);
+    QCOMPARE(textosLista(), quedan);
+}
+
+void TstVentanas::seleccionTraeAlFrente()
+{
+    VentanaPrueba *a = abrir(QStringLiteral("A"));
+    VentanaPrueba *b = abrir(QStringLiteral("B"));
+    QCOMPARE(principal->mdiArea->activeSubWindow(), b->subVentana());
+
+    principal->ttb1->setCurrentIndex(0);
+    QCOMPARE(principal->mdiArea->activeSubWindow(), a->subVentana());
+
+    QListWidgetItem *entradaB = principal->ListBoxVentanas->item(1);
+    principal->ListBoxVentanas->setCurrentItem(entradaB);
+    emit principal->ListBoxVentanas->itemClicked(entradaB);
+    QCOMPARE(principal->mdiArea->activeSubWindow(), b->subVentana());
+    QCOMPARE(principal->ttb1->currentIndex(), 1);
+}
+
+void TstVentanas::ventanaUnica()
+{
+    auto *primera = principal->fAbrirVentanaUnica<VentanaPrueba>();
+    QCoreApplication::processEvents();
+    auto *otra = new OtraVentana;   // the single one is no longer in front
+    otra->show();
+    QCoreApplication::processEvents();
+    QCOMPARE(principal->mdiArea->activeSubWindow(), otra->subVentana());
+    auto *segunda = principal->fAbrirVentanaUnica<VentanaPrueba>();
+    QCoreApplication::processEvents();
+    QCOMPARE(segunda, primera);
+    QCOMPARE(principal->fVentanasHijas().size(), 2);
+    QCOMPARE(principal->mdiArea->activeSubWindow(), primera->subVentana());
+    // The wait form is gone again.
+    const QWidgetList ventanas = QApplication::topLevelWidgets();
+    for (QWidget *w : ventanas)
+        QVERIFY(w->objectName() != QLatin1String("frmwaitopen"));
+}
+
+void TstVentanas::ventanaUnicaDescendienteNoCuenta()
+{
+    auto *derivada = new VentanaDerivada;
+    derivada->show();
+    QCoreApplication::processEvents();
+
+    auto *base = principal->fAbrirVentanaUnica<VentanaPrueba>();
+    QVERIFY(base != derivada);
+    QCOMPARE(base->metaObject(), &VentanaPrueba::staticMetaObject);
+    QCOMPARE(principal->fVentanasHijas().size(), 2);
+
+    QCOMPARE(principal->fAbrirVentanaUnica<VentanaDerivada>(), derivada);
+    QCOMPARE(principal->fVentanasHijas().size(), 2);
+}
+
+void TstVentanas::cerrarTodas()
+{
+    QList<int> tags;
+    for (const char *c : {"A", "B", "C"})
+        tags << abrir(QString::fromLatin1(c))->Tag();
+    principal->pCerrarTodasLasVentanas();
+    QCoreApplication::processEvents();
+    QCOMPARE(VentanaPrueba::cerradas(), QList<int>({tags[2], tags[1], tags[0]}));
+    QCOMPARE(principal->ttb1->count(), 0);
+    QCOMPARE(principal->ListBoxVentanas->count(), 0);
+}
+
+void TstVentanas::mosaico_data()
+{
+    QTest::addColumn<bool>("ladoALado");
+    QTest::newRow("Verticales") << true;
+    QTest::newRow("Horizontal") << false;
+}
+
+void TstVentanas::mosaico()
+{
+    QFETCH(bool, ladoALado);
+    QList<VentanaPrueba *> v;
+    for (const char *c : {"A", "B", "C"})
+        v << abrir(QString::fromLatin1(c));
+    if (ladoALado)
+        principal->pMosaicoVertical();
+    else
+        principal->pMosaicoHorizontal();
+
+    const QRect area = principal->mdiArea->viewport()->rect();
+    for (int i = 0; i < v.size(); ++i) {
+        const QRect r = v[i]->subVentana()->geometry();
+        if (ladoALado) {
+            QCOMPARE(r.top(), 0);
+            QCOMPARE(r.height(), area.height());
+            QCOMPARE(r.left(), area.width() * i / 3);
+        } else {
+            QCOMPARE(r.left(), 0);
+            QCOMPARE(r.width(), area.width());
+            QCOMPARE(r.top(), area.height() * i / 3);
+        }
+    }
+}
+
+void TstVentanas::habilitarPorTag_data()
+{
+    QTest::addColumn<QString>("lista");
+    QTest::addColumn<bool>("flag");
+    QTest::addColumn<QList<int>>("activas");
+
+    // tags of the commands: 0, 1, 9, 98, 99, 999, 1000 (the last two start enabled)
+    QTest::newRow("al mostrarse") << " 1   99 " << true << QList<int>({1, 9, 99, 999, 1000});
+    QTest::newRow("conectado") << " 99  98 " << true << QList<int>({9, 98, 99, 999, 1000});
+    QTest::newRow("base abierta") << " 0  99 98 " << true << QList<int>({0, 9, 98, 99, 999, 1000});
+    QTest::newRow("base cerrada") << " 0  1  " << false << QList<int>({9, 98, 99, 999, 1000});
+    QTest::newRow("lista vacía, true") << "" << true << QList<int>({999, 1000});
+    QTest::newRow("lista vacía, false") << "" << false << QList<int>({0, 1, 9, 98, 99, 999, 1000});
+    // 999 and above are left alone only when the list does not name them.
+    QTest::newRow("999 nombrado") << " 999 " << false << QList<int>({0, 1, 98, 1000});
+}
+
+void TstVentanas::habilitarPorTag()
+{
+    QFETCH(QString, lista);
+    QFETCH(bool, flag);
+    QFETCH(QList<int>, activas);
+
+    QActionGroup grupo(nullptr);
+    grupo.setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+    for (int tag : {0, 1, 9, 98, 99, 999, 1000}) {
+        auto *a = new QAction(&grupo);
+        Tfmain::pPonerTagAccion(a, tag);
+        a->setEnabled(tag >= 999);
+        grupo.addAction(a);
+    }
+    Tfmain::pHabilitarAccionesPorTag(&grupo, lista, flag);
+
+    QList<int> visto;
+    const QList<QAction *> acciones = grupo.actions();
+    for (QAction *a : acciones) {
+        if (a->isEnabled())
+            visto << Tfmain::fTagAccion(a);
+    }
+    QCOMPARE(visto, activas);
+}
+
+void TstVentanas::cuatroPuntos_data()
+{
+    QTest::addColumn<QString>("lista");
+    QTest::addColumn<bool>("flag");
+    QTest::addColumn<QStringList>("activas");
+
+    const QStringList salir = {"ac1salir_base", "ac3salir", "acSalirBaseDeDatos"};
+    QTest::newRow("mostrada") << " 1   99 " << true
+                              << QStringList({"ac2conectar", "ac3salir", "acSalirBaseDeDatos"});
+    QTest::newRow("conectado") << " 99  98 " << true << salir;
+    // Commands whose windows the program does not have yet stay off.
+    QTest::newRow("base abierta") << " 0  99 98 " << true
+                                  << QStringList({"ac1salir_base", "ac3salir", "acCascada",
+                                                  "acHorizontal", "acReconectar", "acSalirBaseDeDatos",
+                                                  "acVentanasCerrarTodo", "acVertical"});
+    QTest::newRow("base cerrada") << " 0  1  " << false << salir;
+}
+
+void TstVentanas::cuatroPuntos()
+{
+    QFETCH(QString, lista);
+    QFETCH(bool, flag);
+    QFETCH(QStringList, activas);
+    Tfmain::pHabilitarAccionesPorTag(principal->ac1, lista, flag);
+    QCOMPARE(this->activas(), activas);
+    Tfmain::pHabilitarAccionesPorTag(principal->ac1, QStringLiteral(" 1   99 "), true);
+}
+
+void TstVentanas::cerrarBaseDeDatos()
+{
+    abrir(QStringLiteral("A"));
+    abrir(QStringLiteral("B"));
+    datos->stablasel = QStringLiteral("clientes");
+    datos->cx.setServer(QStringLiteral("servidor.ejemplo"));
+    principal->pCerrarBaseDeDatos();
+    QCoreApplication::processEvents();
+    QCOMPARE(principal->fVentanasHijas().size(), 0);
+    QCOMPARE(principal->ttb1->count(), 0);
+    QVERIFY(datos->stablasel.isEmpty());
+    QCOMPARE(principal->listas->currentWidget(), principal->pag1);
+    QCOMPARE(principal->windowTitle(), QStringLiteral("Brenlo Mysql - servidor.ejemplo"));
+    QCOMPARE(activas(), QStringList({"ac1salir_base", "ac3salir", "acSalirBaseDeDatos"}));
+    Tfmain::pHabilitarAccionesPorTag(principal->ac1, QStringLiteral(" 1   99 "), true);
+    principal->setWindowTitle(QStringLiteral("Brenlo Mysql"));
+}
+
+void TstVentanas::tadia2_data()
+{
+    QTest::addColumn<int>("gesto");
+    QTest::addColumn<int>("resultado");
+    QTest::newRow("Enter acepta") << int(modaldriver::Gesture::Enter) << 1;
+    QTest::newRow("Esc cancela") << int(modaldriver::Gesture::Escape) << 2;
+    QTest::newRow("cerrar cancela") << int(modaldriver::Gesture::CloseBox) << 2;
+}
+
+void TstVentanas::tadia2()
+{
+    QFETCH(int, gesto);
+    QFETCH(int, resultado);
+    Tadia2 dialogo;
+    QCOMPARE(dialogo.sBitBtn1->text(), QStringLiteral("Aceptar"));
+    QVERIFY(dialogo.sBitBtn1->isDefault());
+    bool ignorado = false;
+    modaldriver::whenModal([&](QWidget *w) {
+        modaldriver::perform(w, modaldriver::Gesture(gesto), &ignorado);
+    });
+    QCOMPARE(dialogo.exec(), resultado);
+    QVERIFY(!ignorado);
+}
+
+void TstVentanas::estiloLuna()
+{
+    QString motivo;
+    QVERIFY2(LunaStyle::fAplicar(*qApp, &motivo), qPrintable(motivo));
+    QCOMPARE(QApplication::palette().color(QPalette::Window), QColor(QStringLiteral("#dbe6f4")));
+    QVERIFY(qApp->styleSheet().contains(QStringLiteral("#Ribbon1")));
+}
+
+QTEST_MAIN(TstVentanas)
+#include "tst_ventanas.moc"
