@@ -44,7 +44,8 @@ case "$cmd" in
       umask 077
       head -c 18 /dev/urandom | base64 | tr -d '/+=' > "$dir/root.pass"
       chmod 600 "$dir/root.pass"
-      client -e "ALTER USER root@localhost IDENTIFIED BY '$(cat "$dir/root.pass")'; FLUSH PRIVILEGES;"
+      # Through standard input: a command-line argument would show in the process list.
+      client <<<"ALTER USER root@localhost IDENTIFIED BY '$(cat "$dir/root.pass")'; FLUSH PRIVILEGES;"
     fi
     echo "$port" > "$dir/port"
     ;;
