@@ -1,5 +1,6 @@
 // Opening, filtering, sorting and summing a million-row result, against the command-line
 // client on the same data, in the same run.
+#include "BenchTable.h"
 #include "TestServer.h"
 
 #include "db/Query.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int Rows = 1000000;
+using benchtable::Rows;
 
 double cpuSeconds()
 {
@@ -75,30 +76,6 @@ ClientRun runClient(const testsupport::ServerParams &p, const QString &database)
     return run;
 }
 
-void prepare(db::Connection &cx)
-{
-    cx.execute(QStringLiteral("CREATE DATABASE IF NOT EXISTS brenlo_bench"));
-    cx.execute(QStringLiteral("USE brenlo_bench"));
-    db::Query q(&cx);
-    q.setSql(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = 'brenlo_bench'"
-                            " AND table_name = 'articulos' AND table_rows > 0"));
-    q.open();
-    if (q.field(0).asInteger() > 0)
-        return;
-    std::printf("creando la tabla de %d filas...\n", Rows);
-    cx.execute(QStringLiteral("DROP TABLE IF EXISTS articulos"));
-    cx.execute(QStringLiteral(
-        "CREATE TABLE articulos (id INT PRIMARY KEY, nombre VARCHAR(40), precio DECIMAL(10,2), cantidad INT,"
-        " alta DATETIME, nota VARCHAR(60), activo TINYINT(1), peso DOUBLE)"));
-    cx.execute(QStringLiteral(
-        "INSERT INTO articulos SELECT seq, LEFT(CONCAT('articulo ', MD5(seq), ' ', seq), 40),"
-        " ROUND((seq * 7919) % 100000 / 100, 2), seq % 1000,"
-        " '2020-01-01 00:00:00' + INTERVAL (seq * 37) % 100000000 SECOND,"
-        " LEFT(CONCAT('nota ', SHA1(seq), ' ', MD5(seq)), 60), seq % 2, seq / 7.0"
-        " FROM seq_1_to_%1").arg(Rows));
-    cx.execute(QStringLiteral("ANALYZE TABLE articulos"));
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -108,7 +85,7 @@ int main(int argc, char **argv)
     try {
         db::Connection setup;
         testsupport::connectTo(setup);
-        prepare(setup);
+        benchtable::prepare(setup);
     } catch (const db::DbError &e) {
         std::fprintf(stderr, "error: %s\n", qPrintable(e.message()));
         return 1;

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+namespace grid {
+
+// The grid's cell delegate. It tells the grid when Enter closed an editor, because the
+// key never reaches the grid then and Enter is what posts an edited record.
+class GridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit GridDelegate(QObject *parent = nullptr);
+
+signals:
+    void enterPressed();
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override;
+};
+
+} // namespace grid
