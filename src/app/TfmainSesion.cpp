@@ -6,16 +6,15 @@
 
 #include "db/DbError.h"
 #include "dialogs/SystemMessage.h"
+#include "grid/tDBGrid7.h"
 #include "sqlgen/TORM.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -39,57 +38,6 @@ private:
 
 } // namespace
 
-void Tfmain::pCrearPanelListas()
-{
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setMinimumWidth(200);
-    Panel1->resize(360, Panel1->height());
-
-    listas = new QStackedWidget(Panel1);
-    listas->setObjectName(QStringLiteral("listas"));
-
-    pag1 = new QWidget;
-    pag1->setObjectName(QStringLiteral("pag1"));
-    GBases = new QListWidget(pag1);
-    GBases->setObjectName(QStringLiteral("GBases"));
-    GBases->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    auto *bases = new QVBoxLayout(pag1);
-    bases->setContentsMargins(0, 0, 0, 0);
-    bases->addWidget(GBases);
-
-    pag2 = new QWidget;
-    pag2->setObjectName(QStringLiteral("pag2"));
-
-    listas->addWidget(pag1);
-    listas->addWidget(pag2);
-
-    auto *layout = new QVBoxLayout(Panel1);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(listas);
-
-    Panel1->setVisible(false);
-}
-
-// The databases list follows the shared result set of the server's databases. It is told
-// through the result set's data source, also while the data module is being destroyed at
-// the end of the run, so it reads the set through the source rather than through d().
-void Tfmain::pLlenarBases()
-{
-    GBases->clear();
-    auto *fuente = qobject_cast<db::DataSource *>(sender());
-    const db::Query *bases = fuente ? fuente->dataSet() : nullptr;
-    if (!bases || !bases->isActive())
-        return;
-    const db::Field *campo = bases->findField(QStringLiteral("Database"));
-    if (!campo)
-        return;
-    for (int fila = 0; fila < bases->rowCount(); ++fila)
-        GBases->addItem(campo->textOf(bases->cellAt(fila, campo->index())));
-    if (GBases->count() > 0 && bases->currentRow() >= 0)
-        GBases->setCurrentRow(bases->currentRow());
-}
-
 void Tfmain::pConectar()
 {
     QStringList lista;
@@ -97,6 +45,7 @@ void Tfmain::pConectar()
         return;
 
     Td &datos = d();
+    pEnlazarListas();
     CursorEspera cursor;
     try {
         const QString servidor = fValorLista(lista, QStringLiteral("SERVIDOR"));
@@ -115,8 +64,6 @@ void Tfmain::pConectar()
         datos.cx.setPassword(fValorLista(lista, QStringLiteral("PASSWORD")));
         datos.cx.open();
 
-        connect(&datos.dsqdatabase, &db::DataSource::dataSetChanged, this, &Tfmain::pLlenarBases,
-                Qt::UniqueConnection);
         datos.qdatabase.open();
         listas->show();
         cursor.restore();
@@ -160,6 +107,8 @@ void Tfmain::pCerrarBaseDeDatos()
     Td &datos = d();
     datos.tablas.close();
     datos.stablasel.clear();
+    for (grid::tDBGrid7 *g : {gTablas, gFunc, gEventos})
+        g->pQuitarFiltros();
     for (db::Query *q : {&datos.tablas, &datos.proc, &datos.func, &datos.eventos}) {
         q->setFiltered(false);
         q->setFilter(QString());

@@ -5,6 +5,7 @@
 #include "app/Tfmain.h"
 #include "app/tMsgPassword.h"
 
+#include "grid/tDBGrid7.h"
 #include "sqlgen/TORM.h"
 
 #include "../dialogs/ModalDriver.h"
@@ -145,8 +146,9 @@ void TstConectar::ingresoReal()
     QVERIFY(principal->Panel1->isVisible());
     QCOMPARE(principal->listas->currentWidget(), principal->pag1);
     QStringList bases;
-    for (int i = 0; i < principal->GBases->count(); ++i)
-        bases << principal->GBases->item(i)->text();
+    QAbstractItemModel *modelo = principal->GBases->model();
+    for (int i = 0; i < modelo->rowCount(); ++i)
+        bases << modelo->index(i, 0).data().toString();
     QVERIFY2(bases.contains(QStringLiteral("information_schema")) && bases.contains(QStringLiteral("mysql")),
              qPrintable(bases.join(QLatin1Char(','))));
     QCOMPARE(bases.size(), datos->qdatabase.recordCount());

@@ -113,7 +113,8 @@ VentanaPrueba *TstVentanas::abrir(const QString &caption)
 QStringList TstVentanas::activas() const
 {
     QStringList nombres;
-    const QList<QAction *> acciones = principal->findChildren<QAction *>();
+    // The switched commands only: the lists' own commands are outside the tag scheme.
+    const QList<QAction *> acciones = principal->ac1->actions();
     for (QAction *a : acciones) {
         if (a->isEnabled() && !a->objectName().isEmpty() && a != principal->acCambiarNombreVentana)
             nombres << a->objectName();

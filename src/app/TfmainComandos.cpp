@@ -1,0 +1,429 @@
+// The commands of the main window's lists: databases, tables, the column tools and the
+// drops of procedures, functions, triggers and events.
+#include "Tfmain.h"
+#include "Tamdi.h"
+#include "Td.h"
+
+#include "db/DbError.h"
+#include "db/ErrorDisplay.h"
+#include "db/SharedOperations.h"
+#include "dialogs/InputHelper.h"
+#include "dialogs/ModalResult.h"
+#include "dialogs/MsgST.h"
+#include "dialogs/SystemMessage.h"
+#include "grid/tDBGrid7.h"
+#include "sqlgen/ColumnTools.h"
+#include "sqlgen/SqlNames.h"
+#include "sqlgen/TORM.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QItemSelectionModel>
+#include <QPainter>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStyle>
+
+#include <set>
+
+namespace {
+
+// A small image for a command: a short text on a coloured ground.
+QIcon fIconoTexto(const QString &texto, const QColor &fondo)
+{
+    QPixmap imagen(20, 20);
+    imagen.fill(Qt::transparent);
+    QPainter g(&imagen);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(fondo.darker(140));
+    g.setBrush(fondo);
+    g.drawRoundedRect(QRectF(0.5, 0.5, 19, 19), 3, 3);
+    QFont f = QApplication::font();
+    f.setBold(true);
+    f.setPixelSize(texto.size() > 2 ? 8 : 11);
+    g.setFont(f);
+    g.setPen(Qt::white);
+    g.drawText(QRect(0, 0, 20, 20), Qt::AlignCenter, texto);
+    return QIcon(imagen);
+}
+
+QIcon fIconoEstandar(QStyle::StandardPixmap cual)
+{
+    return QApplication::style()->standardIcon(cual);
+}
+
+const QColor kVerde(0x2e, 0x8b, 0x3d);
+const QColor kAzul(0x1f, 0x5f, 0xbf);
+const QColor kRojo(0xc0, 0x30, 0x30);
+const QColor kGris(0x70, 0x70, 0x70);
+const QColor kNaranja(0xd0, 0x7a, 0x10);
+
+} // namespace
+
+QAction *Tfmain::fAccionLista(const char *name, const QString &caption, const QString &hint,
+                              const QIcon &icon, std::function<void()> handler)
+{
+    auto *accion = new QAction(icon, caption, this);
+    accion->setObjectName(QString::fromLatin1(name));
+    if (!hint.isEmpty())
+        accion->setToolTip(hint);
+    if (handler) {
+        connect(accion, &QAction::triggered, this,
+                [handler = std::move(handler)] { pEjecutarSeguro(handler); });
+    } else {
+        // Its window is not part of the program yet: shown, but never switched on.
+        accion->setEnabled(false);
+    }
+    return accion;
+}
+
+void Tfmain::pCrearAccionesListas()
+{
+    // The databases page.
+    acAbrirBaseDeDatos = fAccionLista("acAbrirBaseDeDatos", QStringLiteral("Abrir base de datos"),
+                                      QStringLiteral("Abrir base de datos"),
+                                      fIconoEstandar(QStyle::SP_DialogOpenButton),
+                                      [this] { pAbrirBaseDeDatos(); });
+    acActualizarBases = fAccionLista("acActualizarBases", QStringLiteral("Actualizar"),
+                                     QStringLiteral("Actualizar"), fIconoEstandar(QStyle::SP_BrowserReload),
+                                     [] {
+                                         d().qdatabase.close();
+                                         d().qdatabase.open();
+                                     });
+    acCrearBaseDeDatos = fAccionLista("acCrearBaseDeDatos", QStringLiteral("Crear nueva base de datos"),
+                                      QStringLiteral("Crear nueva base de datos"), fIconoTexto("+", kVerde),
+                                      [this] { pCrearBaseDeDatos(); });
+    acEliminarBaseDeDatos = fAccionLista("acEliminarBaseDeDatos", QStringLiteral("Eliminar base de datos"),
+                                         QStringLiteral("Eliminar base de datos"),
+                                         fIconoTexto(QStringLiteral("\u2716"), kRojo),
+                                         [this] { pEliminarBaseDeDatos(); });
+    acCopiarBDName = fAccionLista("acCopiarBDName", QStringLiteral("Copiar nombre de base de datos"),
+                                  QStringLiteral("COPIAR NOMBRE DE BASE DE DATOS"), fIconoTexto("Cp", kAzul),
+                                  [this] { pCopiarNombreBaseDeDatos(); });
+
+    // The tables tab and its context menu.
+    nueva_tabla = fAccionLista("nueva_tabla", QStringLiteral("Crear tabla"), QStringLiteral("Crear nueva tabla"),
+                               fIconoTexto("+", kVerde), [this] { pCrearTabla(); });
+    estructura_tabla = fAccionLista("estructura_tabla", QStringLiteral("Estructura tabla"),
+                                    QStringLiteral("Abrir estructura de tabla"),
+                                    fIconoEstandar(QStyle::SP_FileDialogDetailedView), {});
+    actualizar_tablas = fAccionLista("actualizar_tablas", QStringLiteral("Actualizar"),
+                                     QStringLiteral("Actualizar lista de tablas"),
+                                     fIconoEstandar(QStyle::SP_BrowserReload), [this] { pCargarBaseDeDatos(); });
+    eliminar_tabla = fAccionLista("eliminar_tabla", QStringLiteral("Eliminar tabla"), QStringLiteral("Eliminar tabla"),
+                                  fIconoTexto(QStringLiteral("\u2716"), kRojo), [this] { pEliminarTabla(); });
+    renombrar_tabla = fAccionLista("renombrar_tabla", QStringLiteral("Renombrar tabla"),
+                                   QStringLiteral("Renombrar tabla"), fIconoTexto("Ab", kNaranja),
+                                   [this] { pRenombrarTabla(); });
+    acQueryTabla = fAccionLista("acQueryTabla", QStringLiteral("Query de Tabla"), QString(),
+                                fIconoTexto("Q", kAzul), {});
+    acQueryTabla->setShortcut(QKeySequence(Qt::Key_F10));
+
+    // The column tools.
+    acToolSelectAll = fAccionLista("acToolSelectAll", QStringLiteral("SELECT *"),
+                                   QStringLiteral("SQL SELECT - Arrastar todos"), fIconoTexto("*", kAzul),
+                                   [this] { gCampos->pSeleccionarTodo(); });
+    acSelectSome = fAccionLista("acSelectSome", QStringLiteral("Arrastar Seleccionados"),
+                                QStringLiteral("SQL SELECT - Arrastar Seleccionados"), fIconoTexto("S", kAzul),
+                                [this] { pSQLSelect(false); });
+    acSQLUpdate = fAccionLista("acSQLUpdate", QStringLiteral("UPDATE"), QStringLiteral("SQL UPDATE - Seleccionados"),
+                               fIconoTexto("U", kNaranja), [this] { pSQLUpdate(); });
+    acSQLInsert = fAccionLista("acSQLInsert", QStringLiteral("INSERT"), QStringLiteral("SQL INSERT - Seleccionados"),
+                               fIconoTexto("I", kVerde), [this] { pSQLInsert(); });
+
+    // Procedures, functions, triggers and events: their editors come later; the drops and
+    // reloads work now.
+    acADDST = fAccionLista("acADDST", QStringLiteral("Crear procedimiento"), QStringLiteral("CREAR PROCEDIMIENTO"),
+                           fIconoTexto("+", kVerde), {});
+    acEDITST = fAccionLista("acEDITST", QStringLiteral("Modificar procedimiento"),
+                            QStringLiteral("MODIFICAR PROCEDIMIENTO"), fIconoTexto("Ed", kAzul), {});
+    acOPENST = fAccionLista("acOPENST", QStringLiteral("Abrir ST en disco"), QStringLiteral("ABRIR ST EN DISCO"),
+                            fIconoEstandar(QStyle::SP_DialogOpenButton), {});
+    acDELST = fAccionLista("acDELST", QStringLiteral("Eliminar procedimiento"),
+                           QStringLiteral("ELIMINAR PROCEDIMIENTO"), fIconoTexto(QStringLiteral("\u2716"), kRojo),
+                           [this] { pEliminarProcedimiento(); });
+    acRefrescarST = fAccionLista("acRefrescarST", QStringLiteral("REFRESAR PROCEDIMIENTOS"),
+                                 QStringLiteral("REFRESAR PROCEDIMIENTOS"), fIconoEstandar(QStyle::SP_BrowserReload),
+                                 [this] { pCargarProcedimientos(); });
+    acOrdenarST = fAccionLista("acOrdenarST", QStringLiteral("Ordenar por modificados"),
+                               QStringLiteral("ORDERNAR POR MODIFICADOS"), fIconoTexto("\u2193", kGris), {});
+    acQuitarOrdenST = fAccionLista("acQuitarOrdenST", QStringLiteral("Quitar orden"), QStringLiteral("QUITAR ORDEN"),
+                                   fIconoTexto("\u2195", kGris), {});
+
+    acADDFT = fAccionLista("acADDFT", QStringLiteral("Agregar función"), QStringLiteral("AGREGAR FUNCION"),
+                           fIconoTexto("+", kVerde), {});
+    acEDITFT = fAccionLista("acEDITFT", QStringLiteral("Modificar función"), QStringLiteral("MODIFICAR FUNCION"),
+                            fIconoTexto("Ed", kAzul), {});
+    acDELFT = fAccionLista("acDELFT", QStringLiteral("Eliminar función"), QStringLiteral("ELIMINAR FUNCION"),
+                           fIconoTexto(QStringLiteral("\u2716"), kRojo), [this] { pEliminarFuncion(); });
+    acRefresarFT = fAccionLista("acRefresarFT", QStringLiteral("Recargar funciones"),
+                                QStringLiteral("RECARGAR FUNCIONES"), fIconoEstandar(QStyle::SP_BrowserReload),
+                                [this] { pCargarFunciones(); });
+
+    acADDTG = fAccionLista("acADDTG", QStringLiteral("Crear trigger"), QStringLiteral("CREAR TRIGGER"),
+                           fIconoTexto("+", kVerde), {});
+    acEDITTG = fAccionLista("acEDITTG", QStringLiteral("Editar trigger"), QStringLiteral("EDITAR TRIGGER"),
+                            fIconoTexto("Ed", kAzul), {});
+    acDELTG = fAccionLista("acDELTG", QStringLiteral("Eliminar trigger"), QStringLiteral("ELIMINAR TRIGGER"),
+                           fIconoTexto(QStringLiteral("\u2716"), kRojo), [this] { pEliminarTrigger(); });
+    acRefrescarTG = fAccionLista("acRefrescarTG", QStringLiteral("Recargar triggers"),
+                                 QStringLiteral("RECARGAR TRIGGERS"), fIconoEstandar(QStyle::SP_BrowserReload),
+                                 [this] { pCargarTriggers(); });
+
+    acADDEV = fAccionLista("acADDEV", QStringLiteral("Crear evento"), QStringLiteral("CREAR EVENTO"),
+                           fIconoTexto("+", kVerde), {});
+    acEDITEV = fAccionLista("acEDITEV", QStringLiteral("Editar evento"), QStringLiteral("EDITAR EVENTO"),
+                            fIconoTexto("Ed", kAzul), {});
+    acDELEV = fAccionLista("acDELEV", QStringLiteral("Eliminar evento"), QStringLiteral("ELIMINAR EVENTO"),
+                           fIconoTexto(QStringLiteral("\u2716"), kRojo), [this] { pEliminarEvento(); });
+    acRECARGAREV = fAccionLista("acRECARGAREV", QStringLiteral("Recargar eventos"),
+                                QStringLiteral("RECARGAR EVENTOS"), fIconoEstandar(QStyle::SP_BrowserReload),
+                                [this] { pOrdenarEventos(QStringLiteral("ASC"), QStringLiteral("EVENT_NAME")); });
+}
+
+// ---------------------------------------------------------------- databases
+
+void Tfmain::pCrearBaseDeDatos()
+{
+    try {
+        QString nombre;
+        if (!dialogs::inputQuery(QStringLiteral("Crear base de datos"),
+                                 QStringLiteral("Ingrese el nombre de la base de datos"), nombre))
+            return;
+        Td &datos = d();
+        QString mensaje;
+        if (!db::fEjecutarScript(QStringLiteral("create database ") + sqlgen::fNombreSQL(nombre), &datos.cx,
+                                 mensaje))
+            throw db::DbError(mensaje);
+        datos.qdatabase.close();
+        datos.qdatabase.open();
+        listas->setCurrentWidget(pag1);
+        listas->show();
+        Panel1->show();
+        div1->show();
+        GBases->setFocus();
+    } catch (const db::DbError &e) {
+        dialogs::fMsgSistema(QStringLiteral("ERROR: ") + e.message(), dialogs::mbOk);
+    }
+}
+
+void Tfmain::pEliminarBaseDeDatos()
+{
+    Td &datos = d();
+    if (!datos.qdatabase.isActive() || datos.qdatabase.currentRow() < 0)
+        throw db::DbError(QStringLiteral("No hay ninguna base de datos seleccionada ..."));
+    const QString nombre = fValorActual(datos.qdatabase, QStringLiteral("Database"));
+    if (dialogs::fMsgSistema(QStringLiteral("Confirme que desea eliminar la base de datos seleccionada <<") + nombre
+                                 + QStringLiteral(">> ES DEFINITIVO.   CUIDADO..."),
+                             dialogs::mbOkCancel | dialogs::mbIconQuestion)
+        != dialogs::mrOk)
+        return;
+    if (dialogs::fMsgSistema(QStringLiteral("VUELVA  A CONFIRMAAR por favor, que desea eliminar la base de datos "
+                                            "seleccionada <")
+                                 + nombre + QStringLiteral(">> ES DEFINITIVO.   CUIDADO..."),
+                             dialogs::mbYesNo | dialogs::mbIconQuestion)
+        != dialogs::mrYes)
+        return;
+    // A statement the server rejects is shown by the script's error display before the
+    // closing message; a failure to run at all is shown here, so that "Hecho" never stands
+    // alone after a drop that did not happen.
+    QString mensaje;
+    if (!db::fEjecutarScript(QStringLiteral("drop database ") + sqlgen::fNombreSQL(nombre), &datos.cx, mensaje))
+        db::showError(db::DbError(mensaje));
+    dialogs::fMsgSistema(QStringLiteral("Hecho !!!"), dialogs::mbOk);
+    datos.qdatabase.close();
+    datos.qdatabase.open();
+}
+
+void Tfmain::pCopiarNombreBaseDeDatos()
+{
+    QApplication::clipboard()->setText(fValorActual(d().qdatabase, QStringLiteral("Database")));
+}
+
+// ---------------------------------------------------------------- tables
+
+void Tfmain::pCrearTabla()
+{
+    try {
+        QString nombre;
+        if (!dialogs::inputQuery(QStringLiteral("Creacióndetabla"), QStringLiteral("Ingrese el nombre de la NUEVA TABLA"),
+                                 nombre)
+            || nombre.isEmpty())
+            return;
+        nombre = nombre.trimmed();
+        nombre.replace(QLatin1Char(' '), QLatin1Char('_'));
+        QString mensaje;
+        if (!db::fEjecutarScript(QStringLiteral("CREATE TABLE ") + sqlgen::fNombreSQL(nombre)
+                                     + QStringLiteral(" (campo1 varchar(10));"),
+                                 &d().cx, mensaje))
+            throw db::DbError(mensaje);
+        pCargarBaseDeDatos();
+        // The new table's window opens here once the program has the table window.
+    } catch (const db::DbError &e) {
+        dialogs::fMsgSistema(QStringLiteral("ERROR: ") + e.message(), dialogs::mbOk);
+    }
+}
+
+void Tfmain::pCerrarVentanasDeTabla(const QString &tabla)
+{
+    const QString titulo = QStringLiteral("Tabla: ") + tabla;
+    const QList<Tamdi *> ventanas = fVentanasHijas();
+    for (Tamdi *ventana : ventanas) {
+        if (ventana->windowTitle() == titulo)
+            ventana->close();
+    }
+}
+
+void Tfmain::pRenombrarTabla()
+{
+    const QString anterior = fValorActual(d().tablas, QStringLiteral("TABLE_NAME"));
+    QString nuevo = anterior;
+    if (!dialogs::inputQuery(QStringLiteral("Cambiar nombre tabla"), QStringLiteral("Ingrese el nombre de la tabla"),
+                             nuevo)
+        || nuevo == anterior)
+        return;
+    QString mensaje;
+    if (!db::fEjecutarScript(QStringLiteral("ALTER TABLE ") + sqlgen::fNombreSQL(anterior) + QStringLiteral(" RENAME TO ")
+                                 + sqlgen::fNombreSQL(nuevo),
+                             &d().cx, mensaje))
+        throw db::DbError(mensaje);
+    pCerrarVentanasDeTabla(anterior);
+    pCargarBaseDeDatos();
+}
+
+void Tfmain::pEliminarTabla()
+{
+    const QString nombre = fValorActual(d().tablas, QStringLiteral("TABLE_NAME"));
+    if (dialogs::fMsgSistema(QStringLiteral("Confirme que desea eliminar la tabla seleccionada.  CUIDADO:  Es definitivo"),
+                             dialogs::mbOkCancel)
+        != dialogs::mrOk)
+        return;
+    if (dialogs::fMsgSistema(QStringLiteral("Vuelva a confirmar por favor, que va a eliminar la tabla ") + nombre.toUpper()
+                                 + QStringLiteral(" Definitivamente, con todo y sus datos"),
+                             dialogs::mbYesNo)
+        != dialogs::mrYes)
+        return;
+    QString mensaje;
+    if (!db::fEjecutarScript(QStringLiteral("DROP TABLE ") + sqlgen::fNombreSQL(nombre), &d().cx, mensaje))
+        throw db::DbError(mensaje);
+    pCerrarVentanasDeTabla(nombre);
+    pCargarBaseDeDatos();
+}
+
+// ---------------------------------------------------------------- column tools
+
+QStringList Tfmain::fCamposSeleccionados() const
+{
+    const db::Query &campos = d().campos;
+    QStringList nombres;
+    if (!campos.isActive())
+        return nombres;
+    const db::Field *campo = campos.findField(QStringLiteral("Field"));
+    if (!campo)
+        return nombres;
+    std::set<int> filas;
+    if (QItemSelectionModel *seleccion = gCampos->selectionModel()) {
+        const QModelIndexList indices = seleccion->selectedIndexes();
+        for (const QModelIndex &i : indices)
+            filas.insert(i.row());
+    }
+    if (filas.empty() && campos.currentRow() >= 0)
+        filas.insert(campos.currentRow());
+    for (const int fila : filas) {
+        if (fila < campos.rowCount())
+            nombres << campo->textOf(campos.cellAt(fila, campo->index()));
+    }
+    return nombres;
+}
+
+QString Tfmain::fSQLSelect(bool fromEnUnaLinea) const
+{
+    const QStringList columnas = fCamposSeleccionados();
+    if (columnas.isEmpty())
+        return {};
+    return sqlgen::fTextoSQLSelect(fValorActual(d().tablas, QStringLiteral("TABLE_NAME")), columnas, fromEnUnaLinea);
+}
+
+QString Tfmain::fSQLInsert() const
+{
+    const QStringList columnas = fCamposSeleccionados();
+    if (columnas.isEmpty())
+        return {};
+    return sqlgen::fTextoSQLInsert(fValorActual(d().tablas, QStringLiteral("TABLE_NAME")), columnas);
+}
+
+QString Tfmain::fSQLUpdate() const
+{
+    const QStringList columnas = fCamposSeleccionados();
+    if (columnas.isEmpty())
+        return {};
+    return sqlgen::fTextoSQLUpdate(fValorActual(d().tablas, QStringLiteral("TABLE_NAME")), columnas);
+}
+
+// Without a column there is no statement: the clipboard keeps what it had.
+void Tfmain::pSQLSelect(bool fromEnUnaLinea)
+{
+    if (const QString texto = fSQLSelect(fromEnUnaLinea); !texto.isEmpty())
+        QApplication::clipboard()->setText(texto);
+}
+
+void Tfmain::pSQLInsert()
+{
+    if (const QString texto = fSQLInsert(); !texto.isEmpty())
+        QApplication::clipboard()->setText(texto);
+}
+
+void Tfmain::pSQLUpdate()
+{
+    if (const QString texto = fSQLUpdate(); !texto.isEmpty())
+        QApplication::clipboard()->setText(texto);
+}
+
+// ---------------------------------------------------------------- procedures, functions, triggers, events
+
+void Tfmain::pEliminarObjeto(const QString &confirmacion, const QString &sqlDrop, const QString &nombre,
+                             const std::function<void()> &recargar)
+{
+    if (dialogs::fMsgPregunta(confirmacion + nombre, QString()) != dialogs::mrOk)
+        return;
+    if (!oORM)
+        throw db::DbError(QStringLiteral("Error: no hay conexión con el servidor"));
+    // The name goes in as one identifier: quoted when it is not a plain one.
+    QString mensaje;
+    if (!oORM->Execute(sqlDrop, {sqlgen::fNombreSQL(nombre)}, mensaje))
+        throw db::DbError(QStringLiteral("Error: ") + mensaje);
+    recargar();
+}
+
+void Tfmain::pEliminarProcedimiento()
+{
+    pEliminarObjeto(QStringLiteral("Confirme que desea ELIMINAR \n<PERMANENTEMENTE> \nEL PROCEDIMIENTO: "),
+                    QStringLiteral("DROP PROCEDURE IF EXISTS ?"),
+                    fValorActual(d().proc, QStringLiteral("ROUTINE_NAME")), [this] { pCargarProcedimientos(); });
+}
+
+void Tfmain::pEliminarFuncion()
+{
+    pEliminarObjeto(QStringLiteral("Confirme que desea ELIMINAR\n <PERMANENTEMENTE> \n LA FUNCION ALMACENADA: "),
+                    QStringLiteral("DROP FUNCTION IF EXISTS ?"),
+                    fValorActual(d().func, QStringLiteral("ROUTINE_NAME")), [this] { pCargarFunciones(); });
+}
+
+void Tfmain::pEliminarTrigger()
+{
+    const db::Query &trig = d().trig;
+    if (!trig.isActive() || trig.isEmpty())
+        throw db::DbError(QStringLiteral("No hay ningun registro seleccionado ..."));
+    pEliminarObjeto(QStringLiteral("Confirme que desea ELIMINAR\n <PERMANENTEMENTE> \n EL TRIGGER: "),
+                    QStringLiteral("DROP TRIGGER ?"), fValorActual(trig, QStringLiteral("Trigger")),
+                    [this] { pCargarTriggers(); });
+}
+
+void Tfmain::pEliminarEvento()
+{
+    pEliminarObjeto(QStringLiteral("Confirme que desea ELIMINAR\n <PERMANENTEMENTE> \n EL EVENTO: "),
+                    QStringLiteral("DROP EVENT IF EXISTS ?"),
+                    fValorActual(d().eventos, QStringLiteral("EVENT_NAME")),
+                    [this] { pOrdenarEventos(QStringLiteral("ASC"), QStringLiteral("EVENT_NAME")); });
+}

@@ -1,0 +1,509 @@
+// The main window's left panel: the server's databases, and the objects of the open
+// database in five tabs, with how they are loaded, ordered and followed.
+#include "Tfmain.h"
+#include "TListaEventos.h"
+#include "Td.h"
+
+#include "db/DbError.h"
+#include "db/ErrorDisplay.h"
+#include "dialogs/SystemMessage.h"
+#include "grid/DataSetModel.h"
+#include "grid/tDBGrid7.h"
+#include "sqlgen/SqlNames.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+// A column a list shows: the field, its title (empty: the field name) and its width in
+// pixels (0: fitted to the field).
+struct ColumnaLista {
+    QString campo;
+    QString titulo;
+    int ancho = 0;
+};
+
+const QString kProcedimientosOrdenados = QStringLiteral(
+    "SELECT ROUTINE_NAME, ROUTINE_TYPE, CREATED, LAST_ALTERED FROM information_schema.ROUTINES "
+    "WHERE ROUTINE_SCHEMA = :db   AND ROUTINE_TYPE = 'PROCEDURE' ORDER BY ");
+const QString kFuncionesOrdenadas = QStringLiteral(
+    "SELECT ROUTINE_NAME, ROUTINE_TYPE, CREATED, LAST_ALTERED FROM information_schema.ROUTINES "
+    "WHERE ROUTINE_SCHEMA = :db   AND ROUTINE_TYPE = 'FUNCTION' ORDER BY ");
+
+// The direction a title click asks for: the other one than the text's.
+QString fDireccionContraria(const db::Query &q)
+{
+    return q.sql().contains(QLatin1String("DESC")) ? QStringLiteral("ASC") : QStringLiteral("DESC");
+}
+
+grid::tDBGrid7 *fNuevaGrilla(const char *name, const QString &archivo, QWidget *parent)
+{
+    auto *g = new grid::tDBGrid7(parent);
+    g->setObjectName(QString::fromLatin1(name));
+    g->setReadOnly(true);
+    g->setShowFooter(false);
+    g->setShowFilter(true);
+    g->setGuardaColumnasAutomatico(false);
+    g->setNombreUnicoArchivo(archivo);
+    return g;
+}
+
+// Every open of the set hides the fields the list does not show and gives the others their
+// titles; the first time a set of columns is shown they take the list's order and widths
+// (a reopen with the same columns keeps what the user made of them). The first connection
+// runs before the grid's own, so the grid sees the fields as the list wants them.
+void pConfigurarColumnas(grid::tDBGrid7 *g, db::DataSource *fuente, const QList<ColumnaLista> &columnas)
+{
+    QObject::connect(fuente, &db::DataSource::dataSetChanged, g, [fuente, columnas] {
+        db::Query *q = fuente->dataSet();
+        if (!q || !q->isActive())
+            return;
+        for (int i = 0; i < q->fieldCount(); ++i) {
+            db::Field &f = q->field(i);
+            bool mostrada = false;
+            for (const ColumnaLista &c : columnas) {
+                if (c.campo == f.fieldName()) {
+                    mostrada = true;
+                    if (!c.titulo.isEmpty())
+                        f.setDisplayLabel(c.titulo);
+                }
+            }
+            f.setVisible(mostrada);
+        }
+    });
+    g->setDataSource(fuente);
+    QObject::connect(g->dataSetModel(), &grid::DataSetModel::columnsChanged, g, [g, columnas] {
+        QHeaderView *titulos = g->horizontalHeader();
+        const QStringList nombres = g->dataSetModel()->columnNames();
+        int posicion = 0;
+        for (const ColumnaLista &c : columnas) {
+            const int logica = int(nombres.indexOf(c.campo));
+            if (logica < 0)
+                continue;
+            if (titulos->visualIndex(logica) != posicion)
+                titulos->moveSection(titulos->visualIndex(logica), posicion);
+            if (c.ancho > 0)
+                titulos->resizeSection(logica, c.ancho);
+            ++posicion;
+        }
+    });
+}
+
+QWidget *fPagina(const char *name)
+{
+    auto *w = new QWidget;
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+QToolBar *fBarra(const char *name, QWidget *parent)
+{
+    auto *barra = new QToolBar(parent);
+    barra->setObjectName(QString::fromLatin1(name));
+    barra->setIconSize(QSize(20, 20));
+    barra->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    return barra;
+}
+
+QVBoxLayout *fColumna(QWidget *w)
+{
+    auto *l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    return l;
+}
+
+} // namespace
+
+void Tfmain::pEjecutarSeguro(const std::function<void()> &handler)
+{
+    try {
+        handler();
+    } catch (const db::DbError &e) {
+        db::showError(e);
+    } catch (const std::exception &e) {
+        db::showError(db::DbError(QString::fromUtf8(e.what())));
+    }
+}
+
+void Tfmain::pCrearPanelListas()
+{
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setMinimumWidth(200);
+    Panel1->resize(360, Panel1->height());
+
+    pCrearAccionesListas();
+
+    listas = new QStackedWidget(Panel1);
+    listas->setObjectName(QStringLiteral("listas"));
+    pag1 = fCrearPaginaBases();
+    pag2 = fCrearPaginaObjetos();
+    listas->addWidget(pag1);
+    listas->addWidget(pag2);
+    fColumna(Panel1)->addWidget(listas);
+
+    TimerShowFields = new QTimer(this);
+    TimerShowFields->setObjectName(QStringLiteral("TimerShowFields"));
+    TimerShowFields->setInterval(500);
+    TimerShowFields->setSingleShot(true);
+    connect(TimerShowFields, &QTimer::timeout, this,
+            [this] { pEjecutarSeguro([this] { pMostrarCampos(); }); });
+
+    Panel1->setVisible(false);
+}
+
+QWidget *Tfmain::fCrearPaginaBases()
+{
+    QWidget *pagina = fPagina("pag1");
+    ToolBar1 = fBarra("ToolBar1", pagina);
+    ToolBar1->addAction(acAbrirBaseDeDatos);
+    ToolBar1->addAction(acActualizarBases);
+    ToolBar1->addAction(acCrearBaseDeDatos);
+    ToolBar1->addAction(acEliminarBaseDeDatos);
+    ToolBar1->addSeparator();
+    ToolBar1->addAction(acCopiarBDName);
+
+    GBases = fNuevaGrilla("GBases", QStringLiteral("grid_7A0B19F5-36A3-4839-BE3F-7E17A4740639"), pagina);
+    auto *eventos = new TListaEventos(GBases);
+    eventos->alEnter = [this] { pAbrirBaseDeDatos(); };
+    eventos->alDobleClic = [this] { pAbrirBaseDeDatos(); };
+
+    QVBoxLayout *l = fColumna(pagina);
+    l->addWidget(ToolBar1);
+    l->addWidget(GBases, 1);
+    return pagina;
+}
+
+QWidget *Tfmain::fCrearPaginaObjetos()
+{
+    QWidget *pagina = fPagina("pag2");
+    pcData = new QTabWidget(pagina);
+    pcData->setObjectName(QStringLiteral("pcData"));
+    // The five tabs fit the panel's width without scroll arrows.
+    pcData->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 6px; }"));
+    fColumna(pagina)->addWidget(pcData);
+
+    // "Tablas": the tables, a splitter, and the columns of the current table with their tools.
+    tsTablas = fPagina("tsTablas");
+    QToolBar *barraTablas = fBarra("ToolBarTablas", tsTablas);
+    for (QAction *a : {nueva_tabla, estructura_tabla, actualizar_tablas, eliminar_tabla})
+        barraTablas->addAction(a);
+    gTablas = fNuevaGrilla("gTablas", QStringLiteral("grid_F2E2E454-B788-433C-95D4-94AD32BE6939"), tsTablas);
+    gTablas->setContextMenuPolicy(Qt::CustomContextMenu);
+    gTablas->setAcceptDrops(true);
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    PopupMenu1->addAction(nueva_tabla);
+    PopupMenu1->addAction(estructura_tabla);
+    PopupMenu1->addAction(acQueryTabla);
+    PopupMenu1->addSeparator();
+    PopupMenu1->addAction(actualizar_tablas);
+    PopupMenu1->addSeparator();
+    PopupMenu1->addAction(renombrar_tabla);
+    PopupMenu1->addAction(eliminar_tabla);
+    connect(gTablas, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { PopupMenu1->popup(gTablas->viewport()->mapToGlobal(p)); });
+
+    auto *panelCampos = new QWidget;
+    panelCampos->setObjectName(QStringLiteral("pnlCampos"));
+    QToolBar *barraCampos = fBarra("ToolBarCampos", panelCampos);
+    for (QAction *a : {acToolSelectAll, acSelectSome, acSQLUpdate, acSQLInsert})
+        barraCampos->addAction(a);
+    gCampos = fNuevaGrilla("gCampos", QStringLiteral("grid_F6A86DC3-FD4B-48CF-8A5B-3E37B61D0AB0"), panelCampos);
+    gCampos->setOptions(gCampos->Options() | grid::tDBGrid7::dgMultiSelect | grid::tDBGrid7::dgRowSelect);
+    QVBoxLayout *lc = fColumna(panelCampos);
+    lc->addWidget(barraCampos);
+    lc->addWidget(gCampos, 1);
+
+    // Each column tool's button can be dragged: its drag takes the text of its command.
+    const std::pair<QAction *, std::function<QString()>> arrastres[] = {
+        {acToolSelectAll, [this] {
+             gCampos->pSeleccionarTodo();
+             return fSQLSelect(true);
+         }},
+        {acSelectSome, [this] { return fSQLSelect(true); }},
+        {acSQLUpdate, [this] { return fSQLUpdate(); }},
+        {acSQLInsert, [this] { return fSQLInsert(); }},
+    };
+    for (const auto &[accion, texto] : arrastres) {
+        QWidget *boton = barraCampos->widgetForAction(accion);
+        boton->setObjectName(QStringLiteral("btn") + accion->objectName());
+        auto *eventos = new TListaEventos(boton);
+        eventos->alIniciarArrastre = [texto] {
+            QString t;
+            pEjecutarSeguro([&] { t = texto(); });
+            return t;
+        };
+    }
+
+    auto *division = new QSplitter(Qt::Vertical, tsTablas);
+    division->setObjectName(QStringLiteral("divCampos"));
+    division->setChildrenCollapsible(false);
+    division->addWidget(gTablas);
+    division->addWidget(panelCampos);
+    division->setStretchFactor(0, 1);
+    division->setStretchFactor(1, 0);
+    division->setSizes({300, 300});
+    QVBoxLayout *lt = fColumna(tsTablas);
+    lt->addWidget(barraTablas);
+    lt->addWidget(division, 1);
+    pcData->addTab(tsTablas, QStringLiteral("Tablas"));
+
+    struct Pestana {
+        QWidget **pagina;
+        const char *nombre;
+        const char *barra;
+        QString titulo;
+        QList<QAction *> acciones;
+        grid::tDBGrid7 **grilla;
+        const char *nombreGrilla;
+        QString archivo;
+    };
+    const Pestana pestanas[] = {
+        {&tsProcs, "tsProcs", "ToolBarProcs", QStringLiteral("Procedures"),
+         {acADDST, acEDITST, acOPENST, acDELST, acRefrescarST, acOrdenarST, acQuitarOrdenST}, &gProcs,
+         "gProcs", QStringLiteral("grid_833AF7E4-CF10-456D-92A7-DAFEA01396D3")},
+        {&tsFunc, "tsFunc", "ToolBarFunc", QStringLiteral("Functions"),
+         {acADDFT, acEDITFT, acDELFT, acRefresarFT}, &gFunc, "gFunc",
+         QStringLiteral("grid_4EF0A0B3-51FE-4506-9CBD-12BFF6B6AF64")},
+        {&tsTrig, "tsTrig", "ToolBarTrig", QStringLiteral("Triggers"),
+         {acADDTG, acEDITTG, acDELTG, acRefrescarTG}, &gTrig, "gTrig",
+         QStringLiteral("grid_D00A62C2-8605-4339-AA58-DBE358BD6D13")},
+        {&tsEventos, "tsEventos", "ToolBarEventos", QStringLiteral("Eventos"),
+         {acADDEV, acEDITEV, acDELEV, acRECARGAREV}, &gEventos, "gEventos",
+         QStringLiteral("grid_92CE1988-6063-4322-8428-0866A86306C5")},
+    };
+    for (const Pestana &p : pestanas) {
+        QWidget *w = fPagina(p.nombre);
+        QToolBar *barra = fBarra(p.barra, w);
+        barra->addActions(p.acciones);
+        *p.grilla = fNuevaGrilla(p.nombreGrilla, p.archivo, w);
+        QVBoxLayout *l = fColumna(w);
+        l->addWidget(barra);
+        l->addWidget(*p.grilla, 1);
+        *p.pagina = w;
+        pcData->addTab(w, p.titulo);
+    }
+
+    // Title clicks order the lists; the databases, columns and triggers lists have none.
+    for (grid::tDBGrid7 *g : {gTablas, gProcs, gFunc, gEventos}) {
+        connect(g->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                [this, g](int columna) { pEjecutarSeguro([this, g, columna] { pTituloClic(g, columna); }); });
+    }
+
+    // Enter and double-click. The table window and the editors are not part of the program
+    // yet: the tables list only notes the table picked; the others do nothing.
+    auto *eventosTablas = new TListaEventos(gTablas);
+    eventosTablas->alEnter = [this] { d().stablasel = fValorActual(d().tablas, QStringLiteral("TABLE_NAME")); };
+    eventosTablas->alDobleClic = eventosTablas->alEnter;
+    eventosTablas->alPresionar = [] { d().sobjeto = QStringLiteral("tabla"); };
+    eventosTablas->alIniciarArrastre = [] {
+        Td &datos = d();
+        const QString nombre = fValorActual(datos.tablas, QStringLiteral("TABLE_NAME"));
+        if (!nombre.isEmpty())
+            datos.stablasel = nombre;
+        return nombre;
+    };
+    const std::pair<grid::tDBGrid7 *, QString> nombres[] = {
+        {gProcs, QStringLiteral("ROUTINE_NAME")},
+        {gFunc, QStringLiteral("ROUTINE_NAME")},
+        {gEventos, QStringLiteral("EVENT_NAME")},
+    };
+    for (const auto &[g, campo] : nombres) {
+        auto *eventos = new TListaEventos(g);
+        eventos->alEnter = [] {};
+        eventos->alIniciarArrastre = [g = g, campo = campo] {
+            const db::Query *q = g->DataSet();
+            return q ? fValorActual(*q, campo) : QString();
+        };
+    }
+    (new TListaEventos(gTrig))->alEnter = [] {};
+    return pagina;
+}
+
+void Tfmain::pEnlazarListas()
+{
+    Td &datos = d();
+    if (FDatosEnlazados == &datos)
+        return;
+    FDatosEnlazados = &datos;
+
+    pConfigurarColumnas(GBases, &datos.dsqdatabase, {{QStringLiteral("Database"), {}, 295}});
+    pConfigurarColumnas(gTablas, &datos.dstablas, {{QStringLiteral("TABLE_NAME"), {}, 290}});
+    pConfigurarColumnas(gCampos, &datos.dscampos,
+                        {{QStringLiteral("Field"), {}, 125},
+                         {QStringLiteral("Type"), {}, 0},
+                         {QStringLiteral("Null"), {}, 64},
+                         {QStringLiteral("Key"), {}, 64},
+                         {QStringLiteral("Default"), {}, 64},
+                         {QStringLiteral("Extra"), {}, 100}});
+    const QList<ColumnaLista> rutinas = {{QStringLiteral("ROUTINE_NAME"), QStringLiteral("NOMBRE"), 190},
+                                         {QStringLiteral("LAST_ALTERED"), QStringLiteral("MODIFICADO"), 116}};
+    pConfigurarColumnas(gProcs, &datos.dsproc, rutinas);
+    pConfigurarColumnas(gFunc, &datos.dsfunc, rutinas);
+    pConfigurarColumnas(gTrig, &datos.dstrig,
+                        {{QStringLiteral("Trigger"), {}, 112},
+                         {QStringLiteral("Table"), {}, 90},
+                         {QStringLiteral("Timing"), {}, 0},
+                         {QStringLiteral("Event"), {}, 64}});
+    pConfigurarColumnas(gEventos, &datos.dseventos,
+                        {{QStringLiteral("EVENT_NAME"), {}, 197}, {QStringLiteral("LAST_ALTERED"), {}, 119}});
+
+    // Every move or change of the tables list puts the columns query off by half a second.
+    const auto reiniciar = [this] {
+        TimerShowFields->stop();
+        TimerShowFields->start();
+    };
+    connect(&datos.dstablas, &db::DataSource::currentChanged, TimerShowFields, reiniciar);
+    connect(&datos.dstablas, &db::DataSource::dataSetChanged, TimerShowFields, reiniciar);
+    connect(&datos.dstablas, &db::DataSource::recordChanged, TimerShowFields, reiniciar);
+}
+
+QString Tfmain::fValorActual(const db::Query &query, const QString &campo)
+{
+    if (!query.isActive() || query.currentRow() < 0)
+        return {};
+    const db::Field *f = query.findField(campo);
+    return f ? f->textOf(query.cellAt(query.currentRow(), f->index())) : QString();
+}
+
+void Tfmain::pAbrirBaseDeDatos()
+{
+    Td &datos = d();
+    if (!datos.qdatabase.isActive() || datos.qdatabase.currentRow() < 0)
+        return;
+    BaseDatos = fValorActual(datos.qdatabase, QStringLiteral("Database"));
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        pCargarBaseDeDatos();
+        pHabilitarAccionesPorTag(ac1, QStringLiteral(" 0  99 98 "), true);
+        listas->setCurrentWidget(pag2);
+        pcData->setCurrentWidget(tsTablas);
+        gTablas->setFocus();
+        QApplication::restoreOverrideCursor();
+        txtdatabase->setText(QStringLiteral("DATABASE: ") + BaseDatos);
+    } catch (const db::DbError &e) {
+        QApplication::restoreOverrideCursor();
+        dialogs::fMsgSistema(e.message(), dialogs::mbIconError);
+    }
+}
+
+void Tfmain::pCargarBaseDeDatos()
+{
+    Td &datos = d();
+    for (grid::tDBGrid7 *g : {gTablas, gFunc, gEventos})
+        g->pQuitarFiltros();
+    for (db::Query *q : {&datos.tablas, &datos.proc, &datos.func, &datos.eventos}) {
+        q->setFiltered(false);
+        q->setFilter(QString());
+    }
+
+    datos.cx.disconnect();
+    datos.cx.setDatabase(BaseDatos);
+    datos.cx.connect();
+
+    datos.stablasel.clear();
+    datos.qdatabase.close();
+    datos.qdatabase.open();
+
+    pOrdenarTablas(QStringLiteral("ASC"));
+    pCargarProcedimientos();
+    pCargarFunciones();
+    pOrdenarEventos(QStringLiteral("ASC"), QStringLiteral("EVENT_NAME"));
+    pCargarTriggers();
+}
+
+void Tfmain::pOrdenarTablas(const QString &direccion)
+{
+    Td &datos = d();
+    datos.tablas.close();
+    datos.tablas.setSql(datos.txttable.text() + QLatin1Char('\n') + QStringLiteral(" ORDER BY TABLE_NAME ")
+                        + direccion);
+    datos.tablas.setParam(QStringLiteral("db"), datos.cx.database());
+    datos.tablas.open();
+}
+
+void Tfmain::pOrdenarEventos(const QString &direccion, const QString &columna)
+{
+    Td &datos = d();
+    datos.eventos.close();
+    datos.eventos.setSql(QStringLiteral("SELECT EVENT_NAME, DEFINER, EVENT_DEFINITION, EVENT_TYPE, EXECUTE_AT, "
+                                        "INTERVAL_VALUE, INTERVAL_FIELD, STATUS, LAST_ALTERED, CREATED FROM "
+                                        "information_schema.EVENTS WHERE EVENT_SCHEMA = :db ORDER BY ")
+                         + sqlgen::fNombreSQL(columna) + QLatin1Char(' ') + direccion);
+    datos.eventos.setParam(QStringLiteral("db"), datos.cx.database());
+    datos.eventos.open();
+}
+
+void Tfmain::pCargarTriggers()
+{
+    Td &datos = d();
+    datos.trig.close();
+    datos.trig.setSql(QStringLiteral("show triggers from ") + sqlgen::fNombreSQL(BaseDatos));
+    datos.trig.open();
+}
+
+void Tfmain::pCargarProcedimientos()
+{
+    Td &datos = d();
+    datos.proc.close();
+    datos.proc.setParam(QStringLiteral("db"), BaseDatos);
+    datos.proc.open();
+}
+
+void Tfmain::pCargarFunciones()
+{
+    Td &datos = d();
+    datos.func.close();
+    datos.func.setParam(QStringLiteral("db"), BaseDatos);
+    datos.func.open();
+}
+
+void Tfmain::pMostrarCampos()
+{
+    Td &datos = d();
+    if (!datos.tablas.isActive() || datos.tablas.currentRow() < 0
+        || datos.tablas.state() != db::DataSetState::Browse)
+        return;
+    datos.pReconectar();
+    datos.campos.close();
+    datos.campos.setSql(QStringLiteral("SHOW fields from ")
+                        + sqlgen::fNombreSQL(fValorActual(datos.tablas, QStringLiteral("TABLE_NAME"))));
+    datos.campos.open();
+}
+
+void Tfmain::pTituloClic(grid::tDBGrid7 *grilla, int columna)
+{
+    Td &datos = d();
+    const QStringList nombres = grilla->dataSetModel()->columnNames();
+    if (columna < 0 || columna >= nombres.size())
+        return;
+    const QString campo = nombres.at(columna);
+
+    if (grilla == gTablas) {
+        // Always by name, whatever title was clicked.
+        pOrdenarTablas(fDireccionContraria(datos.tablas));
+    } else if (grilla == gEventos) {
+        pOrdenarEventos(fDireccionContraria(datos.eventos), campo);
+    } else if (grilla == gProcs || grilla == gFunc) {
+        db::Query &q = grilla == gProcs ? datos.proc : datos.func;
+        const QString texto = (grilla == gProcs ? kProcedimientosOrdenados : kFuncionesOrdenadas)
+            + sqlgen::fNombreSQL(campo) + QLatin1Char(' ') + fDireccionContraria(q);
+        q.close();
+        q.setSql(texto);
+        q.setParam(QStringLiteral("db"), datos.cx.database());
+        q.open();
+    }
+}
