@@ -34,5 +34,8 @@ fi
 echo "Servidor de demostración en 127.0.0.1:$demo_port (usuario root, contraseña en $demo_dir/root.pass)."
 echo "Queda en marcha al salir; para pararlo: scripts/server.sh stop \"$demo_dir\""
 
+# The program reads the password from the file (never from the environment or the
+# command line) to prefill the login of a user who has no saved session yet.
 BRENLO_DEMO_HOST=127.0.0.1 BRENLO_DEMO_PORT=$demo_port BRENLO_DEMO_USER=root \
+BRENLO_DEMO_PASSWORD_FILE="$demo_dir/root.pass" \
   exec ./build/src/brenlo "$@"
