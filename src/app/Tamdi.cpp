@@ -114,13 +114,11 @@ void Tamdi::taba1()
     if (!principal)
         return;
     QTabBar *tabs = principal->ttb1;
-    for (int i = 0; i < tabs->count(); ++i) {
-        if (tabs->tabData(i).toInt() == FTag) {
-            const QSignalBlocker bloqueo(tabs);
-            tabs->setCurrentIndex(i);
-            tabs->setTabText(i, windowTitle());
-            return;
-        }
+    if (const int i = fIndiceTab(tabs); i >= 0) {
+        const QSignalBlocker bloqueo(tabs);
+        tabs->setCurrentIndex(i);
+        tabs->setTabText(i, windowTitle());
+        return;
     }
 
     int nueva;
@@ -142,12 +140,9 @@ void Tamdi::ocultartba1()
     if (!principal)
         return;
     QTabBar *tabs = principal->ttb1;
-    for (int i = 0; i < tabs->count(); ++i) {
-        if (tabs->tabData(i).toInt() == FTag) {
-            const QSignalBlocker bloqueo(tabs);
-            tabs->removeTab(i);
-            break;
-        }
+    if (const int i = fIndiceTab(tabs); i >= 0) {
+        const QSignalBlocker bloqueo(tabs);
+        tabs->removeTab(i);
     }
     if (tabs->count() == 0)
         tabs->setVisible(false);
@@ -167,12 +162,17 @@ void Tamdi::pBuscarNombreParaTab()
     if (!principal)
         return;
     QTabBar *tabs = principal->ttb1;
+    if (const int i = fIndiceTab(tabs); i >= 0)
+        tabs->setTabText(i, windowTitle());
+}
+
+int Tamdi::fIndiceTab(const QTabBar *tabs) const
+{
     for (int i = 0; i < tabs->count(); ++i) {
-        if (tabs->tabData(i).toInt() == FTag) {
-            tabs->setTabText(i, windowTitle());
-            return;
-        }
+        if (tabs->tabData(i).toInt() == FTag)
+            return i;
     }
+    return -1;
 }
 
 void Tamdi::pTraerAlFrente()

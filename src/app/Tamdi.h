@@ -5,6 +5,7 @@
 #include <QPointer>
 
 class QMdiSubWindow;
+class QTabBar;
 
 // A child window of the main window. Each one carries a window identifier (`Tag`) by which
 // the main window's tab bar and window list find it: it registers there after it has been
@@ -53,6 +54,8 @@ private:
     void pRegistrarTab();   // the deferred registration after a show
     void pRepintar();
     void FormActivate();
+    // The index of this window's tab in `tabs`, -1 when it has none.
+    int fIndiceTab(const QTabBar *tabs) const;
 
     int FTag = 0;
     QPointer<QMdiSubWindow> FSubVentana;

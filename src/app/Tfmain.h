@@ -267,7 +267,7 @@ private:
     void pTituloClic(grid::tDBGrid7 *grilla, int columna);
     void pEliminarObjeto(const QString &confirmacion, const QString &sqlDrop,
                          const QString &nombre, const std::function<void()> &recargar);
-    // A failure of a list command is shown once, by the standard error display.
+    // A failure of a command is shown once, by the standard error display.
     static void pEjecutarSeguro(const std::function<void()> &handler);
     void pMosaico(Qt::Orientation orientation);
 

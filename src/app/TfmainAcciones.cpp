@@ -5,9 +5,6 @@
 #include "Td.h"
 #include "TdImg.h"
 
-#include "db/DbError.h"
-#include "db/ErrorDisplay.h"
-
 #include <QAction>
 #include <QActionGroup>
 #include <QLabel>
@@ -15,18 +12,6 @@
 namespace {
 
 constexpr char kTag[] = "Tag";
-
-// A command's failure is shown once, here at the edge, and leaves the window as it was.
-void pEjecutarProtegido(const std::function<void()> &handler)
-{
-    try {
-        handler();
-    } catch (const db::DbError &e) {
-        db::showError(e);
-    } catch (const std::exception &e) {
-        db::showError(db::DbError(QString::fromUtf8(e.what())));
-    }
-}
 
 } // namespace
 
@@ -64,8 +49,9 @@ QAction *Tfmain::fNuevaAccion(const char *name, const QString &caption, int tag,
     // Shortcuts work anywhere in the main window, the child windows included.
     addAction(accion);
     if (handler) {
+        // A command's failure is shown once, here at the edge, and leaves the window as it was.
         connect(accion, &QAction::triggered, this,
-                [handler = std::move(handler)] { pEjecutarProtegido(handler); });
+                [handler = std::move(handler)] { pEjecutarSeguro(handler); });
         ac1->addAction(accion);
     } else {
         // Its window is not part of the program yet: shown, but never switched on.
@@ -136,7 +122,7 @@ void Tfmain::pCrearAcciones()
     acCambiarNombreVentana->setObjectName(QStringLiteral("acCambiarNombreVentana"));
     acCambiarNombreVentana->setToolTip(QStringLiteral("CAMBIAR NOMBRE"));
     connect(acCambiarNombreVentana, &QAction::triggered, this,
-            [this] { pEjecutarProtegido([this] { pCambiarNombreVentana(); }); });
+            [this] { pEjecutarSeguro([this] { pCambiarNombreVentana(); }); });
 }
 
 void Tfmain::pCrearRibbon()

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QStyle>
 
+class QHBoxLayout;
 class QPushButton;
 
 namespace dialogs {
@@ -20,6 +21,15 @@ protected:
     // A button with a standard icon that ends the form with `result` when clicked.
     QPushButton *addResultButton(QWidget *parent, const QString &caption,
                                  QStyle::StandardPixmap icon, int result);
+
+    struct AcceptCancelButtons {
+        QHBoxLayout *row;
+        QPushButton *accept;
+        QPushButton *cancel;
+    };
+    // "Aceptar" (the default button) and "Cancelar", ending the form with mrOk and mrCancel,
+    // side by side at the left of a row for the caller to place under the form's contents.
+    AcceptCancelButtons addAcceptCancelButtons();
 
     // Fills the form's background with `colour` (the button face when invalid).
     void setFormColour(const QColor &colour);

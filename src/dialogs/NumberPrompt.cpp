@@ -1,9 +1,7 @@
 #include "NumberPrompt.h"
 #include "ModalResult.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -37,27 +35,13 @@ NumberPrompt::NumberPrompt(const QString &caption, const QString &prompt, int nu
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setWordWrap(true);
 
-    QPushButton *accept = addResultButton(this, QStringLiteral("Aceptar"),
-                                          QStyle::SP_DialogOkButton, mrOk);
-    accept->setObjectName(QStringLiteral("btnAceptar"));
-    accept->setDefault(true);
-    QPushButton *cancel = addResultButton(this, QStringLiteral("Cancelar"),
-                                          QStyle::SP_DialogCancelButton, mrCancel);
-    cancel->setObjectName(QStringLiteral("btnCancelar"));
-    for (QPushButton *button : {accept, cancel})
-        button->setFixedSize(100, 31);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(5);
-    buttons->addWidget(accept);
-    buttons->addWidget(cancel);
-    buttons->addStretch(1);
+    const AcceptCancelButtons buttons = addAcceptCancelButtons();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(5, 5, 5, 15);
     layout->addWidget(m_edit, 0, Qt::AlignHCenter);
     layout->addWidget(label, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     m_edit->setFocus();
 }
 

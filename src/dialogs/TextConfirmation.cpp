@@ -1,7 +1,5 @@
 #include "TextConfirmation.h"
-#include "ModalResult.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -31,21 +29,7 @@ TextConfirmation::TextConfirmation(const QString &text, const QString &title, QW
     memo->setPlainText(text);
     memo->setFocusPolicy(Qt::ClickFocus);
 
-    QPushButton *accept = addResultButton(this, QStringLiteral("Aceptar"),
-                                          QStyle::SP_DialogOkButton, mrOk);
-    accept->setObjectName(QStringLiteral("btnAceptar"));
-    accept->setDefault(true);
-    QPushButton *cancel = addResultButton(this, QStringLiteral("Cancelar"),
-                                          QStyle::SP_DialogCancelButton, mrCancel);
-    cancel->setObjectName(QStringLiteral("btnCancelar"));
-    for (QPushButton *button : {accept, cancel})
-        button->setFixedSize(100, 31);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(5);
-    buttons->addWidget(accept);
-    buttons->addWidget(cancel);
-    buttons->addStretch(1);
+    const AcceptCancelButtons buttons = addAcceptCancelButtons();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(5, 0, 5, 15);
@@ -53,8 +37,8 @@ TextConfirmation::TextConfirmation(const QString &text, const QString &title, QW
     layout->addWidget(heading);
     layout->addWidget(memo, 1);
     layout->addSpacing(15);
-    layout->addLayout(buttons);
-    accept->setFocus();
+    layout->addLayout(buttons.row);
+    buttons.accept->setFocus();
 }
 
 int fConfirmarTexto(const QString &text, const QString &title)

@@ -1,10 +1,8 @@
 #include "TextPrompt.h"
 #include "ModalResult.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace dialogs {
@@ -32,28 +30,14 @@ TextPrompt::TextPrompt(const QString &caption, const QString &prompt, const QStr
         m_edit->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     }
 
-    QPushButton *accept = addResultButton(this, QStringLiteral("Aceptar"),
-                                          QStyle::SP_DialogOkButton, mrOk);
-    accept->setObjectName(QStringLiteral("btnAceptar"));
-    accept->setDefault(true);
-    QPushButton *cancel = addResultButton(this, QStringLiteral("Cancelar"),
-                                          QStyle::SP_DialogCancelButton, mrCancel);
-    cancel->setObjectName(QStringLiteral("btnCancelar"));
-    for (QPushButton *button : {accept, cancel})
-        button->setFixedSize(100, 31);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(5);
-    buttons->addWidget(accept);
-    buttons->addWidget(cancel);
-    buttons->addStretch(1);
+    const AcceptCancelButtons buttons = addAcceptCancelButtons();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(5, 5, 5, 15);
     layout->addWidget(label);
     layout->addWidget(m_edit);
     layout->addStretch(1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     m_edit->setFocus();
 }
 

@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include <cmath>
+#include <optional>
 
 namespace grid {
 
@@ -41,6 +42,36 @@ QString sinOperadores(QString t)
     return t.trimmed();
 }
 
+// A term once its markers are gone: a comparison with one value, or a range "a-b" (which
+// takes no operator).
+struct Comparacion {
+    QString op;
+    QString valor;
+    bool rango = false;
+    QString desde;
+    QString hasta;
+};
+
+// Nothing when the term has a '-' but is not one range of two ends.
+std::optional<Comparacion> leerComparacion(const QString &termino)
+{
+    Comparacion c;
+    QString t = termino.trimmed();
+    c.op = operador(t);
+    t = sinOperadores(t);
+    if (t.contains(QLatin1Char('-'))) {
+        const QStringList parts = t.split(QLatin1Char('-'));
+        if (parts.size() != 2)
+            return std::nullopt;
+        c.rango = true;
+        c.desde = parts.at(0).trimmed();
+        c.hasta = parts.at(1).trimmed();
+        return c;
+    }
+    c.valor = t;
+    return c;
+}
+
 bool tieneOperador(const QString &t)
 {
     for (const QChar c : t) {
@@ -60,25 +91,22 @@ QString filtroTemporal(QString t, const QString &joinWord, const QString &fieldN
         return {};
     t.remove(QLatin1Char('!'));
     t.remove(QLatin1Char('*'));
-    t = t.trimmed();
-    const QString op = operador(t);
-    t = sinOperadores(t);
+    const std::optional<Comparacion> c = leerComparacion(t);
+    if (!c)
+        return {};
 
-    if (t.contains(QLatin1Char('-'))) {
-        const QStringList parts = t.split(QLatin1Char('-'));
-        if (parts.size() != 2)
-            return {};
-        const QString desde = convertir(parts.at(0).trimmed());
-        const QString hasta = convertir(parts.at(1).trimmed());
+    if (c->rango) {
+        const QString desde = convertir(c->desde);
+        const QString hasta = convertir(c->hasta);
         if (desde.isEmpty() || hasta.isEmpty())
             return {};
         return QStringLiteral("(%1 BETWEEN '%2' AND '%3') %4")
             .arg(fieldName, desde, hasta, joinWord);
     }
-    const QString valor = convertir(t);
+    const QString valor = convertir(c->valor);
     if (valor.isEmpty())
         return {};
-    return QStringLiteral("(%1 %2 '%3') %4").arg(fieldName, op, valor, joinWord);
+    return QStringLiteral("(%1 %2 '%3') %4").arg(fieldName, c->op, valor, joinWord);
 }
 
 } // namespace
@@ -168,25 +196,21 @@ QString fFiltroNumerico(const QString &t0, const QString &joinWord, const QStrin
         return {};
     const bool negado = t.startsWith(QLatin1Char('!'));
     t.remove(QLatin1Char('!'));
-    t = t.trimmed();
-    const QString op = operador(t);
-    t = sinOperadores(t);
+    const std::optional<Comparacion> c = leerComparacion(t);
+    if (!c)
+        return {};
 
     // A range ignores operator and negation; the numbers go in as typed.
-    if (t.contains(QLatin1Char('-'))) {
-        const QStringList parts = t.split(QLatin1Char('-'));
-        if (parts.size() != 2)
+    if (c->rango) {
+        if (!esNumero(c->desde, locale) || !esNumero(c->hasta, locale))
             return {};
-        const QString desde = parts.at(0).trimmed();
-        const QString hasta = parts.at(1).trimmed();
-        if (!esNumero(desde, locale) || !esNumero(hasta, locale))
-            return {};
-        return QStringLiteral("(%1 BETWEEN %2 AND %3) %4").arg(fieldName, desde, hasta, joinWord);
+        return QStringLiteral("(%1 BETWEEN %2 AND %3) %4")
+            .arg(fieldName, c->desde, c->hasta, joinWord);
     }
-    if (!esNumero(t, locale))
+    if (!esNumero(c->valor, locale))
         return {};
     return (negado ? QStringLiteral("(NOT %1 %2 %3) %4") : QStringLiteral("(%1 %2 %3) %4"))
-        .arg(fieldName, op, t, joinWord);
+        .arg(fieldName, c->op, c->valor, joinWord);
 }
 
 QString fFiltroTexto(const QString &t0, const QString &joinWord, const QString &fieldName,

@@ -34,6 +34,17 @@ private:
     db::Query *m_q;
 };
 
+// Shows every row again. A dataset that refuses keeps the filter it accepted last.
+void quitarFiltroDataset(db::Query *q)
+{
+    ControlesDeshabilitados guard(q);
+    try {
+        q->setFilter(QString());
+        q->setFiltered(false);
+    } catch (const db::DbError &) {
+    }
+}
+
 } // namespace
 
 GridFilterBar::GridFilterBar(TcustomDBGrid7 *grid) : FGrid(grid) {}
@@ -267,14 +278,8 @@ void GridFilterBar::pQuitarFiltros()
         if (box)
             box->clear();
     }
-    if (db::Query *q = FGrid->DataSet()) {
-        ControlesDeshabilitados guard(q);
-        try {
-            q->setFilter(QString());
-            q->setFiltered(false);
-        } catch (const db::DbError &) {
-        }
-    }
+    if (db::Query *q = FGrid->DataSet())
+        quitarFiltroDataset(q);
     FGrid->FLabelBtnFiltro->setColor(ColorSinFiltro);
     FGrid->pSolicitarTotales();
     FGrid->m_busqueda->FLocate.clear();
@@ -302,12 +307,7 @@ void GridFilterBar::columnasNuevas()
     pColocarFiltros();
     db::Query *q = FGrid->DataSet();
     if (q && !m_expresion.isEmpty() && q->filter() == m_expresion) {
-        ControlesDeshabilitados guard(q);
-        try {
-            q->setFilter(QString());
-            q->setFiltered(false);
-        } catch (const db::DbError &) {
-        }
+        quitarFiltroDataset(q);
         FGrid->FLabelBtnFiltro->setColor(ColorSinFiltro);
     }
     m_expresion.clear();
