@@ -56,7 +56,9 @@ bool TListaEventos::fIniciarArrastre()
 
 bool TListaEventos::eventFilter(QObject *watched, QEvent *event)
 {
-    if (FLista && watched == FLista && event->type() == QEvent::KeyPress) {
+    // The event type first: events still arrive while the list is being destroyed, when it
+    // is no longer an item view and must not be looked at as one.
+    if (event->type() == QEvent::KeyPress && FLista && watched == FLista) {
         const auto *tecla = static_cast<QKeyEvent *>(event);
         if (tecla->key() == Qt::Key_Return && alEnter) {
             alEnter();

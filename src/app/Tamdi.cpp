@@ -42,6 +42,7 @@ Tamdi::Tamdi(QWidget *parent)
     Tfmain *principal = fmain();
     if (!parent && principal) {
         FSubVentana = principal->mdiArea->addSubWindow(this);
+        FMarco = FSubVentana.data();
         FSubVentana->installEventFilter(this);
         connect(FSubVentana, &QMdiSubWindow::windowStateChanged, this,
                 [this](Qt::WindowStates antes, Qt::WindowStates ahora) {
@@ -59,9 +60,10 @@ Tamdi::~Tamdi()
     // A window destroyed without being closed must not leave a tab behind.
     ocultartba1();
     identificadoresEnUso().remove(FTag);
-    // Nor an empty frame in the work area.
-    if (FSubVentana)
-        FSubVentana->deleteLater();
+    // Nor an empty frame in the work area. The frame may itself be under destruction here
+    // (it deletes its children), so it is only handled as a plain object.
+    if (FMarco)
+        FMarco->deleteLater();
 }
 
 QMdiSubWindow *Tamdi::subVentana() const
@@ -193,7 +195,9 @@ void Tamdi::pTraerAlFrente()
 
 bool Tamdi::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == FSubVentana && event->type() == QEvent::Close) {
+    // Compared as a plain object: the frame sends events while it is being destroyed, when
+    // it is no longer a sub-window.
+    if (event->type() == QEvent::Close && watched == FMarco) {
         bCerrandoMarco = true;
         // Forgotten again once the frame's close has run, whether or not it was refused.
         QMetaObject::invokeMethod(this, [this] { bCerrandoMarco = false; }, Qt::QueuedConnection);

@@ -59,6 +59,7 @@ private:
 
     int FTag = 0;
     QPointer<QMdiSubWindow> FSubVentana;
+    QPointer<QObject> FMarco;   // the same frame, for comparing events while it is destroyed
     bool bCerrandoMarco = false;   // the frame's close is in progress
     bool bCerrada = false;
 };

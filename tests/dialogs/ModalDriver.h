@@ -19,7 +19,7 @@ constexpr int abandoned = -99;
 // Runs `action` on the next modal dialog as soon as it is on screen.
 inline void whenModal(std::function<void(QWidget *)> action)
 {
-    auto *timer = new QTimer;
+    auto *timer = new QTimer(qApp);   // freed with the application if no dialog ever comes
     timer->setInterval(5);
     QElapsedTimer clock;
     clock.start();
