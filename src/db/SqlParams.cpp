@@ -1,78 +1,30 @@
 #include "SqlParams.h"
 
-namespace db {
+#include "SqlLexer.h"
 
-namespace {
-bool isNameChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_';
-}
-} // namespace
+namespace db {
 
 void SqlParams::parse(const QString &sql)
 {
     m_names.clear();
     m_occurrences.clear();
-    const int n = int(sql.size());
-    int i = 0;
-    while (i < n) {
-        const QChar c = sql[i];
-        if (c == u'\'' || c == u'"' || c == u'`') {
-            // Quoted text or name: doubled quotes stay inside, a backslash escapes in strings.
-            ++i;
-            while (i < n) {
-                if (c != u'`' && sql[i] == u'\\') {
-                    i += 2;
-                    continue;
-                }
-                if (sql[i] == c) {
-                    if (i + 1 < n && sql[i + 1] == c) {
-                        i += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++i;
-            }
-            ++i;
-        } else if (c == u'#' || (c == u'-' && i + 1 < n && sql[i + 1] == u'-'
-                                 && (i + 2 >= n || sql[i + 2].isSpace()))) {
-            while (i < n && sql[i] != u'\n')
-                ++i;
-        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
-            const int end = int(sql.indexOf(QStringLiteral("*/"), i + 2));
-            i = end < 0 ? n : end + 2;
-        } else if (c == u':') {
-            if (i + 1 < n && (sql[i + 1] == u':' || sql[i + 1] == u'=')) {
-                i += 2;
-                continue;
-            }
-            int j = i + 1;
-            while (j < n && isNameChar(sql[j]))
-                ++j;
-            if (j > i + 1) {
-                const QString name = sql.mid(i + 1, j - i - 1);
-                int index = indexOf(name);
-                if (index < 0) {
-                    index = int(m_names.size());
-                    m_names.append(name);
-                }
-                m_occurrences.push_back({i, j - i, index});
-            }
-            i = j;
-        } else {
-            ++i;
-        }
+    m_index.clear();
+    SqlLexer lexer(sql);
+    for (SqlToken t; lexer.next(t);) {
+        if (t.kind != SqlTokenKind::Parameter)
+            continue;
+        const QString name = sql.mid(t.start + 1, t.length - 1);
+        const auto [it, added] = m_index.try_emplace(name.toCaseFolded(), int(m_names.size()));
+        if (added)
+            m_names.append(name);
+        m_occurrences.push_back({int(t.start), int(t.length), it->second});
     }
 }
 
 int SqlParams::indexOf(const QString &name) const
 {
-    for (int i = 0; i < m_names.size(); ++i) {
-        if (m_names[i].compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+    const auto it = m_index.find(name.toCaseFolded());
+    return it == m_index.end() ? -1 : it->second;
 }
 
 QByteArray SqlParams::substitute(const QString &sql, const std::function<QByteArray(int)> &literal) const

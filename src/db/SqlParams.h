@@ -5,12 +5,14 @@
 #include <QStringList>
 
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 namespace db {
 
 // The named parameters ":name" of a statement text. A colon inside quotes, backquotes or
-// comments starts no parameter, and neither do "::" and ":=".
+// comments starts no parameter, and neither do "::" and ":=". Names compare without regard
+// to case.
 class SqlParams {
 public:
     struct Occurrence {
@@ -30,6 +32,7 @@ public:
 private:
     QStringList m_names;
     std::vector<Occurrence> m_occurrences;
+    std::unordered_map<QString, int> m_index;   // case-folded name -> index into m_names
 };
 
 } // namespace db

@@ -10,6 +10,7 @@ private slots:
     void names_data();
     void names();
     void substitute();
+    void manyDistinctNames();
 };
 
 void TestSqlParams::names_data()
@@ -30,6 +31,9 @@ void TestSqlParams::names_data()
     QTest::newRow("time literal") << "select '10:00:00', :t" << QStringList{"t"};
     QTest::newRow("lone colon") << "select : from" << QStringList{};
     QTest::newRow("underscore and digits") << "where x = :p_1 and y=:2b" << QStringList{"p_1", "2b"};
+    QTest::newRow("executable comment is code") << "/*!50001 select :a */ /* :b */" << QStringList{"a"};
+    QTest::newRow("before a delimiter") << "select :a;select :b$$" << QStringList{"a", "b"};
+    QTest::newRow("unicode, case-folded") << QString::fromUtf8("select :Ñu, :ñU, :straße") << QStringList{QString::fromUtf8("Ñu"), QString::fromUtf8("straße")};
 }
 
 void TestSqlParams::names()
@@ -48,6 +52,22 @@ void TestSqlParams::substitute()
     p.parse(sql);
     const QByteArray out = p.substitute(sql, [](int i) { return i == 0 ? QByteArray("1") : QByteArray("'x'"); });
     QCOMPARE(QString::fromUtf8(out), QStringLiteral("select 1, 'ñ:a', 'x', 1"));
+}
+
+// Names are looked up by hash: a text of 40,000 distinct names (twice each) parses in one
+// pass. The old scan compared each name with every earlier one and took seconds here.
+void TestSqlParams::manyDistinctNames()
+{
+    constexpr int count = 40000;
+    QString sql;
+    for (int i = 0; i < count; ++i)
+        sql += QStringLiteral("select :n%1, :N%1;\n").arg(i);
+    SqlParams p;
+    p.parse(sql);
+    QCOMPARE(p.names().size(), count);
+    QCOMPARE(int(p.occurrences().size()), 2 * count);
+    QCOMPARE(p.indexOf(QStringLiteral("N39999")), count - 1);
+    QCOMPARE(p.occurrences().back().param, count - 1);
 }
 
 QTEST_GUILESS_MAIN(TestSqlParams)
