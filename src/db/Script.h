@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace db {
 
@@ -15,9 +16,18 @@ class Connection;
 enum class ScriptErrorAction {
     Abort,             // stop silently
     Raise,             // stop and raise the error to the caller
-    ShowAndContinue,   // hand the error to the application's error display, go on
+    ShowAndContinue,   // keep the error in errors() for the caller to show, go on
     Continue,          // go on silently
 };
+
+// A statement of a script that failed, with the server's error.
+struct ScriptError {
+    QString statement;
+    DbError error;
+};
+
+// The messages of failed statements, one a line, for showing them at once.
+QString describeErrors(const std::vector<ScriptError> &errors);
 
 // Runs a text of many statements one by one, in order, on a connection.
 class Script {
@@ -32,13 +42,16 @@ public:
     const QString &delimiter() const { return m_delimiter; }
 
     // Splits the text at the delimiter; "DELIMITER x" lines change it, delimiters inside
-    // quotes, backquotes and comments do not count, empty statements are skipped and a last
-    // statement without delimiter is kept.
+    // quotes, backquotes and comments do not count, statements of blanks and comments are
+    // skipped and a last statement without delimiter is kept. Executable comments
+    // ("/*!40101 SET ... */") are statements of their own.
     static QStringList split(const QString &sql, const QString &delimiter = QStringLiteral(";"));
 
-    // Runs every statement. Without an error handler a failing statement goes to the
-    // application's error display and the run goes on.
+    // Runs every statement. Without an error handler a failing statement is kept in
+    // errors() and the run goes on; nothing is shown from here.
     void execute();
+    // The failures the last run kept (ShowAndContinue, or no error handler).
+    const std::vector<ScriptError> &errors() const { return m_errors; }
 
     std::function<void(const QString &statement)> afterExecute;
     std::function<void(const DbError &error, const QString &statement, ScriptErrorAction &action)> onError;
@@ -47,6 +60,7 @@ private:
     Connection *m_connection = nullptr;
     QString m_sql;
     QString m_delimiter = QStringLiteral(";");
+    std::vector<ScriptError> m_errors;
 };
 
 } // namespace db

@@ -1,19 +1,25 @@
 #pragma once
 
+#include "Script.h"
+
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace db {
 
 class Connection;
 class Query;
 
-// Runs a text of statements separated by ";". A failing statement is shown by the
-// application's error display and the run goes on, so the result stays true; only an error
-// outside a statement (no working connection) ends the run: its message goes to `message`
-// and the result is false.
-bool fEjecutarScript(const QString &text, Connection *connection, QString &message);
+// Runs a text of statements separated by ";". A failing statement does not stop the run:
+// the statements after it still run. The result is true only when every statement ran;
+// otherwise `message` holds the server's messages (one a line) and `errors`, when given,
+// the failed statements with their errors, so that the caller shows the failure once. An
+// error outside a statement (no working connection) ends the run with its message. Nothing
+// is shown from here.
+bool fEjecutarScript(const QString &text, Connection *connection, QString &message,
+                     std::vector<ScriptError> *errors = nullptr);
 
 // Opens the text on the connection and moves to its first row. Nothing without a
 // connection; an error while opening reaches the caller.

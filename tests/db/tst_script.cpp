@@ -32,8 +32,9 @@ private slots:
     void noConnection();
     void errorActions_data();
     void errorActions();
+    void executableCommentsRun();
 
-    void ejecutarScriptGoesOnAfterFailure();
+    void ejecutarScriptReportsFailures();
     void ejecutarScriptUnreachable();
     void abrirConsulta();
 
@@ -139,6 +140,20 @@ void TestScript::split_data()
         << "/*\nDELIMITER $$\n*/select 1;select 2" << semi
         << QStringList{"/*\nDELIMITER $$\n*/select 1", "select 2"};
     QTest::newRow("unterminated string") << "select 'a;b" << semi << QStringList{"select 'a;b"};
+    QTest::newRow("executable comments are statements")
+        << "/*!40101 SET @x=@@sql_mode */;\n/*!50001 CREATE VIEW v AS SELECT 1 */;\n/*M!100101 SET y=1 */;"
+        << semi
+        << QStringList{"/*!40101 SET @x=@@sql_mode */", "/*!50001 CREATE VIEW v AS SELECT 1 */",
+                       "/*M!100101 SET y=1 */"};
+    QTest::newRow("executable comments of a dumped trigger")
+        << "DELIMITER ;;\n/*!50003 CREATE*/ /*!50017 DEFINER=`root`@`%`*/ /*!50003 TRIGGER tr BEFORE INSERT ON t"
+           " FOR EACH ROW BEGIN SET NEW.v = 1; END */;;\nDELIMITER ;\n"
+        << semi
+        << QStringList{"/*!50003 CREATE*/ /*!50017 DEFINER=`root`@`%`*/ /*!50003 TRIGGER tr BEFORE INSERT ON t"
+                       " FOR EACH ROW BEGIN SET NEW.v = 1; END */"};
+    QTest::newRow("comment before an executable comment is kept")
+        << "-- one\n/*!40014 SET FOREIGN_KEY_CHECKS=0 */;" << semi
+        << QStringList{"-- one\n/*!40014 SET FOREIGN_KEY_CHECKS=0 */"};
 }
 
 void TestScript::split()
@@ -186,23 +201,27 @@ void TestScript::noConnection()
 
 void TestScript::errorActions_data()
 {
+    QTest::addColumn<bool>("handled");
     QTest::addColumn<ScriptErrorAction>("action");
     QTest::addColumn<QStringList>("rows");
-    QTest::addColumn<int>("shown");
+    QTest::addColumn<int>("kept");
     QTest::addColumn<bool>("raised");
 
-    QTest::newRow("abort") << ScriptErrorAction::Abort << QStringList{"uno"} << 0 << false;
-    QTest::newRow("raise") << ScriptErrorAction::Raise << QStringList{"uno"} << 0 << true;
+    QTest::newRow("abort") << true << ScriptErrorAction::Abort << QStringList{"uno"} << 0 << false;
+    QTest::newRow("raise") << true << ScriptErrorAction::Raise << QStringList{"uno"} << 0 << true;
     QTest::newRow("show and continue")
-        << ScriptErrorAction::ShowAndContinue << QStringList{"uno", "tres"} << 1 << false;
-    QTest::newRow("continue") << ScriptErrorAction::Continue << QStringList{"uno", "tres"} << 0 << false;
+        << true << ScriptErrorAction::ShowAndContinue << QStringList{"uno", "tres"} << 1 << false;
+    QTest::newRow("continue") << true << ScriptErrorAction::Continue << QStringList{"uno", "tres"} << 0 << false;
+    QTest::newRow("no handler")
+        << false << ScriptErrorAction::ShowAndContinue << QStringList{"uno", "tres"} << 1 << false;
 }
 
 void TestScript::errorActions()
 {
+    QFETCH(bool, handled);
     QFETCH(ScriptErrorAction, action);
     QFETCH(QStringList, rows);
-    QFETCH(int, shown);
+    QFETCH(int, kept);
     QFETCH(bool, raised);
 
     db::Script script(&m_schema.connection());
@@ -212,13 +231,15 @@ void TestScript::errorActions()
     int calls = 0;
     QStringList after;
     script.afterExecute = [&](const QString &s) { after.append(s); };
-    script.onError = [&](const db::DbError &e, const QString &statement, ScriptErrorAction &a) {
-        ++calls;
-        QCOMPARE(a, ScriptErrorAction::Raise);
-        QCOMPARE(statement, QStringLiteral("insert into t (v) values (null)"));
-        QCOMPARE(e.errorNumber(), 1048u);   // column cannot be null
-        a = action;
-    };
+    if (handled) {
+        script.onError = [&](const db::DbError &e, const QString &statement, ScriptErrorAction &a) {
+            ++calls;
+            QCOMPARE(a, ScriptErrorAction::Raise);
+            QCOMPARE(statement, QStringLiteral("insert into t (v) values (null)"));
+            QCOMPARE(e.errorNumber(), 1048u);   // column cannot be null
+            a = action;
+        };
+    }
     bool threw = false;
     try {
         script.execute();
@@ -227,26 +248,54 @@ void TestScript::errorActions()
         QCOMPARE(e.errorNumber(), 1048u);
     }
     QCOMPARE(threw, raised);
-    QCOMPARE(calls, 1);
-    QCOMPARE(int(m_shown.size()), shown);
+    QCOMPARE(calls, handled ? 1 : 0);
+    QVERIFY(m_shown.empty());   // nothing is shown from the data layer
+    QCOMPARE(int(script.errors().size()), kept);
+    if (kept) {
+        QCOMPARE(script.errors().front().statement, QStringLiteral("insert into t (v) values (null)"));
+        QCOMPARE(script.errors().front().error.errorNumber(), 1048u);
+    }
     QCOMPARE(after.size(), rows.size());
     QCOMPARE(column(QStringLiteral("select v from t order by id")), rows);
 }
 
-void TestScript::ejecutarScriptGoesOnAfterFailure()
+void TestScript::executableCommentsRun()
+{
+    // As a dump writes them: version-gated code, one for a server newer than any, MariaDB's own.
+    db::Script script(&m_schema.connection());
+    script.setSql(QStringLiteral("/*!40101 SET @a := 5 */;\n/*!99999 SET @a := 6 */;\n"
+                                 "/*M!100101 SET @b := 7 */;\n/*!50001 CREATE VIEW vt AS SELECT v FROM t */;"));
+    DB_CHECK(script.execute());
+    QVERIFY(script.errors().empty());
+    QCOMPARE(column(QStringLiteral("select concat(@a, ',', @b)")), QStringList{"5,7"});
+    QCOMPARE(column(QStringLiteral("select count(*) from information_schema.views where table_schema = database()"
+                                   " and table_name = 'vt'")),
+             QStringList{"1"});
+    DB_CHECK(m_schema.exec(QStringLiteral("DROP VIEW vt")));
+}
+
+void TestScript::ejecutarScriptReportsFailures()
 {
     QString message = QStringLiteral("antes");
+    std::vector<db::ScriptError> errors;
+    QVERIFY(db::fEjecutarScript(QStringLiteral("insert into t (v) values ('cero')"), &m_schema.connection(),
+                                message, &errors));
+    QVERIFY(message.isEmpty());
+    QVERIFY(errors.empty());
+
     const bool ok = db::fEjecutarScript(QStringLiteral("insert into t (v) values ('uno');\n"
                                                        "insert into no_such_table values (1);\n"
-                                                       "insert into t (v) values ('tres');"),
-                                        &m_schema.connection(), message);
-    QVERIFY(ok);
-    QVERIFY(message.isEmpty());
-    QCOMPARE(int(m_shown.size()), 1);
-    QCOMPARE(m_shown.front().errorNumber(), 1146u);
-    QVERIFY2(m_shown.front().message().contains(QStringLiteral("no_such_table")),
-             qPrintable(m_shown.front().message()));
-    QCOMPARE(column(QStringLiteral("select v from t order by id")), (QStringList{"uno", "tres"}));
+                                                       "insert into t (v) values ('tres');\n"
+                                                       "drop table no_such_table"),
+                                        &m_schema.connection(), message, &errors);
+    QVERIFY(!ok);
+    QCOMPARE(int(errors.size()), 2);
+    QCOMPARE(errors.front().statement, QStringLiteral("insert into no_such_table values (1)"));
+    QCOMPARE(errors.front().error.errorNumber(), 1146u);
+    QCOMPARE(errors.back().error.errorNumber(), 1051u);   // unknown table
+    QCOMPARE(message.count(QStringLiteral("no_such_table")), 2);
+    QVERIFY(m_shown.empty());
+    QCOMPARE(column(QStringLiteral("select v from t order by id")), (QStringList{"cero", "uno", "tres"}));
 }
 
 void TestScript::ejecutarScriptUnreachable()
