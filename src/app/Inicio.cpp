@@ -1,7 +1,7 @@
 #include "Inicio.h"
 #include "LunaStyle.h"
 #include "TAplicacion.h"
-#include "Td.h"
+#include "forms/Td.h"
 #include "TdImg.h"
 #include "Tfmain.h"
 

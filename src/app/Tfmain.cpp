@@ -1,6 +1,6 @@
 #include "Tfmain.h"
 #include "TRibbon.h"
-#include "Td.h"
+#include "forms/Td.h"
 
 #include "sqlgen/TORM.h"
 
@@ -54,6 +54,8 @@ Tfmain::Tfmain(QWidget *parent)
 {
     if (!g_fmain)
         g_fmain = this;
+    if (!ChildWindowHost::current())
+        ChildWindowHost::install(this);
     setObjectName(QStringLiteral("fmain"));
     setWindowTitle(QStringLiteral("Brenlo Mysql"));
     resize(1100, 720);
@@ -89,6 +91,8 @@ Tfmain::~Tfmain()
     // Child windows destroyed with the frame must not reach back into it.
     if (g_fmain == this)
         g_fmain = nullptr;
+    if (ChildWindowHost::current() == this)
+        ChildWindowHost::install(nullptr);
 }
 
 QWidget *Tfmain::fCrearFranja()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/ChildWindowHost.h"
+
 #include <QMainWindow>
 #include <QMetaType>
 #include <QString>
@@ -14,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QSplitter;
 class QStackedWidget;
@@ -46,7 +49,7 @@ Q_DECLARE_METATYPE(TFormSel)
 // The main window: a ribbon of commands, a strip with the connection's boxes and the tab bar
 // of the open child windows, the work area holding those windows, the list of open windows
 // on the right and, after a login, the server's lists on the left.
-class Tfmain : public QMainWindow {
+class Tfmain : public QMainWindow, public ChildWindowHost {
     Q_OBJECT
 public:
     explicit Tfmain(QWidget *parent = nullptr);
@@ -239,6 +242,12 @@ public:
     // "Cambiar Nombre esta Ventana" on the selected tab.
     void pCambiarNombreVentana();
 
+    // ---- the child windows' host: the work area, the tab bar and "Ventanas Abiertas".
+    QMdiSubWindow *placeChildWindow(Tamdi *window) override;
+    void registerChildWindow(Tamdi *window) override;
+    void unregisterChildWindow(Tamdi *window) override;
+    void updateChildCaption(Tamdi *window) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -270,6 +279,8 @@ private:
     // A failure of a command is shown once, by the standard error display.
     static void pEjecutarSeguro(const std::function<void()> &handler);
     void pMosaico(Qt::Orientation orientation);
+    // The index of the tab of the window with identifier `tag`, -1 when it has none.
+    int fIndiceTab(int tag) const;
 
     Td *FDatosEnlazados = nullptr;
 };

@@ -2,7 +2,7 @@
 #include "Tfmain.h"
 #include "TRibbon.h"
 #include "TRibbonGrupo.h"
-#include "Td.h"
+#include "forms/Td.h"
 #include "TdImg.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 // The commands of the main window's lists: databases, tables, the column tools and the
 // drops of procedures, functions, triggers and events.
 #include "Tfmain.h"
-#include "Tamdi.h"
-#include "Td.h"
+#include "forms/Tamdi.h"
+#include "forms/Td.h"
 
 #include "db/DbError.h"
 #include "db/ErrorDisplay.h"

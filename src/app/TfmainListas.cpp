@@ -2,7 +2,7 @@
 // database in five tabs, with how they are loaded, ordered and followed.
 #include "Tfmain.h"
 #include "TListaEventos.h"
-#include "Td.h"
+#include "forms/Td.h"
 
 #include "db/DbError.h"
 #include "db/ErrorDisplay.h"

@@ -1,7 +1,7 @@
 // The main window's login and the lists of the server it is connected to.
 #include "Tfmain.h"
-#include "Tamdi.h"
-#include "Td.h"
+#include "forms/Tamdi.h"
+#include "forms/Td.h"
 #include "tMsgPassword.h"
 
 #include "db/DbError.h"

@@ -1,7 +1,7 @@
 // The main window's child windows: the tab bar, the "Ventanas Abiertas" list, the window
 // commands and the single-instance opening of tool windows.
 #include "Tfmain.h"
-#include "Tamdi.h"
+#include "forms/Tamdi.h"
 
 #include "dialogs/FrmWait.h"
 #include "dialogs/TextPrompt.h"
@@ -61,6 +61,66 @@ Tamdi *Tfmain::fVentanaPorTag(int tag) const
             return ventana;
     }
     return nullptr;
+}
+
+QMdiSubWindow *Tfmain::placeChildWindow(Tamdi *window)
+{
+    return mdiArea->addSubWindow(window);
+}
+
+int Tfmain::fIndiceTab(int tag) const
+{
+    for (int i = 0; i < ttb1->count(); ++i) {
+        if (ttb1->tabData(i).toInt() == tag)
+            return i;
+    }
+    return -1;
+}
+
+void Tfmain::registerChildWindow(Tamdi *window)
+{
+    const QString caption = window->windowTitle();
+    if (const int i = fIndiceTab(window->Tag()); i >= 0) {
+        const QSignalBlocker bloqueo(ttb1);
+        ttb1->setCurrentIndex(i);
+        ttb1->setTabText(i, caption);
+        return;
+    }
+
+    {
+        const QSignalBlocker bloqueo(ttb1);
+        const int nueva = ttb1->addTab(caption);
+        ttb1->setTabData(nueva, window->Tag());
+        ttb1->setVisible(true);
+        ttb1->setCurrentIndex(nueva);
+    }
+
+    auto *entrada = new QListWidgetItem(caption, ListBoxVentanas);
+    entrada->setData(Qt::UserRole, QVariant::fromValue(TFormSel{window->Tag(), caption}));
+}
+
+void Tfmain::unregisterChildWindow(Tamdi *window)
+{
+    if (const int i = fIndiceTab(window->Tag()); i >= 0) {
+        const QSignalBlocker bloqueo(ttb1);
+        ttb1->removeTab(i);
+    }
+    if (ttb1->count() == 0)
+        ttb1->setVisible(false);
+
+    for (int i = 0; i < ListBoxVentanas->count(); ++i) {
+        if (ListBoxVentanas->item(i)->data(Qt::UserRole).value<TFormSel>().codigo
+            == window->Tag()) {
+            delete ListBoxVentanas->takeItem(i);
+            break;
+        }
+    }
+}
+
+void Tfmain::updateChildCaption(Tamdi *window)
+{
+    if (const int i = fIndiceTab(window->Tag()); i >= 0)
+        ttb1->setTabText(i, window->windowTitle());
 }
 
 void Tfmain::ttb1TabSelected(int index)

@@ -1,14 +1,12 @@
 #include "Tamdi.h"
-#include "Tfmain.h"
+#include "ChildWindowHost.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRandomGenerator>
 #include <QSet>
-#include <QTabBar>
 
 namespace {
 
@@ -39,9 +37,10 @@ Tamdi::Tamdi(QWidget *parent)
     FTag = fNuevoIdentificador();
     resize(812, 554);
 
-    Tfmain *principal = fmain();
-    if (!parent && principal) {
-        FSubVentana = principal->mdiArea->addSubWindow(this);
+    ChildWindowHost *host = ChildWindowHost::current();
+    if (!parent && host)
+        FSubVentana = host->placeChildWindow(this);
+    if (FSubVentana) {
         FMarco = FSubVentana.data();
         FSubVentana->installEventFilter(this);
         connect(FSubVentana, &QMdiSubWindow::windowStateChanged, this,
@@ -112,69 +111,20 @@ void Tamdi::FormActivate()
 
 void Tamdi::taba1()
 {
-    Tfmain *principal = fmain();
-    if (!principal)
-        return;
-    QTabBar *tabs = principal->ttb1;
-    if (const int i = fIndiceTab(tabs); i >= 0) {
-        const QSignalBlocker bloqueo(tabs);
-        tabs->setCurrentIndex(i);
-        tabs->setTabText(i, windowTitle());
-        return;
-    }
-
-    int nueva;
-    {
-        const QSignalBlocker bloqueo(tabs);
-        nueva = tabs->addTab(windowTitle());
-        tabs->setTabData(nueva, FTag);
-        tabs->setVisible(true);
-        tabs->setCurrentIndex(nueva);
-    }
-
-    auto *entrada = new QListWidgetItem(windowTitle(), principal->ListBoxVentanas);
-    entrada->setData(Qt::UserRole, QVariant::fromValue(TFormSel{FTag, windowTitle()}));
+    if (ChildWindowHost *host = ChildWindowHost::current())
+        host->registerChildWindow(this);
 }
 
 void Tamdi::ocultartba1()
 {
-    Tfmain *principal = fmain();
-    if (!principal)
-        return;
-    QTabBar *tabs = principal->ttb1;
-    if (const int i = fIndiceTab(tabs); i >= 0) {
-        const QSignalBlocker bloqueo(tabs);
-        tabs->removeTab(i);
-    }
-    if (tabs->count() == 0)
-        tabs->setVisible(false);
-
-    QListWidget *lista = principal->ListBoxVentanas;
-    for (int i = 0; i < lista->count(); ++i) {
-        if (lista->item(i)->data(Qt::UserRole).value<TFormSel>().codigo == FTag) {
-            delete lista->takeItem(i);
-            break;
-        }
-    }
+    if (ChildWindowHost *host = ChildWindowHost::current())
+        host->unregisterChildWindow(this);
 }
 
 void Tamdi::pBuscarNombreParaTab()
 {
-    Tfmain *principal = fmain();
-    if (!principal)
-        return;
-    QTabBar *tabs = principal->ttb1;
-    if (const int i = fIndiceTab(tabs); i >= 0)
-        tabs->setTabText(i, windowTitle());
-}
-
-int Tamdi::fIndiceTab(const QTabBar *tabs) const
-{
-    for (int i = 0; i < tabs->count(); ++i) {
-        if (tabs->tabData(i).toInt() == FTag)
-            return i;
-    }
-    return -1;
+    if (ChildWindowHost *host = ChildWindowHost::current())
+        host->updateChildCaption(this);
 }
 
 void Tamdi::pTraerAlFrente()

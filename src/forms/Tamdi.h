@@ -5,19 +5,19 @@
 #include <QPointer>
 
 class QMdiSubWindow;
-class QTabBar;
 
 // A child window of the main window. Each one carries a window identifier (`Tag`) by which
-// the main window's tab bar and window list find it: it registers there after it has been
-// shown, its tab follows its caption, and closing it removes both and destroys it.
+// the main window's tab bar and window list find it: it registers there (through the
+// installed ChildWindowHost) after it has been shown, its tab follows its caption, and
+// closing it removes both and destroys it.
 //
 // Every descendant declares Q_OBJECT: the main window tells tool windows apart by their
 // exact class (fAbrirVentanaUnica).
 class Tamdi : public Tamain {
     Q_OBJECT
 public:
-    // Placed in the main window's work area when there is a main window; a window without
-    // one (a test's) stands alone.
+    // Placed in the host's work area when a host is installed; a window without one (a
+    // test's) stands alone.
     explicit Tamdi(QWidget *parent = nullptr);
     ~Tamdi() override;
 
@@ -54,8 +54,6 @@ private:
     void pRegistrarTab();   // the deferred registration after a show
     void pRepintar();
     void FormActivate();
-    // The index of this window's tab in `tabs`, -1 when it has none.
-    int fIndiceTab(const QTabBar *tabs) const;
 
     int FTag = 0;
     QPointer<QMdiSubWindow> FSubVentana;

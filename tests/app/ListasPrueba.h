@@ -4,7 +4,7 @@
 // the test server, the answers to the boxes a command asks, and a recorder of the errors
 // the standard error display is given.
 #include "app/SessionStore.h"
-#include "app/Td.h"
+#include "forms/Td.h"
 #include "app/Tfmain.h"
 #include "app/tMsgPassword.h"
 

@@ -1,7 +1,7 @@
 // Logging in from the main window against the private test server.
 #include "app/PasswordCipher.h"
 #include "app/SessionStore.h"
-#include "app/Td.h"
+#include "forms/Td.h"
 #include "app/Tfmain.h"
 #include "app/tMsgPassword.h"
 

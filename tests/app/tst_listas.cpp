@@ -2,7 +2,7 @@
 // by title clicks, the columns list behind the tables list, closing and filters.
 #include "ListasPrueba.h"
 
-#include "app/Tamdi.h"
+#include "forms/Tamdi.h"
 #include "grid/TMyEdit.h"
 
 #include <QStackedWidget>

@@ -3,9 +3,9 @@
 #include "app/LunaStyle.h"
 #include "app/TRibbon.h"
 #include "app/TRibbonGrupo.h"
-#include "app/Tadia2.h"
-#include "app/Tamdi.h"
-#include "app/Td.h"
+#include "forms/Tadia2.h"
+#include "forms/Tamdi.h"
+#include "forms/Td.h"
 #include "app/Tfmain.h"
 
 #include "../dialogs/ModalDriver.h"

@@ -1,5 +1,5 @@
-#include "app/TTexto.h"
-#include "app/Td.h"
+#include "forms/TTexto.h"
+#include "forms/Td.h"
 
 #include "TestServer.h"
 
