@@ -13,7 +13,7 @@
 #include "dialogs/SystemMessage.h"
 #include "grid/tDBGrid7.h"
 #include "sqlgen/ColumnTools.h"
-#include "sqlgen/SqlNames.h"
+#include "db/SqlNames.h"
 #include "sqlgen/TORM.h"
 
 #include <QAction>
@@ -193,7 +193,7 @@ void Tfmain::pCrearBaseDeDatos()
             return;
         Td &datos = d();
         QString mensaje;
-        if (!db::fEjecutarScript(QStringLiteral("create database ") + sqlgen::fNombreSQL(nombre), &datos.cx,
+        if (!db::fEjecutarScript(QStringLiteral("create database ") + db::fNombreSQL(nombre), &datos.cx,
                                  mensaje))
             throw db::DbError(mensaje);
         datos.qdatabase.close();
@@ -229,7 +229,7 @@ void Tfmain::pEliminarBaseDeDatos()
     // closing message; a failure to run at all is shown here, so that "Hecho" never stands
     // alone after a drop that did not happen.
     QString mensaje;
-    if (!db::fEjecutarScript(QStringLiteral("drop database ") + sqlgen::fNombreSQL(nombre), &datos.cx, mensaje))
+    if (!db::fEjecutarScript(QStringLiteral("drop database ") + db::fNombreSQL(nombre), &datos.cx, mensaje))
         db::showError(db::DbError(mensaje));
     dialogs::fMsgSistema(QStringLiteral("Hecho !!!"), dialogs::mbOk);
     datos.qdatabase.close();
@@ -254,7 +254,7 @@ void Tfmain::pCrearTabla()
         nombre = nombre.trimmed();
         nombre.replace(QLatin1Char(' '), QLatin1Char('_'));
         QString mensaje;
-        if (!db::fEjecutarScript(QStringLiteral("CREATE TABLE ") + sqlgen::fNombreSQL(nombre)
+        if (!db::fEjecutarScript(QStringLiteral("CREATE TABLE ") + db::fNombreSQL(nombre)
                                      + QStringLiteral(" (campo1 varchar(10));"),
                                  &d().cx, mensaje))
             throw db::DbError(mensaje);
@@ -284,8 +284,8 @@ void Tfmain::pRenombrarTabla()
         || nuevo == anterior)
         return;
     QString mensaje;
-    if (!db::fEjecutarScript(QStringLiteral("ALTER TABLE ") + sqlgen::fNombreSQL(anterior) + QStringLiteral(" RENAME TO ")
-                                 + sqlgen::fNombreSQL(nuevo),
+    if (!db::fEjecutarScript(QStringLiteral("ALTER TABLE ") + db::fNombreSQL(anterior) + QStringLiteral(" RENAME TO ")
+                                 + db::fNombreSQL(nuevo),
                              &d().cx, mensaje))
         throw db::DbError(mensaje);
     pCerrarVentanasDeTabla(anterior);
@@ -305,7 +305,7 @@ void Tfmain::pEliminarTabla()
         != dialogs::mrYes)
         return;
     QString mensaje;
-    if (!db::fEjecutarScript(QStringLiteral("DROP TABLE ") + sqlgen::fNombreSQL(nombre), &d().cx, mensaje))
+    if (!db::fEjecutarScript(QStringLiteral("DROP TABLE ") + db::fNombreSQL(nombre), &d().cx, mensaje))
         throw db::DbError(mensaje);
     pCerrarVentanasDeTabla(nombre);
     pCargarBaseDeDatos();
@@ -391,7 +391,7 @@ void Tfmain::pEliminarObjeto(const QString &confirmacion, const QString &sqlDrop
         throw db::DbError(QStringLiteral("Error: no hay conexión con el servidor"));
     // The name goes in as one identifier: quoted when it is not a plain one.
     QString mensaje;
-    if (!oORM->Execute(sqlDrop, {sqlgen::fNombreSQL(nombre)}, mensaje))
+    if (!oORM->Execute(sqlDrop, {db::fNombreSQL(nombre)}, mensaje))
         throw db::DbError(QStringLiteral("Error: ") + mensaje);
     recargar();
 }

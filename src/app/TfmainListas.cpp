@@ -9,7 +9,7 @@
 #include "dialogs/SystemMessage.h"
 #include "grid/DataSetModel.h"
 #include "grid/tDBGrid7.h"
-#include "sqlgen/SqlNames.h"
+#include "db/SqlNames.h"
 
 #include <QAction>
 #include <QApplication>
@@ -442,7 +442,7 @@ void Tfmain::pOrdenarEventos(const QString &direccion, const QString &columna)
     datos.eventos.setSql(QStringLiteral("SELECT EVENT_NAME, DEFINER, EVENT_DEFINITION, EVENT_TYPE, EXECUTE_AT, "
                                         "INTERVAL_VALUE, INTERVAL_FIELD, STATUS, LAST_ALTERED, CREATED FROM "
                                         "information_schema.EVENTS WHERE EVENT_SCHEMA = :db ORDER BY ")
-                         + sqlgen::fNombreSQL(columna) + QLatin1Char(' ') + direccion);
+                         + db::fNombreSQL(columna) + QLatin1Char(' ') + direccion);
     datos.eventos.setParam(QStringLiteral("db"), datos.cx.database());
     datos.eventos.open();
 }
@@ -451,7 +451,7 @@ void Tfmain::pCargarTriggers()
 {
     Td &datos = d();
     datos.trig.close();
-    datos.trig.setSql(QStringLiteral("show triggers from ") + sqlgen::fNombreSQL(BaseDatos));
+    datos.trig.setSql(QStringLiteral("show triggers from ") + db::fNombreSQL(BaseDatos));
     datos.trig.open();
 }
 
@@ -480,7 +480,7 @@ void Tfmain::pMostrarCampos()
     datos.pReconectar();
     datos.campos.close();
     datos.campos.setSql(QStringLiteral("SHOW fields from ")
-                        + sqlgen::fNombreSQL(fValorActual(datos.tablas, QStringLiteral("TABLE_NAME"))));
+                        + db::fNombreSQL(fValorActual(datos.tablas, QStringLiteral("TABLE_NAME"))));
     datos.campos.open();
 }
 
@@ -500,7 +500,7 @@ void Tfmain::pTituloClic(grid::tDBGrid7 *grilla, int columna)
     } else if (grilla == gProcs || grilla == gFunc) {
         db::Query &q = grilla == gProcs ? datos.proc : datos.func;
         const QString texto = (grilla == gProcs ? kProcedimientosOrdenados : kFuncionesOrdenadas)
-            + sqlgen::fNombreSQL(campo) + QLatin1Char(' ') + fDireccionContraria(q);
+            + db::fNombreSQL(campo) + QLatin1Char(' ') + fDireccionContraria(q);
         q.close();
         q.setSql(texto);
         q.setParam(QStringLiteral("db"), datos.cx.database());

@@ -1,6 +1,6 @@
 #include "ColumnTools.h"
 
-#include "SqlNames.h"
+#include "db/SqlNames.h"
 #include "TextFormat.h"
 
 #include <QRegularExpression>
@@ -15,7 +15,7 @@ const QString FinDeLinea = QStringLiteral("\r\n");
 
 QString fColumnaCompleta(const QString &tabla, const QString &columna)
 {
-    return fNombreSQL(tabla) + u'.' + fNombreSQL(columna);
+    return db::fNombreSQL(tabla) + u'.' + db::fNombreSQL(columna);
 }
 
 // One line per item; every item but the last ends with a comma.
@@ -56,10 +56,10 @@ QString fTextoSQLSelect(const QString &tabla, const QStringList &columnas, bool 
     static const QRegularExpression saltos(QStringLiteral("\r\n|\r|\n"));
     lineas = texto.split(saltos);
     if (fromEnUnaLinea) {
-        lineas << QStringLiteral("\tFROM ") + fNombreSQL(tabla);
+        lineas << QStringLiteral("\tFROM ") + db::fNombreSQL(tabla);
     } else {
         lineas << QStringLiteral("\tFROM  ");
-        lineas << u'\t' + fNombreSQL(tabla);
+        lineas << u'\t' + db::fNombreSQL(tabla);
     }
     return fTextoDeLineas(lineas);
 }
@@ -69,10 +69,10 @@ QString fTextoSQLInsert(const QString &tabla, const QStringList &columnas)
     QStringList nombres;
     QStringList parametros;
     for (const QString &columna : columnas) {
-        nombres << fNombreSQL(columna);
+        nombres << db::fNombreSQL(columna);
         parametros << fNombreParametro(columna);
     }
-    QStringList lineas{QStringLiteral("INSERT INTO ") + fNombreSQL(tabla) + QStringLiteral(" (")};
+    QStringList lineas{QStringLiteral("INSERT INTO ") + db::fNombreSQL(tabla) + QStringLiteral(" (")};
     pAgregarLista(lineas, nombres);
     lineas << QStringLiteral(")") << QStringLiteral("VALUES (");
     pAgregarLista(lineas, parametros);
@@ -92,7 +92,7 @@ QString fTextoSQLUpdate(const QString &tabla, const QStringList &columnas)
     for (qsizetype i = 0; i < columnas.size(); ++i)
         asignaciones << completas.at(i).leftJustified(ancho) + QStringLiteral(" = ")
                             + fNombreParametro(columnas.at(i));
-    QStringList lineas{QStringLiteral("UPDATE ") + fNombreSQL(tabla), QStringLiteral("SET")};
+    QStringList lineas{QStringLiteral("UPDATE ") + db::fNombreSQL(tabla), QStringLiteral("SET")};
     pAgregarLista(lineas, asignaciones);
     lineas << QStringLiteral("WHERE    ");
     return fTextoDeLineas(lineas);

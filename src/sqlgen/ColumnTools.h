@@ -5,7 +5,7 @@
 
 // Statement skeletons for chosen columns of a table, ready to be dragged into an editor.
 // Every text is a list of lines, each ended by CR LF. Names that are not plain identifiers
-// are written between backquotes (fNombreSQL).
+// are written between backquotes (db::fNombreSQL).
 namespace sqlgen {
 
 // The named parameter for a column: "_" read as a blank, capitalised, blanks removed,

@@ -2,11 +2,11 @@
 
 #include "ColumnTools.h"
 #include "FieldValues.h"
-#include "SqlNames.h"
 #include "TextFormat.h"
 
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "db/SqlNames.h"
 
 #include <QDateTime>
 
@@ -173,7 +173,7 @@ QString fTextoUpdates(const db::Query &query, const ColumnasGrid &columnas,
     for (int fila = 0; fila < query.rowCount(); ++fila) {
         QString asignaciones;
         for (const db::Field *f : campos)
-            asignaciones += fNombreSQL(f->fieldName()) + QStringLiteral(" = ")
+            asignaciones += db::fNombreSQL(f->fieldName()) + QStringLiteral(" = ")
                             + fValorUpdate(*f, query.cellAt(fila, f->index()));
         asignaciones = asignaciones.trimmed();
         asignaciones.chop(1);
@@ -197,7 +197,7 @@ QString fTextoInserts(const db::Query &query, const ColumnasGrid &columnas, cons
         if (!fCampoElegibleInsert(f))
             continue;
         campos << &f;
-        nombres << fNombreSQL(f.fieldName());
+        nombres << db::fNombreSQL(f.fieldName());
     }
     if (campos.isEmpty())
         throw db::DbError(QString::fromUtf8(MsgSinColumnasInsert));

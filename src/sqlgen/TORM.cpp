@@ -2,6 +2,7 @@
 
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "db/SqlNames.h"
 
 #include <algorithm>
 
@@ -11,16 +12,11 @@ namespace {
 
 const QString KeysValuesLength = QStringLiteral("Keys and Values must be the same length");
 
-QString quotedName(const QString &name)
+// Parameters are named by position ("w1", "s2"), never after their columns: a column name
+// can hold anything, and two lists may name the same column with different values.
+QString parametro(QChar lista, qsizetype i)
 {
-    QString quoted = name;
-    quoted.replace(u'`', QStringLiteral("``"));
-    return u'`' + quoted + u'`';
-}
-
-bool containsName(const QStringList &names, const QString &name)
-{
-    return names.contains(name, Qt::CaseInsensitive);
+    return lista + QString::number(i + 1);
 }
 
 } // namespace
@@ -54,9 +50,10 @@ TParams TORM::MakeParams(const QStringList &Keys, const QVariantList &Values)
 
 QString TORM::fCondicion(const QStringList &Names)
 {
+    const QStringList keys = fClaves(Names);
     QString text;
-    for (const QString &key : fClaves(Names))
-        text += QStringLiteral("%1 = :%1 AND ").arg(key);
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        text += QStringLiteral("%1 = :%2 AND ").arg(db::fNombreSQL(keys[i]), parametro(u'w', i));
     if (text.endsWith(QStringLiteral(" AND ")))
         text.chop(5);
     return text;
@@ -64,60 +61,40 @@ QString TORM::fCondicion(const QStringList &Names)
 
 QString TORM::fSQLInsert(const QString &Tabla, const QStringList &Names)
 {
+    const QStringList keys = fClaves(Names);
     QStringList columns;
     QStringList values;
-    for (const QString &key : fClaves(Names)) {
-        columns.append(quotedName(key));
-        values.append(u':' + key);
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        columns.append(db::fNombreSQL(keys[i]));
+        values.append(u':' + parametro(u'p', i));
     }
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(quotedName(Tabla), columns.join(u','), values.join(u','));
-}
-
-// A column both set and tested needs two values, so its SET parameter takes another name.
-QStringList TORM::fNombresSet(const QStringList &SetKeys, const QStringList &WhereKeys)
-{
-    QStringList taken = SetKeys + WhereKeys;
-    QStringList names;
-    names.reserve(SetKeys.size());
-    for (const QString &key : SetKeys) {
-        if (!containsName(WhereKeys, key)) {
-            names.append(key);
-            continue;
-        }
-        QString name = QStringLiteral("set_") + key;
-        for (int n = 2; containsName(taken, name); ++n)
-            name = QStringLiteral("set%1_%2").arg(n).arg(key);
-        taken.append(name);
-        names.append(name);
-    }
-    return names;
+        .arg(db::fNombreSQL(Tabla), columns.join(u','), values.join(u','));
 }
 
 QString TORM::fSQLUpdate(const QString &Tabla, const QStringList &WhereNames, const QStringList &SetNames)
 {
     const QStringList setKeys = fClaves(SetNames);
-    const QStringList params = fNombresSet(setKeys, fClaves(WhereNames));
     QStringList lines;
     for (qsizetype i = 0; i < setKeys.size(); ++i)
-        lines.append(QStringLiteral("%1 = :%2, ").arg(setKeys[i], params[i]));
+        lines.append(QStringLiteral("%1 = :%2, ").arg(db::fNombreSQL(setKeys[i]), parametro(u's', i)));
     QString assignments = lines.join(QStringLiteral("\r\n")).trimmed();
     assignments.chop(1);
     return fLimpiarSQLDeSaltos(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                                   .arg(Tabla, assignments, fCondicion(WhereNames)));
+                                   .arg(db::fNombreSQL(Tabla), assignments, fCondicion(WhereNames)));
 }
 
 QString TORM::fSQLDelete(const QString &Tabla, const QStringList &WhereNames)
 {
-    return QStringLiteral("DELETE FROM %1 WHERE %2").arg(quotedName(Tabla), fCondicion(WhereNames));
+    return QStringLiteral("DELETE FROM %1 WHERE %2").arg(db::fNombreSQL(Tabla), fCondicion(WhereNames));
 }
 
 QString TORM::fSQLCount(const QString &Tabla, const QStringList &WhereNames)
 {
     if (WhereNames.isEmpty())
-        return QStringLiteral("SELECT COUNT(*) as total FROM %1").arg(quotedName(Tabla));
+        return QStringLiteral("SELECT COUNT(*) as total FROM %1").arg(db::fNombreSQL(Tabla));
     return QStringLiteral("SELECT COUNT(*) as total FROM %1 WHERE %2")
-        .arg(quotedName(Tabla), fCondicion(WhereNames));
+        .arg(db::fNombreSQL(Tabla), fCondicion(WhereNames));
 }
 
 QString TORM::fLimpiarSQLDeSaltos(const QString &SQL)
@@ -151,10 +128,10 @@ std::unique_ptr<db::Query> TORM::fNuevaQuery(const QString &SQL) const
     return query;
 }
 
-void TORM::pAsignar(db::Query &Q, const TParams &Params)
+void TORM::pAsignar(db::Query &Q, QChar lista, const TParams &Params)
 {
-    for (const TParam &p : Params)
-        Q.setParam(p.Key, p.Value);
+    for (qsizetype i = 0; i < Params.size(); ++i)
+        Q.setParam(parametro(lista, i), Params[i].Value);
 }
 
 std::unique_ptr<db::Query> TORM::fPrepararConNombres(const QString &SQL, const QStringList &AParams,
@@ -180,7 +157,7 @@ qint64 TORM::Insert(const QString &Tabla, const QStringList &ParamNames, const Q
     if (ParamNames.size() != ParamValues.size())
         throw db::DbError(QStringLiteral("Campos y valores deben tener la misma longitud"));
     auto query = fNuevaQuery(fSQLInsert(Tabla, ParamNames));
-    pAsignar(*query, MakeParams(ParamNames, ParamValues));
+    pAsignar(*query, u'p', MakeParams(ParamNames, ParamValues));
     query->execute();
     return qint64(query->lastInsertId());
 }
@@ -197,11 +174,9 @@ bool TORM::Update(const QString &Tabla, const QStringList &WhereNames, const QVa
                                          "Esto actualizaría todos los registros."));
     const TParams where = MakeParams(WhereNames, WhereValues);
 
-    const QStringList setNames = fNombresSet(fClaves(SetNames), fClaves(WhereNames));
     auto query = fNuevaQuery(fSQLUpdate(Tabla, WhereNames, SetNames));
-    for (qsizetype i = 0; i < setNames.size(); ++i)
-        query->setParam(setNames[i], SetValues[i]);
-    pAsignar(*query, where);
+    pAsignar(*query, u's', MakeParams(SetNames, SetValues));
+    pAsignar(*query, u'w', where);
     try {
         query->execute();
     } catch (const db::DbError &) {
@@ -214,7 +189,7 @@ bool TORM::Delete(const QString &Tabla, const QStringList &WhereNames, const QVa
 {
     const TParams where = MakeParams(WhereNames, WhereValues);
     auto query = fNuevaQuery(fSQLDelete(Tabla, WhereNames));
-    pAsignar(*query, where);
+    pAsignar(*query, u'w', where);
     query->execute();
     return query->rowsAffected() > 0;
 }
@@ -228,7 +203,7 @@ qint64 TORM::Count(const QString &Tabla, const QStringList &WhereNames, const QV
 {
     const TParams where = MakeParams(WhereNames, WhereValues);
     auto query = fNuevaQuery(fSQLCount(Tabla, WhereNames));
-    pAsignar(*query, where);
+    pAsignar(*query, u'w', where);
     query->open();
     return query->fieldByName(QStringLiteral("total")).asLargeInt();
 }

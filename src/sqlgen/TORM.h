@@ -17,8 +17,8 @@ class Query;
 namespace sqlgen {
 
 // Runs statements on a connection without building query objects by hand: INSERT, UPDATE,
-// DELETE and COUNT from a table name and lists of columns and values (bound as named
-// parameters), free SQL with named parameters or with "?" place-holders, and result sets.
+// DELETE and COUNT from a table name and lists of columns and values (bound as parameters),
+// free SQL with named parameters or with "?" place-holders, and result sets.
 // Every call uses a query object of its own; the builder keeps only the connection, which
 // it does not own.
 class TORM {
@@ -72,7 +72,9 @@ public:
 
     static QString fLimpiarSQLDeSaltos(const QString &SQL);
 
-    // The statement texts the operations above send.
+    // The statement texts the operations above send. Table and column names go through
+    // db::fNombreSQL; values are positional parameters (":p1" in INSERT, ":s1" in SET,
+    // ":w1" in WHERE), so that no name, however odd, changes the statement.
     static QString fCondicion(const QStringList &Names);
     static QString fSQLInsert(const QString &Tabla, const QStringList &Names);
     static QString fSQLUpdate(const QString &Tabla, const QStringList &WhereNames, const QStringList &SetNames);
@@ -82,8 +84,8 @@ public:
 private:
     static QString fSinDosPuntos(const QString &Name);
     static QStringList fClaves(const QStringList &Names);
-    static QStringList fNombresSet(const QStringList &SetKeys, const QStringList &WhereKeys);
-    static void pAsignar(db::Query &Q, const TParams &Params);
+    // Binds the values of a list to its positional parameters (lista + 1, lista + 2, ...).
+    static void pAsignar(db::Query &Q, QChar lista, const TParams &Params);
     std::unique_ptr<db::Query> fNuevaQuery(const QString &SQL) const;
     std::unique_ptr<db::Query> fPrepararConNombres(const QString &SQL, const QStringList &AParams,
                                                    const QVariantList &AValues) const;

@@ -1,10 +1,10 @@
 #include "TestServer.h"
 
 #include "db/Query.h"
+#include "db/SqlNames.h"
 #include "sqlgen/ColumnTools.h"
 #include "sqlgen/DataSetTexts.h"
 #include "sqlgen/FieldValues.h"
-#include "sqlgen/SqlNames.h"
 #include "sqlgen/TextFormat.h"
 
 #include <QDate>
@@ -12,6 +12,7 @@
 #include <QTest>
 
 using namespace sqlgen;
+using db::fNombreSQL;
 
 namespace {
 
@@ -34,6 +35,7 @@ private slots:
     void nombreSQL_data();
     void nombreSQL();
     void nombreSQLOnTheServer();
+    void keywordsLeftBareServeAsNames();
     void nombreParametro_data();
     void nombreParametro();
     void columnTools_data();
@@ -119,13 +121,29 @@ void TestGenerators::nombreSQL_data()
     QTest::addColumn<QString>("escrito");
     QTest::newRow("plain") << "clientes" << "clientes";
     QTest::newRow("digits, underscore, dollar") << "t_1$x" << "t_1$x";
-    QTest::newRow("leading digit") << "2024ventas" << "2024ventas";
     QTest::newRow("letters beyond ascii") << "año" << "año";
+    QTest::newRow("leading underscore and dollar") << "_x" << "_x";
+    QTest::newRow("dollar first") << "$x" << "$x";
+    QTest::newRow("non-reserved keyword") << "fecha_date" << "fecha_date";
+    QTest::newRow("keyword the server leaves free") << "date" << "date";
+    QTest::newRow("reserved") << "order" << "`order`";
+    QTest::newRow("reserved, upper case") << "SELECT" << "`SELECT`";
+    QTest::newRow("reserved, mixed case") << "Desc" << "`Desc`";
+    QTest::newRow("reserved with digits") << "int8" << "`int8`";
+    QTest::newRow("character set introducer") << "_utf8mb4" << "`_utf8mb4`";
+    QTest::newRow("leading digit") << "2024ventas" << "`2024ventas`";
     QTest::newRow("only digits") << "123" << "`123`";
+    QTest::newRow("exponent") << "1e5" << "`1e5`";
+    QTest::newRow("hexadecimal") << "0x1F" << "`0x1F`";
     QTest::newRow("blank") << "mi tabla" << "`mi tabla`";
     QTest::newRow("semicolon") << "t; DROP TABLE x" << "`t; DROP TABLE x`";
     QTest::newRow("backquote") << "a`b" << "`a``b`";
+    QTest::newRow("backquotes only") << "``" << "``````";
     QTest::newRow("quote and dash") << "o'k-1" << "`o'k-1`";
+    QTest::newRow("double quote") << "x\"y" << "`x\"y`";
+    QTest::newRow("comment start") << "a#b" << "`a#b`";
+    QTest::newRow("combining accent") << QStringLiteral("cafe\u0301") << QStringLiteral("`cafe\u0301`");
+    QTest::newRow("symbol") << QStringLiteral("precio\u20AC") << QStringLiteral("`precio\u20AC`");
     QTest::newRow("empty") << "" << "``";
 }
 
@@ -139,7 +157,9 @@ void TestGenerators::nombreSQL()
 void TestGenerators::nombreSQLOnTheServer()
 {
     // Each odd name names one table and never ends the statement early.
-    const QStringList nombres{"mi tabla", "t; DROP TABLE g", "a`b", "123", "año", "x'y\"z"};
+    const QStringList nombres{"mi tabla", "t; DROP TABLE g", "a`b", "123", "año", "x'y\"z",
+                              "order", "select", "desc", "1e5", "0x1F", "_utf8mb4", "$x",
+                              QStringLiteral("cafe\u0301"), QStringLiteral("a\u20AC;b")};
     for (const QString &nombre : nombres)
         DB_CHECK(m_schema.exec("CREATE TABLE " + fNombreSQL(nombre) + " (campo1 varchar(10))"));
     QStringList tablas = filas("SHOW TABLES");
@@ -148,6 +168,38 @@ void TestGenerators::nombreSQLOnTheServer()
     QVERIFY(tablas.contains("g"));
     for (const QString &nombre : nombres)
         DB_CHECK(m_schema.exec("DROP TABLE " + fNombreSQL(nombre)));
+}
+
+// Every keyword of the server that the quoter writes bare works bare as a table and as a
+// column name in the statements the program builds.
+void TestGenerators::keywordsLeftBareServeAsNames()
+{
+    const QStringList palabras = filas("SELECT WORD FROM information_schema.KEYWORDS");
+    QVERIFY(palabras.size() > 500);
+    QStringList rechazadas;
+    int bare = 0;
+    for (const QString &palabra : palabras) {
+        if (fNombreSQL(palabra) != palabra)
+            continue;
+        ++bare;
+        const QString w = palabra;
+        try {
+            m_schema.exec("CREATE TEMPORARY TABLE " + w + " (" + w + " INT) ENGINE=MEMORY");
+        } catch (const db::DbError &) {
+            rechazadas << w;
+            continue;
+        }
+        try {
+            m_schema.exec("INSERT INTO " + w + " (" + w + ") VALUES (1)");
+            m_schema.exec("UPDATE " + w + " SET " + w + " = 2 WHERE " + w + " = 1");
+            m_schema.exec("SELECT " + w + " FROM " + w + " ORDER BY " + w + " DESC");
+        } catch (const db::DbError &) {
+            rechazadas << w;
+        }
+        DB_CHECK(m_schema.exec("DROP TEMPORARY TABLE " + fNombreSQL(w)));
+    }
+    QVERIFY(bare > 300);
+    QVERIFY2(rechazadas.isEmpty(), qPrintable(rechazadas.join(u' ')));
 }
 
 void TestGenerators::nombreParametro_data()

@@ -1,6 +1,7 @@
 #include "TestServer.h"
 
 #include "db/Query.h"
+#include "db/SqlNames.h"
 #include "sqlgen/TORM.h"
 
 #include <QTest>
@@ -32,6 +33,9 @@ private slots:
     void executeWithNames();
     void queries();
     void cargarYRecargar();
+    void hostileColumnNames_data();
+    void hostileColumnNames();
+    void tableNameCannotInject();
 
 private:
     // Column a of every row, in id order.
@@ -67,26 +71,26 @@ void TestTorm::statementTexts_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("insert") << TORM::fSQLInsert("t", {"a", "b"})
-                            << "INSERT INTO `t` (`a`,`b`) VALUES (:a,:b)";
+                            << "INSERT INTO t (a,b) VALUES (:p1,:p2)";
     QTest::newRow("insert, colons removed") << TORM::fSQLInsert("t", {":a", "b"})
-                                            << "INSERT INTO `t` (`a`,`b`) VALUES (:a,:b)";
-    QTest::newRow("insert, backquote in the table name") << TORM::fSQLInsert("t`x", {"a"})
-                                                         << "INSERT INTO `t``x` (`a`) VALUES (:a)";
+                                            << "INSERT INTO t (a,b) VALUES (:p1,:p2)";
+    QTest::newRow("insert, odd names") << TORM::fSQLInsert("t`x", {"mi campo", "order"})
+                                       << "INSERT INTO `t``x` (`mi campo`,`order`) VALUES (:p1,:p2)";
     QTest::newRow("update one") << TORM::fSQLUpdate("t", {"id"}, {"a"})
-                                << "UPDATE t SET a = :a WHERE id = :id";
+                                << "UPDATE t SET a = :s1 WHERE id = :w1";
     QTest::newRow("update two") << TORM::fSQLUpdate("t", {":id", "b"}, {"a", ":c"})
-                                << "UPDATE t SET a = :a,   c = :c WHERE id = :id AND b = :b";
+                                << "UPDATE t SET a = :s1,   c = :s2 WHERE id = :w1 AND b = :w2";
     QTest::newRow("update, column in set and where")
-        << TORM::fSQLUpdate("t", {"A"}, {"a", "b"}) << "UPDATE t SET a = :set_a,   b = :b WHERE A = :A";
-    QTest::newRow("update, renamed parameter taken")
-        << TORM::fSQLUpdate("t", {"a", "set_a"}, {"a"})
-        << "UPDATE t SET a = :set2_a WHERE a = :a AND set_a = :set_a";
+        << TORM::fSQLUpdate("t", {"A"}, {"a", "b"}) << "UPDATE t SET a = :s1,   b = :s2 WHERE A = :w1";
+    QTest::newRow("update, table name that would inject")
+        << TORM::fSQLUpdate("y SET v=:s1 WHERE :w1 OR 1 #", {"v"}, {"v"})
+        << "UPDATE `y SET v=:s1 WHERE :w1 OR 1 #` SET v = :s1 WHERE v = :w1";
     QTest::newRow("delete") << TORM::fSQLDelete("t", {"id", ":b"})
-                            << "DELETE FROM `t` WHERE id = :id AND b = :b";
-    QTest::newRow("delete without where") << TORM::fSQLDelete("t", {}) << "DELETE FROM `t` WHERE ";
-    QTest::newRow("count") << TORM::fSQLCount("t", {}) << "SELECT COUNT(*) as total FROM `t`";
-    QTest::newRow("count where") << TORM::fSQLCount("t", {"a"})
-                                 << "SELECT COUNT(*) as total FROM `t` WHERE a = :a";
+                            << "DELETE FROM t WHERE id = :w1 AND b = :w2";
+    QTest::newRow("delete without where") << TORM::fSQLDelete("t", {}) << "DELETE FROM t WHERE ";
+    QTest::newRow("count") << TORM::fSQLCount("t", {}) << "SELECT COUNT(*) as total FROM t";
+    QTest::newRow("count where") << TORM::fSQLCount("select", {"a b"})
+                                 << "SELECT COUNT(*) as total FROM `select` WHERE `a b` = :w1";
     QTest::newRow("line breaks") << TORM::fLimpiarSQLDeSaltos("a\r\nb\nc\rd") << "a  b c d";
 }
 
@@ -324,6 +328,82 @@ void TestTorm::cargarYRecargar()
     DB_CHECK(m_schema.exec(QStringLiteral("DELETE FROM t")));
     DB_CHECK(TORM::RecargarQuery(q));
     QVERIFY(q.isEmpty());
+}
+
+void TestTorm::hostileColumnNames_data()
+{
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("blank") << "mi campo";
+    QTest::newRow("quote") << "o'k";
+    QTest::newRow("double quote") << "di\"jo";
+    QTest::newRow("backquote") << "a`b";
+    QTest::newRow("semicolon") << "x; DROP TABLE t";
+    QTest::newRow("reserved word") << "order";
+    QTest::newRow("number-like") << "1e5";
+    QTest::newRow("a positional name") << "w1";
+    QTest::newRow("colon inside") << "a:b";
+    QTest::newRow("comment") << "c -- d #";
+    QTest::newRow("unicode") << QStringLiteral("a\u00F1o \u20AC");
+}
+
+// Each operation works on a table and a column of the same odd name; the other table is
+// never touched.
+void TestTorm::hostileColumnNames()
+{
+    QFETCH(QString, name);
+    const QString q = db::fNombreSQL(name);
+    DB_CHECK(m_schema.exec("DROP TABLE IF EXISTS " + q));
+    DB_CHECK(m_schema.exec("CREATE TABLE " + q + " (id INT AUTO_INCREMENT PRIMARY KEY, " + q
+                           + " VARCHAR(20), w2 INT)"));
+    DB_CHECK(m_schema.exec(QStringLiteral("INSERT INTO t (a, b) VALUES ('x', 1)")));
+
+    qint64 id = 0;
+    DB_CHECK(id = m_orm.Insert(name, {name, "w2"}, {"uno", 1}));
+    QCOMPARE(id, qint64(1));
+    DB_CHECK(m_orm.Insert(name, {name, "w2"}, {"dos", 2}));
+    QCOMPARE(m_orm.Count(name), qint64(2));
+    QCOMPARE(m_orm.Count(name, {name}, {"dos"}), qint64(1));
+
+    bool done = false;
+    // The column in both lists: the SET value and the WHERE value stay apart.
+    DB_CHECK(done = m_orm.Update(name, {name, "w2"}, {"uno", 1}, {name}, {"tres"}));
+    QVERIFY(done);
+    QCOMPARE(m_orm.QueryFirst("SELECT " + q + " FROM " + q + " WHERE id = :id", {"id"}, {1}),
+             QVariant(QStringLiteral("tres")));
+    QCOMPARE(m_orm.Count(name, {name}, {"dos"}), qint64(1));
+
+    DB_CHECK(done = m_orm.Delete(name, {name}, {"dos"}));
+    QVERIFY(done);
+    QCOMPARE(m_orm.Count(name), qint64(1));
+    QCOMPARE(values(), QStringList{"x"});
+    DB_CHECK(m_schema.exec("DROP TABLE " + q));
+}
+
+// A table name written bare used to become part of the statement: this one made Update
+// rewrite every row of table y.
+void TestTorm::tableNameCannotInject()
+{
+    const QString hostil = QStringLiteral("y SET v=:s1 WHERE :w1 OR 1 #");
+    DB_CHECK(m_schema.exec(QStringLiteral("DROP TABLE IF EXISTS y")));
+    DB_CHECK(m_schema.exec(QStringLiteral("CREATE TABLE y (v VARCHAR(20))")));
+    DB_CHECK(m_schema.exec(QStringLiteral("INSERT INTO y VALUES ('intacto'), ('intacto')")));
+    DB_CHECK(m_schema.exec("DROP TABLE IF EXISTS " + db::fNombreSQL(hostil)));
+    DB_CHECK(m_schema.exec("CREATE TABLE " + db::fNombreSQL(hostil) + " (v VARCHAR(20))"));
+    DB_CHECK(m_schema.exec("INSERT INTO " + db::fNombreSQL(hostil) + " VALUES ('a')"));
+
+    bool done = false;
+    DB_CHECK(done = m_orm.Update(hostil, {"v"}, {"a"}, {"v"}, {"b"}));
+    QVERIFY(done);
+    QCOMPARE(m_orm.Count(hostil, {"v"}, {"b"}), qint64(1));
+    QCOMPARE(m_orm.Count("y", {"v"}, {"intacto"}), qint64(2));
+    DB_CHECK(m_orm.Insert(hostil, {"v"}, {"c"}));
+    DB_CHECK(done = m_orm.Delete(hostil, {"v"}, {"b"}));
+    QVERIFY(done);
+    QCOMPARE(m_orm.Count(hostil), qint64(1));
+    QCOMPARE(m_orm.Count("y"), qint64(2));
+    DB_CHECK(m_schema.exec("DROP TABLE " + db::fNombreSQL(hostil)));
+    DB_CHECK(m_schema.exec(QStringLiteral("DROP TABLE y")));
 }
 
 QTEST_GUILESS_MAIN(TestTorm)

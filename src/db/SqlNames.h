@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+
+// A database object name as it is written into a statement. A plain identifier (it starts
+// with a letter, "_" or "$" and holds only letters, digits, "_" and "$") that the server
+// does not reserve is written as it is; any other name goes between backquotes with its
+// inner backquotes doubled, so that a name holding a blank, a quote or a semicolon, a name
+// that reads as a number ("1e5", "0x1F") and a reserved word ("order") each name one
+// object and never change the statement around them.
+QString fNombreSQL(const QString &nombre);
+
+// True when `nombre` can be written without backquotes.
+bool fEsIdentificadorSimple(const QString &nombre);
+
+// True for a word the server reserves (compared without regard to case).
+bool fEsPalabraReservada(const QString &palabra);
+
+} // namespace db
