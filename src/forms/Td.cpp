@@ -1,5 +1,7 @@
 #include "Td.h"
 
+#include "db/SqlNames.h"
+
 #include <QtGlobal>
 
 #include <initializer_list>
@@ -148,4 +150,11 @@ QString Td::sqlEventos()
                   "  EXECUTE_AT,", "  INTERVAL_VALUE,", "  INTERVAL_FIELD,", "  STATUS,",
                   "  LAST_ALTERED,", "  CREATED", "FROM ", "  information_schema.EVENTS", "WHERE ",
                   "  EVENT_SCHEMA = :db "});
+}
+
+void Td::pAbrirIndices(const QString &tabla)
+{
+    indices.close();
+    indices.setSql(QStringLiteral("show index from ") + db::fNombreSQL(tabla));
+    indices.open();
 }

@@ -65,6 +65,11 @@ public:
     // "decimal(10,2)" -> "10,2", "int(11) unsigned" -> "11 unsigned"; "" without "(".
     static QString fnSize_Columna(const QString &s);
 
+    // Opens `indices` on a table's indexes. SHOW INDEX takes a name, which a bound
+    // parameter would turn into a text literal, so the table goes into the statement
+    // through the identifier quoter.
+    void pAbrirIndices(const QString &tabla);
+
     // Called before the connection is used after a pause. The client library reports a
     // lost session as an error on the next statement, so there is nothing to do here.
     void pReconectar() {}

@@ -192,6 +192,11 @@ void TstTd::tablasAbre()
         return q.fieldByName("Database").asString() == schema.name();
     }));
 
+    // SHOW INDEX takes the table's name, whatever the name holds.
+    DB_CHECK(schema.exec("CREATE TABLE `order` (id INT PRIMARY KEY)"));
+    DB_CHECK(td.pAbrirIndices(QStringLiteral("order")));
+    QCOMPARE(td.indices.fieldByName("Table").asString(), QStringLiteral("order"));
+
     td.cx.disconnect();
     QVERIFY(!td.tablas.isActive());
 }
