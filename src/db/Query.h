@@ -169,7 +169,10 @@ private:
     QString qualifiedTable() const;
     const QStringList &primaryKey();
     std::vector<int> keyColumns(bool &unique);
-    QByteArray keyCondition(const Values &values, const std::vector<int> &keys) const;
+    // `stored`: the values are the server's text of the record (else values just typed).
+    QByteArray keyCondition(const Values &values, const std::vector<int> &keys, bool stored) const;
+    // Raises unless the condition names exactly one record of a table without a key.
+    void checkSingleRecord(const QByteArray &table, const QByteArray &where, const QString &nothingDone);
     void reloadValues(Values &values, const std::vector<int> &keys);
     RowStore::Record storeValues(const Values &values);
     Values valuesOf(qint64 rowIndex) const;

@@ -1,32 +1,79 @@
 // Editing a query's records and posting the changes to the row's base table.
 #include "Query.h"
 
+#include "SqlNames.h"
+
 #include <mysql.h>
 
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
 
-#include <charconv>
-#include <cmath>
 
 namespace db {
 
 namespace {
 
-QString backquoted(const QString &name)
+QByteArray sqlName(const QString &name)
 {
-    QString n = name;
-    n.replace(u'`', QLatin1String("``"));
-    return u'`' + n + u'`';
+    return fNombreSQL(name).toUtf8();
 }
 
-bool isNumberText(const QByteArray &text)
+bool isDigit(char c)
 {
-    double d;
-    const char *end = text.constData() + text.size();
-    auto r = std::from_chars(text.constData(), end, d);
-    return !text.isEmpty() && r.ec == std::errc() && r.ptr == end;
+    return c >= '0' && c <= '9';
+}
+
+// A finite decimal literal as the server reads one: [+-]digits[.digits][e[+-]digits] or
+// [+-].digits[e[+-]digits]. Only such a text goes into a statement unquoted; "inf", "nan(x)"
+// or "0x1F" would read as a column, a function call or a hexadecimal string.
+bool isDecimalLiteral(const QByteArray &text)
+{
+    const char *p = text.constData();
+    const char *end = p + text.size();
+    if (p < end && (*p == '+' || *p == '-'))
+        ++p;
+    const char *intStart = p;
+    while (p < end && isDigit(*p))
+        ++p;
+    const bool hasInt = p > intStart;
+    bool hasFraction = false;
+    if (p < end && *p == '.') {
+        const char *fracStart = ++p;
+        while (p < end && isDigit(*p))
+            ++p;
+        hasFraction = p > fracStart;
+        if (!hasFraction)
+            return false;
+    }
+    if (!hasInt && !hasFraction)
+        return false;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        if (p < end && (*p == '+' || *p == '-'))
+            ++p;
+        const char *expStart = p;
+        while (p < end && isDigit(*p))
+            ++p;
+        if (p == expStart)
+            return false;
+    }
+    return p == end;
+}
+
+// How many records (none, one, or more: 2) a condition names.
+int matchingRecords(Connection &connection, const QByteArray &table, const QByteArray &where)
+{
+    int count = 0;
+    ExecResult r;
+    connection.executeWithResult("SELECT COUNT(*) FROM (SELECT 1 FROM " + table + " WHERE " + where
+                                     + " LIMIT 2) AS coincidencias",
+                                 [&count](MYSQL_RES *res) {
+                                     if (MYSQL_ROW row = mysql_fetch_row(res))
+                                         count = row[0] ? std::atoi(row[0]) : 0;
+                                 },
+                                 r);
+    return count;
 }
 
 std::optional<QByteArray> bytesOf(const QVariant &value)
@@ -192,7 +239,7 @@ QByteArray Query::literalOfCell(const std::optional<QByteArray> &value, const Fi
     case DataType::Largeint:
     case DataType::BCD:
     case DataType::Float:
-        if (isNumberText(*value))
+        if (isDecimalLiteral(*value))
             return *value;
         break;
     case DataType::Blob:
@@ -220,7 +267,7 @@ QString Query::qualifiedTable() const
     }
     if (table.isEmpty())
         throw DbError(QStringLiteral("No se puede modificar: la consulta no tiene una tabla base"));
-    return database.isEmpty() ? backquoted(table) : backquoted(database) + u'.' + backquoted(table);
+    return database.isEmpty() ? fNombreSQL(table) : fNombreSQL(database) + u'.' + fNombreSQL(table);
 }
 
 const QStringList &Query::primaryKey()
@@ -255,28 +302,52 @@ std::vector<int> Query::keyColumns(bool &unique)
     unique = !pk.isEmpty() && keys.size() == size_t(pk.size());
     if (unique)
         return keys;
-    // No usable key: the record is found by all its original values (floats excepted:
-    // their text does not compare exactly).
+    // No usable key: the record is found by all its values, and a post checks that they
+    // name that record only.
     keys.clear();
     for (const auto &f : m_fields) {
-        if (!f->baseColumn().isEmpty() && f->dataType() != DataType::Float)
+        if (!f->baseColumn().isEmpty())
             keys.push_back(f->index());
     }
     return keys;
 }
 
-QByteArray Query::keyCondition(const Values &values, const std::vector<int> &keys) const
+QByteArray Query::keyCondition(const Values &values, const std::vector<int> &keys, bool stored) const
 {
     QByteArray where;
     for (int c : keys) {
         const Field &f = *m_fields[size_t(c)];
+        const std::optional<QByteArray> &value = values[size_t(c)];
+        const QByteArray column = sqlName(f.baseColumn());
         if (!where.isEmpty())
             where += " AND ";
-        where += backquoted(f.baseColumn()).toUtf8();
-        if (values[size_t(c)])
-            where += " = " + literalOfCell(values[size_t(c)], f);
-        else
-            where += " IS NULL";
+        if (!value) {
+            where += column + " IS NULL";
+            continue;
+        }
+        const QByteArray literal = literalOfCell(value, f);
+        switch (f.dataType()) {
+        case DataType::Float:
+            // The server's text of a FLOAT keeps six digits, so the number it reads back is
+            // not the one stored; its text is, and two values that show alike are refused
+            // as one record that cannot be told apart. A value just typed compares as a number.
+            if (stored)
+                where += "CAST(" + column + " AS CHAR) = " + m_connection->quoteString(*value);
+            else
+                where += column + " = " + literal;
+            break;
+        case DataType::WideString:
+        case DataType::Memo:
+            // The column's collation may ignore case and trailing blanks; the second test does
+            // not, while the first one can still use an index.
+            where += column + " = " + literal;
+            if (stored)
+                where += " AND CONVERT(" + column + " USING utf8mb4) COLLATE utf8mb4_nopad_bin = " + literal;
+            break;
+        default:
+            where += column + " = " + literal;
+            break;
+        }
     }
     return where.isEmpty() ? QByteArrayLiteral("1 = 0") : where;
 }
@@ -290,27 +361,42 @@ void Query::reloadValues(Values &values, const std::vector<int> &keys)
             continue;
         if (!columns.isEmpty())
             columns += ", ";
-        columns += backquoted(f->baseColumn()).toUtf8();
+        columns += sqlName(f->baseColumn());
         read.push_back(f->index());
     }
     const QByteArray sql = "SELECT " + columns + " FROM " + qualifiedTable().toUtf8() + " WHERE "
-                           + keyCondition(values, keys) + " LIMIT 1";
+                           + keyCondition(values, keys, false) + " LIMIT 2";
     ExecResult r;
+    Values found = values;
+    int rows = 0;
     m_connection->executeWithResult(sql, [&](MYSQL_RES *res) {
-        MYSQL_ROW row = mysql_fetch_row(res);
-        if (!row)
-            return;
-        const unsigned long *len = mysql_fetch_lengths(res);
-        for (size_t i = 0; i < read.size(); ++i) {
-            auto &v = values[size_t(read[i])];
-            if (row[i])
-                v = QByteArray(row[i], int(len[i]));
-            else
-                v.reset();
-        }
-        while (mysql_fetch_row(res)) {
+        while (MYSQL_ROW row = mysql_fetch_row(res)) {
+            if (++rows > 1)
+                continue;
+            const unsigned long *len = mysql_fetch_lengths(res);
+            for (size_t i = 0; i < read.size(); ++i) {
+                auto &v = found[size_t(read[i])];
+                if (row[i])
+                    v = QByteArray(row[i], int(len[i]));
+                else
+                    v.reset();
+            }
         }
     }, r);
+    // Only a record that the values name alone is read back.
+    if (rows == 1)
+        values = std::move(found);
+}
+
+void Query::checkSingleRecord(const QByteArray &table, const QByteArray &where, const QString &nothingDone)
+{
+    const int count = matchingRecords(*m_connection, table, where);
+    if (count == 0)
+        throw DbError(QStringLiteral("El registro ya no existe en el servidor o fue cambiado por otro usuario"));
+    if (count > 1)
+        throw DbError(QStringLiteral("No se puede identificar el registro: la tabla no tiene clave primaria y otro "
+                                     "registro tiene los mismos valores. ")
+                      + nothingDone);
 }
 
 void Query::post()
@@ -332,10 +418,13 @@ void Query::post()
                     continue;
                 if (!set.isEmpty())
                     set += ", ";
-                set += backquoted(f->baseColumn()).toUtf8() + " = " + literalOfCell(values[c], *f);
+                set += sqlName(f->baseColumn()) + " = " + literalOfCell(values[c], *f);
             }
             if (!set.isEmpty()) {
-                QByteArray sql = "UPDATE " + table + " SET " + set + " WHERE " + keyCondition(original, keys);
+                const QByteArray where = keyCondition(original, keys, true);
+                if (!unique)
+                    checkSingleRecord(table, where, QStringLiteral("No se modificó nada."));
+                QByteArray sql = "UPDATE " + table + " SET " + set + " WHERE " + where;
                 if (!unique)
                     sql += " LIMIT 1";
                 const ExecResult r = m_connection->execute(sql);
@@ -353,7 +442,7 @@ void Query::post()
                     columns += ", ";
                     literals += ", ";
                 }
-                columns += backquoted(f->baseColumn()).toUtf8();
+                columns += sqlName(f->baseColumn());
                 literals += literalOfCell(values[c], *f);
             }
             const ExecResult r = m_connection->execute("INSERT INTO " + table + " (" + columns + ") VALUES (" + literals + ")");
@@ -363,9 +452,17 @@ void Query::post()
                     values[c] = QByteArray::number(r.lastInsertId);
             }
         }
-        // Read back what the server stored: defaults, triggers, conversions.
-        if (unique)
-            reloadValues(values, keys);
+        // Read back what the server stored: defaults, triggers, conversions. Without a key
+        // the record is found by the values just posted (a new one by those given), when
+        // they name it alone.
+        std::vector<int> given;
+        if (!unique && inserting) {
+            for (int c : keys) {
+                if (m_assigned[size_t(c)] || (m_fields[size_t(c)]->isAutoIncrement() && values[size_t(c)]))
+                    given.push_back(c);
+            }
+        }
+        reloadValues(values, given.empty() ? keys : given);
     } catch (const DbError &e) {
         if (onUpdateError)
             onUpdateError(*this, e);
@@ -431,7 +528,10 @@ void Query::remove()
         const QByteArray table = qualifiedTable().toUtf8();
         bool unique = false;
         const std::vector<int> keys = keyColumns(unique);
-        QByteArray sql = "DELETE FROM " + table + " WHERE " + keyCondition(valuesOf(rowIndex), keys);
+        const QByteArray where = keyCondition(valuesOf(rowIndex), keys, true);
+        if (!unique)
+            checkSingleRecord(table, where, QStringLiteral("No se eliminó nada."));
+        QByteArray sql = "DELETE FROM " + table + " WHERE " + where;
         if (!unique)
             sql += " LIMIT 1";
         const ExecResult r = m_connection->execute(sql);

@@ -24,13 +24,35 @@ private slots:
     void missingField();
     void posting_data();
     void posting();
+    void postingWithoutKey_data();
+    void postingWithoutKey();
+    void typedNumbers_data();
+    void typedNumbers();
     void postErrorGoesToHooksThenRaises();
     void serverError();
     void killedSessionSurfacesAndReconnects();
 
 private:
+    // The rows of a statement, each row's columns joined by "|".
+    QStringList rows(const QString &sql);
+
     testsupport::ScratchSchema m_db{QStringLiteral("tst_query")};
 };
+
+QStringList TestQuery::rows(const QString &sql)
+{
+    Query q(&m_db.connection());
+    q.setSql(sql);
+    q.open();
+    QStringList result;
+    for (q.first(); !q.eof(); q.next()) {
+        QStringList columns;
+        for (int c = 0; c < q.fieldCount(); ++c)
+            columns << (q.field(c).isNull() ? QStringLiteral("NULL") : q.field(c).asString());
+        result << columns.join(u'|');
+    }
+    return result;
+}
 
 void TestQuery::initTestCase()
 {
@@ -281,8 +303,7 @@ void TestQuery::posting()
     DB_CHECK(q.post());
     QCOMPARE(q.recordCount(), 4);
     QCOMPARE(q.fieldByName("id").asInteger(), 4);
-    if (QByteArray(QTest::currentDataTag()) != "no key")   // without a key the record cannot be read back
-        QCOMPARE(q.fieldByName("t").asString(), QStringLiteral("2020-01-01 00:00:00"));
+    QCOMPARE(q.fieldByName("t").asString(), QStringLiteral("2020-01-01 00:00:00"));
 
     // Delete the first record.
     q.first();
@@ -298,6 +319,127 @@ void TestQuery::posting()
         rows << QStringList{check.field(0).asString(), check.field(1).asString(), check.field(2).asString(),
                             check.field(3).isNull() ? QStringLiteral("NULL") : check.field(3).asString()}.join('|');
     QCOMPARE(rows, (QStringList{QString::fromUtf8("2|O'Neil ñ|20|NULL"), "3|dos|20|0.2", "4|cuatro|40|NULL"}));
+}
+
+// Without a primary key a record is named by all its values: FLOAT and DOUBLE exactly, text
+// with case and trailing blanks. A post changes that record, or refuses and changes nothing
+// when the values name several.
+void TestQuery::postingWithoutKey_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("values");
+    QTest::addColumn<bool>("remove");
+    QTest::addColumn<int>("row");   // in the order of the query
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<bool>("refused");
+
+    const QString two = QStringLiteral("('ABW', 'Dutch', 5.3), ('ABW', 'Dutch', 9.9)");
+    for (const char *type : {"FLOAT", "DOUBLE"}) {
+        QTest::addRow("%s, update", type) << type << two << false << 1
+                                          << QStringList{"ABW|Dutch|5.3", "ABW|Papiamento|9.9"} << false;
+        QTest::addRow("%s, delete", type) << type << two << true << 1 << QStringList{"ABW|Dutch|5.3"} << false;
+    }
+    // Both show as 123457000: the grid cannot tell them apart.
+    const QString alike = QStringLiteral("('ABW', 'Dutch', 123456789), ('ABW', 'Dutch', 123456788)");
+    const QStringList alikeRows{"ABW|Dutch|123457000", "ABW|Dutch|123457000"};
+    QTest::newRow("floats shown alike, update") << "FLOAT" << alike << false << 1 << alikeRows << true;
+    QTest::newRow("floats shown alike, delete") << "FLOAT" << alike << true << 0 << alikeRows << true;
+    const QString same = QStringLiteral("('ABW', 'Dutch', 5.3), ('ABW', 'Dutch', 5.3)");
+    const QStringList sameRows{"ABW|Dutch|5.3", "ABW|Dutch|5.3"};
+    QTest::newRow("identical rows, update") << "DOUBLE" << same << false << 0 << sameRows << true;
+    QTest::newRow("identical rows, delete") << "DOUBLE" << same << true << 1 << sameRows << true;
+    const QString cases = QStringLiteral("('ABW', 'Dutch', 1), ('ABW', 'Dutch ', 1), ('ABW', 'dutch', 1)");
+    QTest::newRow("case and trailing blanks, update")
+        << "DOUBLE" << cases << false << 0 << QStringList{"ABW|Dutch |1", "ABW|Papiamento|1", "ABW|dutch|1"} << false;
+    QTest::newRow("case and trailing blanks, delete")
+        << "DOUBLE" << cases << true << 1 << QStringList{"ABW|Dutch|1", "ABW|dutch|1"} << false;
+}
+
+void TestQuery::postingWithoutKey()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, values);
+    QFETCH(bool, remove);
+    QFETCH(int, row);
+    QFETCH(QStringList, after);
+    QFETCH(bool, refused);
+
+    DB_CHECK(m_db.exec(QStringLiteral("DROP TABLE IF EXISTS nk")));
+    DB_CHECK(m_db.exec(QStringLiteral("CREATE TABLE nk (code CHAR(3), lang VARCHAR(20), pct %1)").arg(type)));
+    DB_CHECK(m_db.exec(QStringLiteral("INSERT INTO nk VALUES ") + values));
+    const QString order = QStringLiteral(" FROM nk ORDER BY pct, BINARY lang");
+
+    Query q(&m_db.connection());
+    q.setSql(QStringLiteral("SELECT *") + order);
+    DB_CHECK(q.open());
+    q.setRecNo(row + 1);
+    QString error;
+    try {
+        if (remove) {
+            q.remove();
+        } else {
+            q.edit();
+            q.fieldByName("lang").setValue(QStringLiteral("Papiamento"));
+            q.post();
+        }
+    } catch (const DbError &e) {
+        error = e.message();
+    }
+    if (refused)
+        QVERIFY2(error.startsWith(QStringLiteral("No se puede identificar el registro")), qPrintable(error));
+    else
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(rows(QStringLiteral("SELECT code, lang, pct FROM nk ORDER BY BINARY lang, pct")), after);
+}
+
+// A typed value goes into the statement unquoted only when it is a finite decimal literal;
+// anything else is sent as a string, which the server converts or refuses.
+void TestQuery::typedNumbers_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");   // empty: the server refuses it
+
+    QTest::newRow("integer") << "d" << "-12" << "-12";
+    QTest::newRow("fraction and exponent") << "d" << "+.5e1" << "5";
+    QTest::newRow("inf is not the column inf") << "d" << "inf" << "";
+    QTest::newRow("-inf is not its negation") << "d" << "-inf" << "";
+    QTest::newRow("nan(id) calls no function") << "d" << "nan(id)" << "";
+    QTest::newRow("hexadecimal") << "i" << "0x10" << "";
+    QTest::newRow("text with a comment") << "i" << "1 -- x" << "";
+    QTest::newRow("decimal into an integer") << "i" << "12.0" << "12";
+}
+
+void TestQuery::typedNumbers()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+
+    DB_CHECK(m_db.exec(QStringLiteral("SET SESSION sql_mode = 'STRICT_ALL_TABLES'")));
+    DB_CHECK(m_db.exec(QStringLiteral("DROP TABLE IF EXISTS num")));
+    DB_CHECK(m_db.exec(QStringLiteral("DROP FUNCTION IF EXISTS nan")));
+    DB_CHECK(m_db.exec(QStringLiteral("CREATE TABLE num (id INT PRIMARY KEY, inf DOUBLE, d DOUBLE, i INT)")));
+    DB_CHECK(m_db.exec(QStringLiteral("CREATE FUNCTION nan(x INT) RETURNS INT DETERMINISTIC RETURN 99")));
+    DB_CHECK(m_db.exec(QStringLiteral("INSERT INTO num VALUES (1, 7, 1.5, 3)")));
+
+    Query q(&m_db.connection());
+    q.setSql(QStringLiteral("SELECT * FROM num"));
+    DB_CHECK(q.open());
+    q.edit();
+    q.fieldByName(column).setValue(typed);
+    bool threw = false;
+    try {
+        q.post();
+    } catch (const DbError &) {
+        threw = true;
+        q.cancel();
+    }
+    QCOMPARE(threw, stored.isEmpty());
+    const QString before = column == "d" ? QStringLiteral("1.5") : QStringLiteral("3");
+    QCOMPARE(rows(QStringLiteral("SELECT %1 FROM num").arg(column)), QStringList{stored.isEmpty() ? before : stored});
+    DB_CHECK(m_db.exec(QStringLiteral("DROP FUNCTION nan")));
+    DB_CHECK(m_db.exec(QStringLiteral("SET SESSION sql_mode = ''")));
 }
 
 void TestQuery::postErrorGoesToHooksThenRaises()
