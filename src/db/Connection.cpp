@@ -4,6 +4,7 @@
 
 #include <mysql.h>
 #include <errmsg.h>
+#include <mysqld_error.h>
 
 #include <algorithm>
 
@@ -44,6 +45,7 @@ Connection::~Connection()
 
 void Connection::connect()
 {
+    checkJobAccess();
     if (m_mysql)
         disconnect();
     ensureLibrary();
@@ -73,24 +75,82 @@ void Connection::connect()
         throw error;
     }
     m_mysql = mysql;
+    m_serverId = mysql_thread_id(mysql);
 }
 
 void Connection::disconnect()
 {
-    // Copy: a query may be destroyed by a handler told of the close.
-    const std::vector<Query *> queries = m_queries;
-    for (Query *q : queries)
-        q->close();
+    closeQueries();
     if (m_mysql) {
         mysql_close(m_mysql);
         m_mysql = nullptr;
     }
+    m_serverId = 0;
+}
+
+void Connection::closeQueries()
+{
+    // Queries tell their views, which live on the queries' thread, not on a job's.
+    if (m_jobThread.load() == std::this_thread::get_id()) {
+        m_closePending = true;
+        return;
+    }
+    // Copy: a query may be destroyed by a handler told of the close.
+    const std::vector<Query *> queries = m_queries;
+    for (Query *q : queries)
+        q->close();
 }
 
 quint64 Connection::serverId() const
 {
-    ensureConnected();
-    return mysql_thread_id(m_mysql);
+    const quint64 id = m_serverId.load();
+    if (id == 0)
+        throw DbError(QStringLiteral("No hay conexión con el servidor"), CR_SERVER_GONE_ERROR);
+    return id;
+}
+
+std::unique_ptr<Connection> Connection::sibling() const
+{
+    auto other = std::make_unique<Connection>();
+    other->m_server = m_server;
+    other->m_port = m_port;
+    other->m_user = m_user;
+    other->m_password = m_password;
+    other->m_database = m_database;
+    other->m_compress = m_compress;
+    return other;
+}
+
+void Connection::beginJob(const std::atomic<bool> *cancelled)
+{
+    m_jobCancelled = cancelled;
+    m_jobThread = std::this_thread::get_id();
+}
+
+void Connection::endJob()
+{
+    m_jobThread = std::thread::id();
+    m_jobCancelled = nullptr;
+}
+
+void Connection::afterJob()
+{
+    if (m_closePending) {
+        m_closePending = false;
+        closeQueries();
+    }
+}
+
+void Connection::checkJobAccess() const
+{
+    const std::thread::id owner = m_jobThread.load();
+    if (owner == std::this_thread::get_id()) {
+        if (m_jobCancelled && m_jobCancelled->load())
+            throw DbError(QStringLiteral("Query execution was interrupted"), ER_QUERY_INTERRUPTED,
+                          QStringLiteral("70100"));
+    } else if (owner != std::thread::id()) {
+        throw DbError(QStringLiteral("La conexión está ocupada con otra petición"));
+    }
 }
 
 void Connection::ensureConnected() const
@@ -108,9 +168,8 @@ void Connection::raiseLastError()
         // connecting again starts afresh.
         mysql_close(m_mysql);
         m_mysql = nullptr;
-        const std::vector<Query *> queries = m_queries;
-        for (Query *q : queries)
-            q->close();
+        m_serverId = 0;
+        closeQueries();
     }
     throw error;
 }
@@ -142,6 +201,7 @@ ExecResult Connection::execute(const QByteArray &sql)
 
 bool Connection::executeWithResult(const QByteArray &sql, const ResultReader &reader, ExecResult &result)
 {
+    checkJobAccess();
     ensureConnected();
     if (mysql_real_query(m_mysql, sql.constData(), sql.size()) != 0)
         raiseLastError();

@@ -5,7 +5,11 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 struct st_mysql;
@@ -50,8 +54,22 @@ public:
     bool isConnected() const { return m_mysql != nullptr; }
 
     // The server's id of this session: another connection can stop a running statement
-    // with "KILL QUERY <id>".
+    // with "KILL QUERY <id>". Safe to read from any thread.
     quint64 serverId() const;
+
+    // ---- jobs run on another thread (Executor)
+    // A second connection, not yet connected, with this one's settings.
+    std::unique_ptr<Connection> sibling() const;
+    // Held for the whole of a job, so that jobs on one connection run one after another.
+    std::mutex &jobMutex() { return m_jobMutex; }
+    // Called by the job's thread around the job. Meanwhile statements from any other
+    // thread are refused (the protocol carries one at a time); once `*cancelled` is set,
+    // every further statement of the job fails at once as interrupted; and a session that
+    // ends does not close the bound queries from the job's thread: afterJob does.
+    void beginJob(const std::atomic<bool> *cancelled);
+    void endJob();
+    // On the queries' own thread once the job is over.
+    void afterJob();
 
     // Runs one statement and discards whatever rows it returns.
     ExecResult execute(const QByteArray &sql);
@@ -77,6 +95,9 @@ public:
 
 private:
     void ensureConnected() const;
+    // Refuses a statement from outside a running job, or one of a cancelled job.
+    void checkJobAccess() const;
+    void closeQueries();
     void drainResults();
 
     st_mysql *m_mysql = nullptr;
@@ -87,6 +108,12 @@ private:
     QString m_database;
     bool m_compress = true;
     std::vector<Query *> m_queries;
+
+    std::atomic<quint64> m_serverId{0};
+    std::mutex m_jobMutex;
+    std::atomic<std::thread::id> m_jobThread{};
+    const std::atomic<bool> *m_jobCancelled = nullptr;
+    bool m_closePending = false;
 };
 
 } // namespace db

@@ -1,6 +1,8 @@
 #include "ErrorDisplay.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QThread>
 
 namespace db {
 
@@ -19,8 +21,19 @@ void setErrorDisplay(ErrorDisplay d)
 
 void showError(const DbError &error)
 {
-    if (display())
-        display()(error);
+    if (!display())
+        return;
+    // The display opens windows: an error of a job running on another thread is shown on
+    // the application's thread, whose event loop goes on while the job waits for it.
+    QCoreApplication *app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread()) {
+        QMetaObject::invokeMethod(app, [&error] {
+            if (display())
+                display()(error);
+        }, Qt::BlockingQueuedConnection);
+        return;
+    }
+    display()(error);
 }
 
 } // namespace db

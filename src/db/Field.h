@@ -98,6 +98,7 @@ public:
     QString textOf(const Cell &cell) const;
 
 private:
+    friend class Query;   // moves fetched fields over to the query that shows them
     Query *m_query;
     int m_index;
     QString m_name;

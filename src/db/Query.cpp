@@ -138,6 +138,11 @@ void Query::open()
     m_connection->executeWithResult(sql, [this](MYSQL_RES *res) { readResult(res); }, result);
     m_rowsAffected = result.rowsAffected;
     m_lastInsertId = result.lastInsertId;
+    finishOpen();
+}
+
+void Query::finishOpen()
+{
     m_state = DataSetState::Browse;
 
     // Filter and sort outlive a reopen; they are resolved against the new columns.

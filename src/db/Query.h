@@ -61,6 +61,13 @@ public:
     // Reopens with the same text and parameters and goes back to the current record.
     void refresh();
 
+    // Opening in two steps, for running the server's work on another thread: fetch() runs
+    // the statement and reads its rows into a detached query, changing nothing that views,
+    // hooks or this query's readers see; publish() then, on the query's own thread, shows
+    // those rows exactly as open() would (views told, afterOpen run).
+    std::unique_ptr<Query> fetch() const;
+    void publish(std::unique_ptr<Query> fetched);
+
     // ---- navigation (record numbers are 1-based positions among the visible records)
     void first();
     void next();
@@ -157,6 +164,7 @@ private:
     };
 
     void readResult(struct st_mysql_res *result);
+    void finishOpen();
     void rebuildView();
     void sortView();
     int visibleCount() const;
