@@ -1,10 +1,18 @@
+#include "TestServer.h"
+
+#include "db/DataSource.h"
+#include "db/Query.h"
 #include "dialogs/FrmWait.h"
 #include "dialogs/Resources.h"
+#include "dialogs/RunWithWait.h"
 
 #include <QApplication>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QThread>
 #include <QtTest>
 
 using namespace dialogs;
@@ -22,13 +30,43 @@ QList<QWidget *> waitForms()
     return found;
 }
 
+// The longest pause of the GUI thread's event loop, seen through a 10 ms timer.
+class StallMeter {
+public:
+    StallMeter()
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_longest = std::max(m_longest, m_clock.restart());
+        });
+        m_clock.start();
+        m_timer.start();
+    }
+    qint64 longest() const { return m_longest; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_longest = 0;
+};
+
 } // namespace
 
 class TestWaitForm : public QObject {
     Q_OBJECT
+private:
+    QString value(const QString &sql);
+
+    testsupport::ScratchSchema m_schema{QStringLiteral("brenlo_tst_waitform")};
+
 private slots:
     void showsOneFormWithLatestText();
     void closeWithoutFormDoesNothing();
+    void cancelStopsRequestAndKeepsSession();
+    void quickRequest_data();
+    void quickRequest();
+    void outerFormComesBack();
+    void opensQueryOffGuiThread();
     void resourceLookup_data();
     void resourceLookup();
 };
@@ -63,6 +101,128 @@ void TestWaitForm::closeWithoutFormDoesNothing()
     QVERIFY(waitForms().isEmpty());
     pCerrarEspera();
     QVERIFY(waitForms().isEmpty());
+}
+
+QString TestWaitForm::value(const QString &sql)
+{
+    db::Query q(&m_schema.connection());
+    q.setSql(sql);
+    q.open();
+    return q.field(0).asString();
+}
+
+void TestWaitForm::cancelStopsRequestAndKeepsSession()
+{
+    db::Connection &cx = m_schema.connection();
+    DB_CHECK(cx.execute(QStringLiteral("SET @x = 1")));
+    DB_CHECK(cx.execute(QStringLiteral("CREATE TEMPORARY TABLE tmp (n INT)")));
+    DB_CHECK(cx.execute(QStringLiteral("INSERT INTO tmp VALUES (1), (2), (3)")));
+
+    QElapsedTimer sinceCancel;
+    bool modalWhileRunning = false;
+    QString elapsedText;
+    QTimer::singleShot(300, [&] {
+        tFrmWait *form = tFrmWait::find();
+        QVERIFY(form);
+        modalWhileRunning = form->isVisible() && form->windowModality() == Qt::ApplicationModal;
+        elapsedText = form->findChild<QLabel *>(QStringLiteral("elapsed"))->text();
+        sinceCancel.start();
+        form->findChild<QPushButton *>(QStringLiteral("btnCancelar"))->click();
+    });
+    StallMeter stalls;
+    unsigned errorNumber = 0;
+    try {
+        pEjecutarConEspera(cx, QStringLiteral("Espere por favor"),
+                           [](db::Connection &c) { c.execute(QStringLiteral("SELECT SLEEP(30)")); });
+    } catch (const db::DbError &e) {
+        errorNumber = e.errorNumber();
+    }
+    QVERIFY(sinceCancel.isValid());
+    QVERIFY2(sinceCancel.elapsed() < 1000, qPrintable(QString::number(sinceCancel.elapsed())));
+    QVERIFY2(stalls.longest() < 100, qPrintable(QString::number(stalls.longest())));
+    QCOMPARE(errorNumber, 1317u);
+    QVERIFY(modalWhileRunning);
+    QVERIFY(elapsedText.startsWith(QStringLiteral("Tiempo transcurrido: ")));
+    QVERIFY(waitForms().isEmpty());
+
+    QCOMPARE(value(QStringLiteral("SELECT @x")), QStringLiteral("1"));
+    QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM tmp")), QStringLiteral("3"));
+    DB_CHECK(cx.execute(QStringLiteral("DROP TEMPORARY TABLE tmp")));
+}
+
+void TestWaitForm::quickRequest_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<uint>("errorNumber");
+    QTest::newRow("value") << "SELECT 41 + 1" << "42" << 0u;
+    QTest::newRow("server error") << "SELECT * FROM no_existe" << "" << 1146u;
+}
+
+void TestWaitForm::quickRequest()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, result);
+    QFETCH(uint, errorNumber);
+    // A request quicker than the delay never shows the form.
+    bool formSeen = false;
+    QTimer watch;
+    watch.setInterval(5);
+    connect(&watch, &QTimer::timeout, this, [&formSeen] { formSeen = formSeen || tFrmWait::find(); });
+    watch.start();
+    QString got;
+    unsigned gotError = 0;
+    try {
+        got = fEjecutarConEspera(m_schema.connection(), QStringLiteral("Espere por favor"),
+                                 [sql](db::Connection &c) {
+            db::Query q(&c);
+            q.setSql(sql);
+            q.open();
+            return q.field(0).asString();
+        });
+    } catch (const db::DbError &e) {
+        gotError = e.errorNumber();
+    }
+    QCOMPARE(got, result);
+    QCOMPARE(gotError, errorNumber);
+    QVERIFY(!formSeen);
+}
+
+void TestWaitForm::outerFormComesBack()
+{
+    pMostrarEspera(QStringLiteral("Cargando"));
+    tFrmWait *form = tFrmWait::find();
+    bool cancelShown = false;
+    QTimer::singleShot(350, [&] {
+        QCOMPARE(form->prompt(), QStringLiteral(" Leyendo "));
+        cancelShown = form->findChild<QPushButton *>(QStringLiteral("btnCancelar"))->isVisible();
+    });
+    DB_CHECK(pEjecutarConEspera(m_schema.connection(), QStringLiteral("Leyendo"),
+                                [](db::Connection &c) { c.execute(QStringLiteral("SELECT SLEEP(0.6)")); }));
+    QVERIFY(cancelShown);
+    QCOMPARE(waitForms(), QList<QWidget *>{form});
+    QVERIFY(form->isVisible());
+    QCOMPARE(form->windowModality(), Qt::NonModal);
+    QCOMPARE(form->prompt(), QStringLiteral(" Cargando "));
+    QVERIFY(!form->findChild<QPushButton *>(QStringLiteral("btnCancelar"))->isVisible());
+    pCerrarEspera();
+}
+
+void TestWaitForm::opensQueryOffGuiThread()
+{
+    db::Query q(&m_schema.connection());
+    QList<QThread *> notifiedOn;
+    db::DataSource source(&q);
+    connect(&source, &db::DataSource::dataSetChanged, this,
+            [&notifiedOn] { notifiedOn << QThread::currentThread(); }, Qt::DirectConnection);
+    q.setSql(QStringLiteral("SELECT SLEEP(0.3) AS s, :n AS n"));
+    q.setParam(QStringLiteral("n"), 5);
+    DB_CHECK(pAbrirConEspera(q, QStringLiteral("Espere por favor")));
+    QCOMPARE(q.recordCount(), 1);
+    QCOMPARE(q.fieldByName(QStringLiteral("n")).asInteger(), 5);
+    QVERIFY(!notifiedOn.isEmpty());
+    for (QThread *thread : std::as_const(notifiedOn))
+        QCOMPARE(thread, QThread::currentThread());
 }
 
 void TestWaitForm::resourceLookup_data()

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "db/Executor.h"
+
+#include <QString>
+
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+namespace db {
+class Connection;
+class Query;
+} // namespace db
+
+namespace dialogs {
+
+// How long a request may take before the wait form appears: quick loads do not flash it.
+inline constexpr int waitFormDelayMs = 250;
+
+// Runs `job` on the connection off the GUI thread while the GUI keeps painting (a local
+// event loop; user input is held back until the wait form takes it). After
+// waitFormDelayMs the wait form shows `prompt`, the elapsed time and "Cancelar",
+// application-modal, until the job ends; "Cancelar" stops the running statement on the
+// server. The job's DbError (the server's interruption error after "Cancelar") is raised
+// here, on the GUI thread. The job must not touch widgets or anything views show.
+void pEjecutarConEspera(db::Connection &connection, const QString &prompt, db::Executor::Job job);
+
+// The same, returning what the job returns.
+template <typename Job>
+auto fEjecutarConEspera(db::Connection &connection, const QString &prompt, Job job)
+    -> std::invoke_result_t<Job &, db::Connection &>
+{
+    using Result = std::invoke_result_t<Job &, db::Connection &>;
+    if constexpr (std::is_void_v<Result>) {
+        pEjecutarConEspera(connection, prompt, std::move(job));
+    } else {
+        std::optional<Result> result;
+        pEjecutarConEspera(connection, prompt,
+                           [&result, &job](db::Connection &c) { result.emplace(job(c)); });
+        return std::move(*result);
+    }
+}
+
+// Opens the query that way: its rows are read off the GUI thread, then shown (views told,
+// afterOpen run) on the GUI thread. The query keeps its old rows when the open fails.
+void pAbrirConEspera(db::Query &query, const QString &prompt);
+
+} // namespace dialogs
