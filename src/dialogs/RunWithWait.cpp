@@ -4,6 +4,7 @@
 
 #include "db/Connection.h"
 #include "db/Query.h"
+#include "db/SharedOperations.h"
 
 #include <QEventLoop>
 #include <QPointer>
@@ -58,6 +59,40 @@ void pAbrirConEspera(db::Query &query, const QString &prompt)
     pEjecutarConEspera(*query.connection(), prompt,
                        [&query, &fetched](db::Connection &) { fetched = query.fetch(); });
     query.publish(std::move(fetched));
+}
+
+void pAbrirConEspera(const std::vector<db::Query *> &queries, const QString &prompt,
+                     const db::Executor::Job &before)
+{
+    if (queries.empty())
+        return;
+    db::Connection *connection = queries.front()->connection();
+    if (!connection)
+        throw db::DbError(QStringLiteral("La consulta no tiene conexión"));
+    std::vector<std::unique_ptr<db::Query>> fetched;
+    std::exception_ptr failure;
+    try {
+        pEjecutarConEspera(*connection, prompt, [&queries, &fetched, &before](db::Connection &c) {
+            if (before)
+                before(c);
+            for (db::Query *q : queries)
+                fetched.push_back(q->fetch());
+        });
+    } catch (const db::DbError &) {
+        failure = std::current_exception();
+    }
+    for (size_t i = 0; i < fetched.size(); ++i)
+        queries[i]->publish(std::move(fetched[i]));
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+bool fEjecutarScriptConEspera(const QString &text, db::Connection &connection, QString &message,
+                              std::vector<db::ScriptError> *errors)
+{
+    return fEjecutarConEspera(connection, QStringLiteral("Espere por favor"), [&](db::Connection &c) {
+        return db::fEjecutarScript(text, &c, message, errors);
+    });
 }
 
 } // namespace dialogs

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "db/Executor.h"
+#include "db/Script.h"
 
 #include <QString>
 
 #include <optional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace db {
 class Connection;
@@ -45,5 +47,15 @@ auto fEjecutarConEspera(db::Connection &connection, const QString &prompt, Job j
 // Opens the query that way: its rows are read off the GUI thread, then shown (views told,
 // afterOpen run) on the GUI thread. The query keeps its old rows when the open fails.
 void pAbrirConEspera(db::Query &query, const QString &prompt);
+
+// Several queries of one connection in one run, so that one wait form covers them all;
+// `before` runs first in the same run (connecting, for example). The queries read before a
+// failure are shown, the others keep their old rows, and the error is raised.
+void pAbrirConEspera(const std::vector<db::Query *> &queries, const QString &prompt,
+                     const db::Executor::Job &before = {});
+
+// db::fEjecutarScript run that way.
+bool fEjecutarScriptConEspera(const QString &text, db::Connection &connection, QString &message,
+                              std::vector<db::ScriptError> *errors = nullptr);
 
 } // namespace dialogs

@@ -67,6 +67,8 @@ private slots:
     void quickRequest();
     void outerFormComesBack();
     void opensQueryOffGuiThread();
+    void opensSeveralInOneRun_data();
+    void opensSeveralInOneRun();
     void resourceLookup_data();
     void resourceLookup();
 };
@@ -223,6 +225,41 @@ void TestWaitForm::opensQueryOffGuiThread()
     QVERIFY(!notifiedOn.isEmpty());
     for (QThread *thread : std::as_const(notifiedOn))
         QCOMPARE(thread, QThread::currentThread());
+}
+
+void TestWaitForm::opensSeveralInOneRun_data()
+{
+    QTest::addColumn<QString>("secondSql");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<uint>("errorNumber");
+    QTest::newRow("both") << "SELECT @v + 1" << "8" << 0u;
+    // The first is shown, the second keeps its old rows, the error reaches the caller.
+    QTest::newRow("second fails") << "SELECT * FROM no_existe" << "viejo" << 1146u;
+}
+
+void TestWaitForm::opensSeveralInOneRun()
+{
+    QFETCH(QString, secondSql);
+    QFETCH(QString, second);
+    QFETCH(uint, errorNumber);
+    db::Query first(&m_schema.connection());
+    db::Query other(&m_schema.connection());
+    other.setSql(QStringLiteral("SELECT 'viejo'"));
+    DB_CHECK(other.open());
+    first.setSql(QStringLiteral("SELECT @v"));
+    other.setSql(secondSql);
+    unsigned gotError = 0;
+    try {
+        pAbrirConEspera({&first, &other}, QStringLiteral("Espere por favor"), [](db::Connection &c) {
+            c.execute(QStringLiteral("SELECT SLEEP(0.3)"));
+            c.execute(QStringLiteral("SET @v = 7"));
+        });
+    } catch (const db::DbError &e) {
+        gotError = e.errorNumber();
+    }
+    QCOMPARE(gotError, errorNumber);
+    QCOMPARE(first.field(0).asString(), QStringLiteral("7"));
+    QCOMPARE(other.field(0).asString(), second);
 }
 
 void TestWaitForm::resourceLookup_data()
