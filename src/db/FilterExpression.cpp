@@ -11,4 +11,14 @@ std::unique_ptr<FilterExpression> FilterExpression::compile(const QString &text,
     return filter::FilterParser(text, columns, caseInsensitive).parse();
 }
 
+QString FilterExpression::quotedName(const QString &name)
+{
+    return filter::FilterParser::quotedName(name);
+}
+
+bool FilterExpression::isNumberLiteral(const QString &text)
+{
+    return filter::FilterParser::isNumberLiteral(text);
+}
+
 } // namespace db

@@ -14,8 +14,10 @@ namespace db {
 //
 // The language: comparisons "(f = v)", "<", ">", "<=", ">=", "<>", "(NOT f op v)",
 // "(f BETWEEN a AND b)", "(f LIKE 'p')", "(f NOT LIKE 'p')", joined by AND / OR with
-// parentheses. Literals are numbers (a "." or "," decimal separator), or texts between
-// single quotes with inner quotes doubled. In LIKE patterns "%" and "*" match any run of
+// parentheses. Field names stand bare or between backquotes (or brackets), a doubled
+// backquote standing for one. Literals are numbers (a "." or "," decimal separator, digits
+// on either side of it, an optional exponent), or texts between single quotes with inner
+// quotes doubled. In LIKE patterns "%" and "*" match any run of
 // characters and "_" one character. Numbers, dates ('yyyy-mm-dd'), times and date-times
 // compare by the field's type; text compares as text.
 //
@@ -40,6 +42,13 @@ public:
                                                      bool caseInsensitive);
 
     virtual bool matches(const RowStore &store, RowStore::Record record) const = 0;
+
+    // A field name as the language writes it: bare when it reads as one name, otherwise
+    // between backquotes with inner backquotes doubled ("`nombre completo`", "`AND`").
+    static QString quotedName(const QString &name);
+    // True when the text is one number literal the language reads ("12", "-0,5", ",5",
+    // "5.", "+.5", "1e0001").
+    static bool isNumberLiteral(const QString &text);
 };
 
 } // namespace db

@@ -1,6 +1,7 @@
 #include "FilterParser.h"
 
 #include "DbError.h"
+#include "FilterValue.h"
 
 namespace db::filter {
 
@@ -105,8 +106,8 @@ void FilterParser::tokenize()
             if (i < 0)
                 fail(QStringLiteral("falta cerrar el nombre de campo"), position);
             m_tokens.push_back({TokenKind::Field, name, position});
-        } else if (isDigit(c) || ((c == u'-' || c == u'+' || c == u'.') && isDigit(next))) {
-            const int end = readNumber(i);
+        } else if (startsNumber(m_text, i)) {
+            const int end = readNumber(m_text, i);
             if (end < length && isWordChar(m_text.at(end)))
                 fail(QStringLiteral("número mal escrito"), position);
             m_tokens.push_back({TokenKind::Number, m_text.mid(i, end - i), position});
@@ -163,24 +164,35 @@ int FilterParser::readQuoted(int start, QChar close, QString &text) const
     return -1;
 }
 
-// [sign] digits [("." | ",") digits] [("e" | "E") [sign] digits]; returns the end index.
-int FilterParser::readNumber(int start) const
+bool FilterParser::startsNumber(const QString &text, int i)
 {
-    const int length = int(m_text.size());
-    auto digitAt = [&](int i) { return i < length && isDigit(m_text.at(i)); };
+    auto digitAt = [&](int k) { return k < text.size() && isDigit(text.at(k)); };
+    auto pointAt = [&](int k) { return k < text.size() && (text.at(k) == u'.' || text.at(k) == u','); };
+    if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+'))
+        ++i;
+    return digitAt(i) || (pointAt(i) && digitAt(i + 1));
+}
+
+// [sign] (digits [("." | ",") [digits]] | ("." | ",") digits) [("e" | "E") [sign] digits]:
+// every form a locale's number reader takes with an ASCII decimal separator. Returns the
+// end index; `start` must begin a number (startsNumber).
+int FilterParser::readNumber(const QString &text, int start)
+{
+    const int length = int(text.size());
+    auto digitAt = [&](int i) { return i < length && isDigit(text.at(i)); };
     int i = start;
-    if (m_text.at(i) == u'-' || m_text.at(i) == u'+')
+    if (text.at(i) == u'-' || text.at(i) == u'+')
         ++i;
     while (digitAt(i))
         ++i;
-    if (i < length && (m_text.at(i) == u'.' || m_text.at(i) == u',') && digitAt(i + 1)) {
+    if (i < length && (text.at(i) == u'.' || text.at(i) == u',')) {
         ++i;
         while (digitAt(i))
             ++i;
     }
-    if (i < length && (m_text.at(i) == u'e' || m_text.at(i) == u'E')) {
+    if (i < length && (text.at(i) == u'e' || text.at(i) == u'E')) {
         int j = i + 1;
-        if (j < length && (m_text.at(j) == u'-' || m_text.at(j) == u'+'))
+        if (j < length && (text.at(j) == u'-' || text.at(j) == u'+'))
             ++j;
         if (digitAt(j)) {
             i = j;
@@ -189,6 +201,29 @@ int FilterParser::readNumber(int start) const
         }
     }
     return i;
+}
+
+bool FilterParser::isNumberLiteral(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || !startsNumber(t, 0) || readNumber(t, 0) != t.size())
+        return false;
+    DecimalLiteral value;
+    return readDecimalLiteral(t.toStdString(), value);
+}
+
+QString FilterParser::quotedName(const QString &name)
+{
+    bool bare = !name.isEmpty() && isWordStart(name.front());
+    for (const QChar c : name)
+        bare = bare && isWordChar(c);
+    for (const char *keyword : Keywords)
+        bare = bare && name.compare(QLatin1StringView(keyword), Qt::CaseInsensitive) != 0;
+    if (bare)
+        return name;
+    QString quoted = name;
+    quoted.replace(u'`', QStringLiteral("``"));
+    return u'`' + quoted + u'`';
 }
 
 // ---- grammar: OR of ANDs of [NOT] (parenthesised expression | condition)

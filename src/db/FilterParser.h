@@ -18,6 +18,9 @@ public:
 
     NodePtr parse();
 
+    static QString quotedName(const QString &name);
+    static bool isNumberLiteral(const QString &text);
+
 private:
     enum class TokenKind { LeftParen, RightParen, Field, Number, String, Operator, Keyword, End };
     struct Token {
@@ -28,7 +31,8 @@ private:
 
     void tokenize();
     int readQuoted(int start, QChar close, QString &text) const;
-    int readNumber(int start) const;
+    static int readNumber(const QString &text, int start);
+    static bool startsNumber(const QString &text, int i);
 
     NodePtr parseOr();
     NodePtr parseAnd();

@@ -213,9 +213,18 @@ bool readDecimalLiteral(std::string_view text, DecimalLiteral &out)
         bool negativeExponent = false;
         if (p < end && (*p == '-' || *p == '+'))
             negativeExponent = *p++ == '-';
-        int exponent;
-        if (!readNumber(p, end, 1, 3, exponent))
+        // Leading zeros are any number ("1e0001"); past four digits the value is beyond
+        // any column's range.
+        const char *exponentBegin = p;
+        while (p < end && *p == '0')
+            ++p;
+        int exponent = 0;
+        if (p < end && isDigit(*p)) {
+            if (!readNumber(p, end, 1, 4, exponent))
+                return false;
+        } else if (p == exponentBegin) {
             return false;
+        }
         point += negativeExponent ? -exponent : exponent;
     }
     if (p != end)

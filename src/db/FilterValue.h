@@ -32,7 +32,8 @@ bool readDateTimeKey(std::string_view text, qint64 &key);
 // Times "[-]h:mm[:ss[.ffffff]]", hours beyond 24 allowed, as signed microseconds.
 bool readTimeKey(std::string_view text, qint64 &key);
 
-// A number as the user typed it: "." or "," as decimal separator, an optional exponent.
+// A number as the user typed it: "." or "," as decimal separator with digits on either side
+// (",5", "5."), an optional exponent of up to four digits past its leading zeros.
 // Kept both exactly and as a double (for cells that only read as doubles).
 struct DecimalLiteral {
     bool negative = false;

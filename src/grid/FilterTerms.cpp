@@ -1,5 +1,7 @@
 #include "FilterTerms.h"
 
+#include "db/FilterExpression.h"
+
 #include <QDate>
 
 #include <cmath>
@@ -10,14 +12,23 @@ namespace grid {
 namespace {
 
 // Numbers are read as the user writes them, but a thousands separator is not part of the
-// notation: with a decimal comma "0.25" must not read as 25.
+// notation: with a decimal comma "0.25" must not read as 25. The number goes into the
+// expression as typed, so it must also be one the filter engine reads (ASCII digits, no
+// locale-specific signs).
 bool esNumero(const QString &t, const QLocale &locale)
 {
     QLocale l = locale;
     l.setNumberOptions(l.numberOptions() | QLocale::RejectGroupSeparator);
     bool ok = false;
     const double v = l.toDouble(t, &ok);
-    return ok && std::isfinite(v);
+    return ok && std::isfinite(v) && db::FilterExpression::isNumberLiteral(t);
+}
+
+// Any column name, blanks, quotes and the expression's own keywords included, names one
+// field of the expression.
+QString nombreCampo(const QString &fieldName)
+{
+    return db::FilterExpression::quotedName(fieldName);
 }
 
 QString operador(const QString &t)
@@ -101,12 +112,12 @@ QString filtroTemporal(QString t, const QString &joinWord, const QString &fieldN
         if (desde.isEmpty() || hasta.isEmpty())
             return {};
         return QStringLiteral("(%1 BETWEEN '%2' AND '%3') %4")
-            .arg(fieldName, desde, hasta, joinWord);
+            .arg(nombreCampo(fieldName), desde, hasta, joinWord);
     }
     const QString valor = convertir(c->valor);
     if (valor.isEmpty())
         return {};
-    return QStringLiteral("(%1 %2 '%3') %4").arg(fieldName, c->op, valor, joinWord);
+    return QStringLiteral("(%1 %2 '%3') %4").arg(nombreCampo(fieldName), c->op, valor, joinWord);
 }
 
 } // namespace
@@ -205,12 +216,12 @@ QString fFiltroNumerico(const QString &t0, const QString &joinWord, const QStrin
         if (!esNumero(c->desde, locale) || !esNumero(c->hasta, locale))
             return {};
         return QStringLiteral("(%1 BETWEEN %2 AND %3) %4")
-            .arg(fieldName, c->desde, c->hasta, joinWord);
+            .arg(nombreCampo(fieldName), c->desde, c->hasta, joinWord);
     }
     if (!esNumero(c->valor, locale))
         return {};
     return (negado ? QStringLiteral("(NOT %1 %2 %3) %4") : QStringLiteral("(%1 %2 %3) %4"))
-        .arg(fieldName, c->op, c->valor, joinWord);
+        .arg(nombreCampo(fieldName), c->op, c->valor, joinWord);
 }
 
 QString fFiltroTexto(const QString &t0, const QString &joinWord, const QString &fieldName,
@@ -228,7 +239,7 @@ QString fFiltroTexto(const QString &t0, const QString &joinWord, const QString &
     patron.replace(QLatin1Char('\''), QLatin1String("''"));
     patron = QLatin1Char('\'') + patron + QLatin1Char('\'');
     return (negado ? QStringLiteral("(%1 NOT LIKE %2) %3") : QStringLiteral("(%1 LIKE %2) %3"))
-        .arg(fieldName, patron, joinWord);
+        .arg(nombreCampo(fieldName), patron, joinWord);
 }
 
 QString fFiltroFecha(const QString &t, const QString &joinWord, const QString &fieldName)
@@ -288,11 +299,13 @@ QString fFiltroMultiple(const QString &t0, bool numeric, const QString &fieldNam
     return QLatin1Char('(') + acumulado.trimmed() + QLatin1String(") AND ");
 }
 
-QString fTerminoColumna(const QString &text, const QString &fieldName,
-                        const QString &fieldClassName, bool isMyQuery, const QLocale &locale)
+namespace {
+
+// The box text the notation reads: a numeric box drops its "*", and an operator alone
+// there is no condition yet.
+QString textoEfectivo(const QString &text, bool numeric)
 {
     QString t = text.trimmed();
-    const bool numeric = fEsClaseNumerica(fieldClassName);
     if (numeric) {
         t.remove(QLatin1Char('*'));
         static const QStringList soloOperador = {
@@ -302,7 +315,43 @@ QString fTerminoColumna(const QString &text, const QString &fieldName,
         if (soloOperador.contains(t.trimmed()))
             t.clear();
     }
-    if (t.trimmed().isEmpty())
+    return t.trimmed().isEmpty() ? QString() : t;
+}
+
+} // namespace
+
+bool fSinCondicion(const QString &text, const QString &fieldClassName)
+{
+    return textoEfectivo(text, fEsClaseNumerica(fieldClassName)).isEmpty();
+}
+
+QString fMotivoSinTermino(const QString &fieldClassName)
+{
+    if (fEsClaseNumerica(fieldClassName))
+        return QStringLiteral("Filtro no válido: se esperaba un número, una comparación (>3), "
+                              "un rango (1-5) o una lista (5;7)");
+    switch (fClaseTemporal(fieldClassName)) {
+    case ClaseTemporal::Fecha:
+        return QStringLiteral("Filtro no válido: se esperaba una fecha día/mes/año (15/3/2024), "
+                              "una comparación (>=15/3/2024) o un rango (1/2/2024-29/2/2024)");
+    case ClaseTemporal::Hora:
+        return QStringLiteral("Filtro no válido: se esperaba una hora h:m:s (9:30:00), "
+                              "una comparación (>=9:30:00) o un rango (8:00:00-12:00:00)");
+    case ClaseTemporal::FechaHora:
+        return QStringLiteral("Filtro no válido: se esperaba una fecha día/mes/año (15/3/2024), "
+                              "o tras un operador una fecha con su hora (=15/3/2024 9:30:00)");
+    case ClaseTemporal::Ninguna:
+        break;
+    }
+    return QStringLiteral("Filtro no válido para esta columna");
+}
+
+QString fTerminoColumna(const QString &text, const QString &fieldName,
+                        const QString &fieldClassName, bool isMyQuery, const QLocale &locale)
+{
+    const bool numeric = fEsClaseNumerica(fieldClassName);
+    QString t = textoEfectivo(text, numeric);
+    if (t.isEmpty())
         return {};
     t = QLatin1Char(' ') + t;
 

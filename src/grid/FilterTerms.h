@@ -20,7 +20,8 @@ QString fConvertirFecha(const QString &text);
 QString fConvertirHora(const QString &text);
 QString fConvertirFechaHora(const QString &text);
 
-// Single-column terms, each ending with " " + joinWord.
+// Single-column terms, each ending with " " + joinWord. The field name goes in as the
+// filter engine writes names (db::FilterExpression::quotedName).
 QString fFiltroNumerico(const QString &t, const QString &joinWord, const QString &fieldName,
                         const QLocale &locale = QLocale());
 QString fFiltroTexto(const QString &t, const QString &joinWord, const QString &fieldName,
@@ -37,6 +38,12 @@ QString fFiltroMultiple(const QString &t, bool numeric, const QString &fieldName
 QString fTerminoColumna(const QString &text, const QString &fieldName,
                         const QString &fieldClassName, bool isMyQuery,
                         const QLocale &locale = QLocale());
+
+// True when the box text states no condition at all (blank, or an operator alone in a
+// numeric box); any other text that gives no term does not follow the notation.
+bool fSinCondicion(const QString &text, const QString &fieldClassName);
+// Why a text gives no term in a column of this class, for the user.
+QString fMotivoSinTermino(const QString &fieldClassName);
 
 // The terms of all boxes, in column order, joined into the dataset's filter expression.
 QString fExpresionFiltro(const QStringList &terms);

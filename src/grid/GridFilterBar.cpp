@@ -8,6 +8,7 @@
 
 #include "db/DbError.h"
 #include "db/Field.h"
+#include "db/FilterExpression.h"
 #include "db/Query.h"
 
 #include <QHeaderView>
@@ -34,15 +35,25 @@ private:
     db::Query *m_q;
 };
 
-// Shows every row again. A dataset that refuses keeps the filter it accepted last.
+// Shows every row again (an empty filter text compiles to nothing, so it cannot fail).
 void quitarFiltroDataset(db::Query *q)
 {
     ControlesDeshabilitados guard(q);
-    try {
-        q->setFilter(QString());
-        q->setFiltered(false);
-    } catch (const db::DbError &) {
+    q->setFilter(QString());
+    q->setFiltered(false);
+}
+
+std::vector<db::FilterExpression::Column> columnasFiltro(const db::Query &q)
+{
+    std::vector<db::FilterExpression::Column> columnas;
+    if (!q.isActive())
+        return columnas;
+    columnas.reserve(size_t(q.fieldCount()));
+    for (int i = 0; i < q.fieldCount(); ++i) {
+        const db::Field &f = q.field(i);
+        columnas.push_back({f.fieldName(), f.index(), f.dataType()});
     }
+    return columnas;
 }
 
 } // namespace
@@ -237,16 +248,37 @@ void GridFilterBar::pFiltrar()
     db::Query *q = FGrid->DataSet();
     // Every dataset a grid shows is a query of the data layer: text boxes always filter.
     const bool esQuery = q != nullptr;
+    std::vector<db::FilterExpression::Column> columnas;
+    if (q)
+        columnas = columnasFiltro(*q);
 
+    // Each box's term is checked on its own, so that a text the filter cannot use marks
+    // its own box and the other boxes still filter.
     QStringList terminos;
+    std::vector<TMyEdit *> conTermino;
     const int n = std::min(FGrid->ColumnCount(), int(oFiltros.size()));
     for (int i = 0; i < n; ++i) {
-        const TMyEdit *box = filtro(FGrid->columnaLogica(i));
+        TMyEdit *box = filtro(FGrid->columnaLogica(i));
         if (!box)
             continue;
         const QString termino = fTerminoColumna(box->text(), box->FieldName(), box->FieldClassName(), esQuery);
-        if (!termino.isEmpty())
-            terminos << termino;
+        if (termino.isEmpty()) {
+            box->pMarcarError(fSinCondicion(box->text(), box->FieldClassName())
+                                  ? QString()
+                                  : fMotivoSinTermino(box->FieldClassName()));
+            continue;
+        }
+        if (!columnas.empty()) {
+            try {
+                db::FilterExpression::compile(fExpresionFiltro({termino}), columnas, true);
+            } catch (const db::DbError &e) {
+                box->pMarcarError(e.message());
+                continue;
+            }
+        }
+        box->pMarcarError(QString());
+        terminos << termino;
+        conTermino.push_back(box);
     }
     const QString expresion = fExpresionFiltro(terminos);
 
@@ -261,8 +293,11 @@ void GridFilterBar::pFiltrar()
                 q->setFilter(expresion);
                 q->setFiltered(filtrar);
                 m_expresion = expresion;
-            } catch (const db::DbError &) {
-                // The dataset keeps the filter it accepted last.
+            } catch (const db::DbError &e) {
+                // Each term compiled alone; should their whole still be refused, the boxes
+                // that made it say so and the dataset keeps the filter it accepted last.
+                for (TMyEdit *box : conTermino)
+                    box->pMarcarError(e.message());
             }
         }
     }
@@ -275,8 +310,10 @@ void GridFilterBar::pQuitarFiltros()
     if (FGrid->isDestroying())
         return;
     for (auto &box : oFiltros) {
-        if (box)
+        if (box) {
             box->clear();
+            box->pMarcarError(QString());
+        }
     }
     if (db::Query *q = FGrid->DataSet())
         quitarFiltroDataset(q);

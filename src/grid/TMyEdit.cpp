@@ -7,6 +7,8 @@
 
 namespace grid {
 
+const QColor TMyEdit::ColorError(0xFF, 0xB4, 0xB4);
+
 TMyEdit::TMyEdit(TcustomDBGrid7 *grid, QWidget *parent) : QLineEdit(parent), FGrid(grid)
 {
     hide();
@@ -51,6 +53,20 @@ void TMyEdit::pKeyUp(int key)
         && key != Qt::Key_Escape && key != 0)
         FGrid->pFiltrar();
     FGrid->m_busqueda->FLocate = text();
+}
+
+void TMyEdit::pMarcarError(const QString &mensaje)
+{
+    if (mensaje == FError)
+        return;
+    FError = mensaje;
+    QPalette p = palette();
+    if (FError.isEmpty())
+        p.setColor(QPalette::Base, QPalette().color(QPalette::Base));
+    else
+        p.setColor(QPalette::Base, ColorError);
+    setPalette(p);
+    setToolTip(FError);
 }
 
 void TMyEdit::focusInEvent(QFocusEvent *event)

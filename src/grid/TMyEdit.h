@@ -25,6 +25,12 @@ public:
     int Tag() const { return FTag; }
     void setTag(int tag) { FTag = tag; }
 
+    // A text the filter cannot use turns the box red, with the reason as its tooltip; an
+    // empty message gives the box its colour back.
+    static const QColor ColorError;
+    void pMarcarError(const QString &mensaje);
+    const QString &error() const { return FError; }
+
 protected:
     bool event(QEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
@@ -42,6 +48,7 @@ private:
     bool FUltimo = false;
     bool FKeyTab = false;
     int FTag = 0;
+    QString FError;
 };
 
 } // namespace grid

@@ -82,6 +82,10 @@ private slots:
     void malformed_data();
     void malformed();
     void patternsAgreeWithPlainMatching();
+    void quotedNamesReadBack_data();
+    void quotedNamesReadBack();
+    void numberLiterals_data();
+    void numberLiterals();
 
 private:
     db::RowStore m_store;
@@ -130,6 +134,15 @@ void TestFilterExpression::matches_data()
     QTest::newRow("above negative") << "(precio > -5)" << true
                                     << QList<int>{1, 2, 3, 4, 6, 7, 9};
     QTest::newRow("exponent") << "(precio = 6.5e0)" << true << QList<int>{2};
+    QTest::newRow("leading decimal comma") << "(precio = ,25)" << true << QList<int>{4};
+    QTest::newRow("trailing point") << "(precio = 5.)" << true << QList<int>{1, 9};
+    QTest::newRow("trailing comma") << "(precio = 7,)" << true << QList<int>{3};
+    QTest::newRow("sign and leading point") << "(precio = +.25)" << true << QList<int>{4};
+    QTest::newRow("negative leading comma") << "(precio > -,5)" << true
+                                           << QList<int>{1, 2, 3, 4, 6, 7, 9};
+    QTest::newRow("exponent, leading zeros") << "(precio = 0.5e0001)" << true << QList<int>{1, 9};
+    QTest::newRow("negative exponent, leading zeros") << "(precio = 25e-0002)" << true
+                                                      << QList<int>{4};
     QTest::newRow("beyond a double's digits") << "(precio > 12345678901234567890.4)" << true
                                               << QList<int>{6};
     QTest::newRow("exact big decimal") << "(precio = 12345678901234567890.5)" << true
@@ -264,6 +277,8 @@ void TestFilterExpression::malformed_data()
     QTest::newRow("bare NOT") << "(NOT)" << invalid;
     QTest::newRow("garbage") << "@#!" << invalid;
     QTest::newRow("bad number") << "(precio > 3abc)" << invalid;
+    QTest::newRow("separator alone") << "(precio > ,)" << invalid;
+    QTest::newRow("two separators") << "(precio > 1,5,5)" << invalid;
     QTest::newRow("value without field") << "(3 = precio)" << invalid;
     QTest::newRow("unknown field") << "(precios > 3)"
                                    << QStringLiteral("Campo desconocido en el filtro: precios");
@@ -318,6 +333,61 @@ void TestFilterExpression::patternsAgreeWithPlainMatching()
                                  .arg(expected)));
         }
     }
+}
+
+void TestFilterExpression::quotedNamesReadBack_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("plain") << "nombre" << "nombre";
+    QTest::newRow("blank") << "nombre completo" << "`nombre completo`";
+    QTest::newRow("leading digit") << "1col" << "`1col`";
+    QTest::newRow("dash") << "a-b" << "`a-b`";
+    QTest::newRow("keyword") << "and" << "`and`";
+    QTest::newRow("backquote") << "a`b" << "`a``b`";
+    QTest::newRow("would inject") << "x LIKE '%') OR (y" << "`x LIKE '%') OR (y`";
+    QTest::newRow("unicode") << QStringLiteral("a\u00F1o") << QStringLiteral("a\u00F1o");
+}
+
+// A name written by quotedName reads back as that one field.
+void TestFilterExpression::quotedNamesReadBack()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, written);
+    QCOMPARE(FilterExpression::quotedName(name), written);
+    const std::vector<FilterExpression::Column> columns = {{QStringLiteral("otro"), 0, DataType::Integer},
+                                                           {name, 1, DataType::WideString}};
+    std::unique_ptr<FilterExpression> filter;
+    try {
+        filter = FilterExpression::compile("(" + written + " IS NULL)", columns, true);
+    } catch (const db::DbError &e) {
+        QFAIL(qPrintable(e.message()));
+    }
+    QList<int> found;
+    for (size_t i = 0; i < m_records.size(); ++i) {
+        if (filter->matches(m_store, m_records[i]))
+            found << int(i) + 1;
+    }
+    QCOMPARE(found, QList<int>{8});
+}
+
+void TestFilterExpression::numberLiterals_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("number");
+
+    for (const char *yes : {"12", "-0,5", ",5", "5.", "+.5", "1e0001", "2.5E-3", " 7 "})
+        QTest::newRow(yes) << QString::fromLatin1(yes) << true;
+    for (const char *no : {"", ".", ",", "+", "1e", "1e+", "1,5,5", "5a", "1e12345", "0x1F", "1 2"})
+        QTest::newRow(no) << QString::fromLatin1(no) << false;
+}
+
+void TestFilterExpression::numberLiterals()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, number);
+    QCOMPARE(FilterExpression::isNumberLiteral(text), number);
 }
 
 QTEST_GUILESS_MAIN(TestFilterExpression)

@@ -32,10 +32,15 @@ private slots:
     void reopenedDataSetKeepsBoxes();
     void otherColumnsStartEmpty();
     void keysBetweenBoxesAndRows();
+    void oddColumnNamesFilter_data();
+    void oddColumnNamesFilter();
+    void unusableTextTurnsTheBoxRed_data();
+    void unusableTextTurnsTheBoxRed();
 
 private:
     struct Fixture {
-        explicit Fixture(db::Connection &cx, int width = 1000);
+        explicit Fixture(db::Connection &cx, int width = 1000,
+                         const QString &sql = QStringLiteral("SELECT * FROM articulos ORDER BY id"));
         TMyEdit *box(const QString &column) const;
         void type(const QString &column, const QString &text);
         db::Query q;
@@ -46,9 +51,9 @@ private:
     testsupport::ScratchSchema m_db{QStringLiteral("tst_grid_filterbar")};
 };
 
-TestFilterBar::Fixture::Fixture(db::Connection &cx, int width) : q(&cx), ds(&q)
+TestFilterBar::Fixture::Fixture(db::Connection &cx, int width, const QString &sql) : q(&cx), ds(&q)
 {
-    q.setSql(QStringLiteral("SELECT * FROM articulos ORDER BY id"));
+    q.setSql(sql);
     g.setDataSource(&ds);
     g.setShowFilter(true);
     g.setReadOnly(true);
@@ -80,6 +85,13 @@ void TestFilterBar::Fixture::type(const QString &column, const QString &text)
 void TestFilterBar::initTestCase()
 {
     DB_CHECK(gridtest::crearArticulos(m_db));
+    DB_CHECK(m_db.exec(QStringLiteral(
+        "CREATE TABLE raros (id INT PRIMARY KEY, `nombre completo` VARCHAR(40), `1col` INT,"
+        " `a-b` DATE, `AND` VARCHAR(10), `x LIKE '%') OR (y` VARCHAR(10), `c``d` DECIMAL(6,2))")));
+    DB_CHECK(m_db.exec(QString::fromUtf8(
+        "INSERT INTO raros VALUES (1, 'Ana Pérez', 5, '2024-02-01', 'si', 'a', 1.5),"
+        " (2, 'Luis Gómez', 10, '2024-03-01', 'no', 'b', 2.5),"
+        " (3, 'Ana Ruiz', 15, '2024-02-01', 'si', 'a', 3.5)")));
     db::setErrorDisplay([](const db::DbError &e) { QFAIL(qPrintable(e.message())); });
 }
 
@@ -108,6 +120,9 @@ void TestFilterBar::filtersThroughBoxes_data()
     QTest::newRow("fecha y hora") << Boxes{{"momento", "=1/2/2024 10:00:00"}} << QList<int>{1};
     QTest::newRow("dos columnas") << Boxes{{"precio", ">5"}, {"nombre", "libro*"}} << QList<int>{1, 2};
     QTest::newRow("una que no filtra") << Boxes{{"precio", "-5"}, {"nombre", "*o*"}} << QList<int>{1, 2, 3, 4, 5, 6};
+    QTest::newRow("punto final") << Boxes{{"precio", "5."}} << QList<int>{6};
+    QTest::newRow("signo y punto") << Boxes{{"precio", "+.3e1"}} << QList<int>{8};
+    QTest::newRow("exponente con ceros") << Boxes{{"cantidad", "1e0001"}} << QList<int>{2};
 }
 
 void TestFilterBar::filtersThroughBoxes()
@@ -135,6 +150,11 @@ void TestFilterBar::decimalCommaOfTheLocale()
     f.box(QStringLiteral("precio"))->clear();
     f.type(QStringLiteral("precio"), QStringLiteral("7.25"));
     QCOMPARE(f.g.model()->rowCount(), 8);
+    // What the box reads as a number the filter reads too.
+    f.box(QStringLiteral("precio"))->clear();
+    f.type(QStringLiteral("precio"), QStringLiteral("5,"));
+    QCOMPARE(gridtest::idsVisibles(f.g.model()), QList<int>({6}));
+    QVERIFY(f.box(QStringLiteral("precio"))->error().isEmpty());
     QLocale::setDefault(before);
 }
 
@@ -269,6 +289,83 @@ void TestFilterBar::keysBetweenBoxesAndRows()
     DB_CHECK(f.q.first());
     QTest::keyClick(&f.g, Qt::Key_Up);
     QTRY_VERIFY(precio->hasFocus());
+}
+
+void TestFilterBar::oddColumnNamesFilter_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QList<int>>("ids");
+
+    QTest::newRow("blank") << "nombre completo" << "ana" << QList<int>{1, 3};
+    QTest::newRow("leading digit") << "1col" << ">7" << QList<int>{2, 3};
+    QTest::newRow("dash") << "a-b" << "1/2/2024" << QList<int>{1, 3};
+    QTest::newRow("keyword") << "AND" << "no" << QList<int>{2};
+    QTest::newRow("would change the filter") << "x LIKE '%') OR (y" << "b" << QList<int>{2};
+    QTest::newRow("backquote") << "c`d" << "2,5;3,5" << QList<int>{2, 3};
+}
+
+void TestFilterBar::oddColumnNamesFilter()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, typed);
+    QFETCH(QList<int>, ids);
+
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    Fixture f(m_db.connection(), 1200, QStringLiteral("SELECT * FROM raros ORDER BY id"));
+    f.type(column, typed);
+    QLocale::setDefault(before);
+    QCOMPARE(gridtest::idsVisibles(f.g.model()), ids);
+    QVERIFY(f.q.filtered());
+    QVERIFY2(f.box(column)->error().isEmpty(), qPrintable(f.box(column)->error()));
+}
+
+void TestFilterBar::unusableTextTurnsTheBoxRed_data()
+{
+    QTest::addColumn<Boxes>("boxes");
+    QTest::addColumn<QString>("redColumn");   // empty: no box turns red
+    QTest::addColumn<QList<int>>("ids");
+    QTest::addColumn<QString>("goodText");    // then typed into the red box
+
+    QTest::newRow("letters in a number box") << Boxes{{"precio", "abc"}} << "precio"
+                                             << QList<int>{1, 2, 3, 4, 5, 6, 7, 8} << "5";
+    QTest::newRow("half a date") << Boxes{{"alta", "1/2"}} << "alta" << QList<int>{1, 2, 3, 4, 5, 6, 7, 8}
+                                 << "1/2/2024";
+    QTest::newRow("the other boxes still filter")
+        << Boxes{{"cantidad", "5-x"}, {"nombre", "libro*"}} << "cantidad" << QList<int>{1, 2} << "3";
+    QTest::newRow("operator alone is no condition") << Boxes{{"precio", ">="}} << ""
+                                                    << QList<int>{1, 2, 3, 4, 5, 6, 7, 8} << "";
+    QTest::newRow("good text") << Boxes{{"precio", ">20"}} << "" << QList<int>{3, 5, 7} << "";
+}
+
+// A text the filter cannot use says so in its box, with the reason as the tooltip, until
+// the text is good again.
+void TestFilterBar::unusableTextTurnsTheBoxRed()
+{
+    QFETCH(Boxes, boxes);
+    QFETCH(QString, redColumn);
+    QFETCH(QList<int>, ids);
+    QFETCH(QString, goodText);
+
+    Fixture f(m_db.connection());
+    for (const auto &[column, text] : boxes)
+        f.type(column, text);
+    QCOMPARE(gridtest::idsVisibles(f.g.model()), ids);
+    for (const auto &[column, text] : boxes) {
+        TMyEdit *b = f.box(column);
+        const bool red = column == redColumn;
+        QCOMPARE(b->error().startsWith(QStringLiteral("Filtro no válido")), red);
+        QCOMPARE(b->toolTip(), b->error());
+        QCOMPARE(b->palette().color(QPalette::Base) == TMyEdit::ColorError, red);
+    }
+    if (redColumn.isEmpty())
+        return;
+    f.box(redColumn)->clear();
+    f.type(redColumn, goodText);
+    QVERIFY(f.box(redColumn)->error().isEmpty());
+    QVERIFY(f.box(redColumn)->toolTip().isEmpty());
+    QVERIFY(f.box(redColumn)->palette().color(QPalette::Base) != TMyEdit::ColorError);
 }
 
 QTEST_MAIN(TestFilterBar)

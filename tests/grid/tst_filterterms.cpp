@@ -12,6 +12,8 @@ private slots:
     void expression_data();
     void expression();
     void classGroups();
+    void withoutCondition_data();
+    void withoutCondition();
 };
 
 void TestFilterTerms::columnTerm_data()
@@ -57,6 +59,11 @@ void TestFilterTerms::columnTerm_data()
     num("two minus signs", "1-2-3", "");
     num("not a number", "abc", "");
     num("list of nothing", ";", "");
+    num("leading decimal comma es_ES", ",5", "(precio = ,5) AND", QStringLiteral("es_ES"));
+    num("trailing point", "5.", "(precio = 5.) AND");
+    num("sign and leading point", "+.5", "(precio = +.5) AND");
+    num("exponent with leading zeros", "1e0001", "(precio = 1e0001) AND");
+    num("exponent out of range", "1e400", "");
 
     txt("prefix", "libro*", "(nombre LIKE 'libro*%') AND");
     txt("excluded", "!rojo", "(nombre NOT LIKE 'rojo%') AND");
@@ -84,6 +91,20 @@ void TestFilterTerms::columnTerm_data()
         "((fecha LIKE '1/2%') OR(fecha LIKE '3/4%')) AND ");
     QTest::newRow("date on non-MySQL dataset") << "1/2/2024" << "fecha" << "TDateField" << false
                                                << C << "(fecha = '2024-02-01') AND";
+    auto named = [&](const char *name, const char *field, const char *cls, const char *typed,
+                     const char *term) {
+        QTest::newRow(name) << QString::fromUtf8(typed) << QString::fromUtf8(field) << cls << true
+                            << C << QString::fromUtf8(term);
+    };
+    named("name with a blank", "nombre completo", "TWideStringField", "ana",
+          "(`nombre completo` LIKE 'ana%') AND");
+    named("name with a leading digit", "1col", "TIntegerField", ">3", "(`1col` > 3) AND");
+    named("name with a dash", "a-b", "TDateField", "1/2/2024", "(`a-b` = '2024-02-01') AND");
+    named("keyword as name", "AND", "TWideStringField", "x", "(`AND` LIKE 'x%') AND");
+    named("name that would inject", "x LIKE '%') OR (y", "TWideStringField", "a",
+          "(`x LIKE '%') OR (y` LIKE 'a%') AND");
+    named("backquote in the name", "a`b", "TIntegerField", "1;2",
+          "((`a``b` = 1) OR(`a``b` = 2)) AND ");
     QTest::newRow("small-int reads as text") << "5" << "n" << "TSmallintField" << true << C
                                              << "(n LIKE '5%') AND";
 }
@@ -133,6 +154,32 @@ void TestFilterTerms::classGroups()
     QVERIFY(!grid::fEsClaseFiltrable("TMemoField"));
     QVERIFY(!grid::fEsClaseFiltrable("TBlobField"));
     QVERIFY(grid::fEsClaseFiltrable("TWideMemoField"));
+}
+
+void TestFilterTerms::withoutCondition_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("fieldClass");
+    QTest::addColumn<bool>("none");
+
+    QTest::newRow("blank") << "  " << "TWideStringField" << true;
+    QTest::newRow("operator alone") << ">=" << "TFloatField" << true;
+    QTest::newRow("stars alone") << "**" << "TIntegerField" << true;
+    QTest::newRow("minus alone") << "-" << "TIntegerField" << true;
+    QTest::newRow("letters in a number box") << "abc" << "TIntegerField" << false;
+    QTest::newRow("half a date") << "1/2" << "TDateField" << false;
+    QTest::newRow("operator alone in a date box") << ">" << "TDateField" << false;
+}
+
+// Only a box that states no condition at all is left alone; any other text that gives no
+// term is one the user should hear about.
+void TestFilterTerms::withoutCondition()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, fieldClass);
+    QFETCH(bool, none);
+    QCOMPARE(grid::fSinCondicion(typed, fieldClass), none);
+    QVERIFY(grid::fMotivoSinTermino(fieldClass).startsWith(QStringLiteral("Filtro no válido")));
 }
 
 QTEST_GUILESS_MAIN(TestFilterTerms)
