@@ -34,9 +34,12 @@ void GridTypeAhead::keyPress(const QKeyEvent *event)
     const QString text = event->text();
     if (!backspace && text.isEmpty())
         return;   // not a character
+    // A read-only list searches whatever its editing option says: the forms leave that
+    // option on, and a read-only grid never opens an editor. Whole-row selection has no
+    // column to search in.
     const TcustomDBGrid7::TDBGridOptions o = m_grid->Options();
-    const bool buscar = !(o & TcustomDBGrid7::dgRowSelect) && !(o & TcustomDBGrid7::dgEditing)
-        && m_grid->ReadOnly() && (backspace || text.at(0).unicode() >= 32);
+    const bool buscar = !(o & TcustomDBGrid7::dgRowSelect) && m_grid->ReadOnly()
+        && (backspace || text.at(0).unicode() >= 32);
     if (!buscar) {
         FTimerBusquedas->start();
         return;

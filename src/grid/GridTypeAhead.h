@@ -10,9 +10,9 @@ namespace grid {
 
 class TcustomDBGrid7;
 
-// Type-ahead search of a read-only grid: the characters typed on the grid build a text
-// for the selected column, which either filters through the column's filter box or, with
-// UseFLocate, moves to the first record that begins with it. Two seconds without typing
+// Type-ahead search of a read-only grid without whole-row selection: the characters typed
+// on the grid build a text for the selected column, which either filters through the
+// column's filter box or, with UseFLocate, moves to the first record that begins with it. Two seconds without typing
 // start a new text.
 class GridTypeAhead : public QObject {
     Q_OBJECT

@@ -480,9 +480,14 @@ void TcustomDBGrid7::updateGeometries()
         return;   // also while the constructor sets the model up
     m_enGeometria = true;
     // The table view gives the rows everything under the titles; the grid keeps a strip
-    // at the bottom for its status line.
+    // at the bottom for its status line. The rows get a whole number of row heights, the
+    // rest goes to the strip: a partly shown row would sit under the status line, or,
+    // scrolled to the end, under the filter boxes of the title row.
     QMargins margins = viewportMargins();
-    margins.setBottom(fAlturaPie());
+    const int pie = std::max(fAlturaPie(), int(GridStatusBar::Alto));
+    const int disponible = viewport()->height() + margins.bottom() - pie;
+    const int alto = verticalHeader()->defaultSectionSize();
+    margins.setBottom(pie + (alto > 0 && disponible > alto ? disponible % alto : 0));
     if (margins != viewportMargins())
         setViewportMargins(margins);
     pColocarEstado();

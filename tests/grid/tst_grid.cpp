@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -37,6 +38,10 @@ private slots:
     void typeAheadFilters();
     void typeAheadStartsAgainAfterTwoSeconds();
     void typeAheadWithLocate();
+    void typeAheadOnlyInReadOnlyListsWithoutRowSelect_data();
+    void typeAheadOnlyInReadOnlyListsWithoutRowSelect();
+    void noRowUnderStatusLineOrFilterRow_data();
+    void noRowUnderStatusLineOrFilterRow();
     void columnsAreCappedAt750();
     void defaultColumnAndCells();
     void selectAll();
@@ -275,7 +280,6 @@ void TestGrid::typeAheadFilters()
 
     Fixture f(m_db.connection());
     f.g.setReadOnly(true);
-    f.g.setOptions(f.g.Options() & ~TcustomDBGrid7::dgEditing);
     f.g.pCrearFiltros();
     f.g.pColocarFiltros();
     const int c = f.q.fieldByName(column).index();
@@ -296,7 +300,6 @@ void TestGrid::typeAheadStartsAgainAfterTwoSeconds()
 {
     Fixture f(m_db.connection());
     f.g.setReadOnly(true);
-    f.g.setOptions(f.g.Options() & ~TcustomDBGrid7::dgEditing);
     f.g.pCrearFiltros();
     const int c = f.q.fieldByName(QStringLiteral("nombre")).index();
     f.g.setSelectedIndex(c);
@@ -315,7 +318,6 @@ void TestGrid::typeAheadWithLocate()
 {
     Fixture f(m_db.connection());
     f.g.setReadOnly(true);
-    f.g.setOptions(f.g.Options() & ~TcustomDBGrid7::dgEditing);
     f.g.setUseFLocate(true);
     f.g.pCrearFiltros();
     const int c = f.q.fieldByName(QStringLiteral("nombre")).index();
@@ -330,6 +332,91 @@ void TestGrid::typeAheadWithLocate()
     // A second without typing empties the text in this mode.
     QTest::qWait(1300);
     QVERIFY(f.g.textoBusqueda().isEmpty());
+}
+
+void TestGrid::typeAheadOnlyInReadOnlyListsWithoutRowSelect_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<bool>("rowSelect");
+    QTest::addColumn<bool>("searches");
+
+    // The editing option stays on, as every form leaves it: a read-only grid never edits.
+    QTest::newRow("read-only list") << true << false << true;
+    QTest::newRow("read-only, whole rows") << true << true << false;
+}
+
+void TestGrid::typeAheadOnlyInReadOnlyListsWithoutRowSelect()
+{
+    QFETCH(bool, readOnly);
+    QFETCH(bool, rowSelect);
+    QFETCH(bool, searches);
+
+    Fixture f(m_db.connection());
+    f.g.setReadOnly(readOnly);
+    if (rowSelect)
+        f.g.setOptions(f.g.Options() | TcustomDBGrid7::dgRowSelect);
+    QVERIFY(f.g.Options() & TcustomDBGrid7::dgEditing);
+    f.g.pCrearFiltros();
+    f.g.pColocarFiltros();
+    const int c = f.q.fieldByName(QStringLiteral("nombre")).index();
+    f.g.setSelectedIndex(c);
+    f.g.setFocus();
+    QTest::keyClicks(&f.g, QStringLiteral("ico"));
+    QCOMPARE(f.g.filtro(c)->text(), searches ? QStringLiteral("*ico*") : QString());
+    QCOMPARE(f.g.model()->rowCount(), searches ? 1 : 8);
+}
+
+void TestGrid::noRowUnderStatusLineOrFilterRow_data()
+{
+    QTest::addColumn<bool>("showFilter");
+    QTest::addColumn<int>("height");
+
+    QTest::newRow("filter bar, short grid") << true << 150;
+    QTest::newRow("filter bar, taller grid") << true << 210;
+    QTest::newRow("no filter bar") << false << 130;
+}
+
+// Scrolled to the end the last row shows whole above the status line; scrolled partway,
+// the first row shown starts under the filter boxes.
+void TestGrid::noRowUnderStatusLineOrFilterRow()
+{
+    QFETCH(bool, showFilter);
+    QFETCH(int, height);
+
+    Fixture f(m_db.connection());
+    f.g.setReadOnly(true);
+    f.g.setShowFilter(showFilter);
+    f.g.resize(600, height);
+    f.g.pCrearFiltros();
+    f.g.pColocarFiltros();
+    QCoreApplication::processEvents();
+    const int rows = f.g.model()->rowCount();
+    const QPoint origen = f.g.viewport()->geometry().topLeft();
+
+    f.g.scrollToBottom();
+    QCoreApplication::processEvents();
+    QVERIFY(f.g.verticalScrollBar()->maximum() > 0);
+    const QRect ultima = f.g.visualRect(f.g.model()->index(rows - 1, 0)).translated(origen);
+    QVERIFY(ultima.top() >= origen.y());
+    QVERIFY2(ultima.bottom() < f.g.labelEstado()->geometry().top(),
+             qPrintable(QStringLiteral("fila %1-%2, estado en %3")
+                            .arg(ultima.top()).arg(ultima.bottom()).arg(f.g.labelEstado()->geometry().top())));
+    QVERIFY(f.g.labelEstado()->isVisible());
+
+    f.g.verticalScrollBar()->setValue(1);
+    QCoreApplication::processEvents();
+    const int ultimaVisible = f.g.rowAt(f.g.viewport()->height() - 1);
+    QVERIFY(ultimaVisible >= 0);
+    QCOMPARE(f.g.rowViewportPosition(ultimaVisible) + f.g.rowHeight(ultimaVisible), f.g.viewport()->height());
+    const QRect primera = f.g.visualRect(f.g.model()->index(f.g.rowAt(0), 0)).translated(origen);
+    for (int i = 0; i < f.g.ColumnCount(); ++i) {
+        const grid::TMyEdit *box = f.g.filtro(i);
+        if (!box || !box->isVisible())
+            continue;
+        const QRect caja(box->mapTo(&f.g, QPoint(0, 0)), box->size());
+        QVERIFY2(caja.bottom() < primera.top(),
+                 qPrintable(QStringLiteral("caja %1-%2, fila desde %3").arg(caja.top()).arg(caja.bottom()).arg(primera.top())));
+    }
 }
 
 void TestGrid::columnsAreCappedAt750()
