@@ -10,6 +10,10 @@
 #include <QTime>
 
 #include <cmath>
+#include <limits>
+#include <new>
+
+#include <unistd.h>
 
 namespace db {
 
@@ -165,6 +169,28 @@ void Query::finishOpen()
         afterOpen(*this);
 }
 
+quint64 Query::memoryLimit() const
+{
+    if (m_memoryLimit)
+        return m_memoryLimit;
+#if defined(_SC_PHYS_PAGES) && defined(_SC_PAGESIZE)
+    // Three quarters of the machine's memory: what is left keeps the system usable.
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages > 0 && pageSize > 0)
+        return quint64(pages) * quint64(pageSize) / 4 * 3;
+#endif
+    return 0;
+}
+
+QString Query::readLimitText(size_t rows, quint64 limit)
+{
+    return QStringLiteral("El resultado no cabe en la memoria: se leyeron %1 filas y se alcanzó el límite de "
+                          "%2 MiB. Se muestran solo esas filas.")
+        .arg(rows)
+        .arg(limit >> 20);
+}
+
 void Query::readResult(MYSQL_RES *res)
 {
     const unsigned n = mysql_num_fields(res);
@@ -179,10 +205,34 @@ void Query::readResult(MYSQL_RES *res)
     }
     m_store.reset(int(n));
     m_rows.clear();
+    m_readNotice.clear();
+
+    // Reading stops before the rows outgrow the memory the program may take (or the row
+    // numbers a view can address), and keeps what it read: part of a result beats none.
+    // The rest of the result is discarded by the client library.
+    const quint64 limit = memoryLimit();
+    auto keep = [&](const char *const *cells, const unsigned long *lengths) {
+        if ((m_rows.size() & 4095) == 0 && !m_rows.empty()) {
+            const quint64 used = m_store.bytesReserved() + m_rows.bytesReserved();
+            if ((limit && used >= limit) || m_rows.size() >= size_t(std::numeric_limits<int>::max() - 1)) {
+                m_readNotice = readLimitText(m_rows.size(), limit);
+                return false;
+            }
+        }
+        try {
+            m_rows.push_back(m_store.append(cells, lengths));
+        } catch (const std::bad_alloc &) {
+            m_readNotice = readLimitText(m_rows.size(), limit);
+            return false;
+        }
+        return true;
+    };
     MYSQL_ROW row;
     if (bitColumns.empty()) {
-        while ((row = mysql_fetch_row(res)))
-            m_rows.push_back(m_store.append(row, mysql_fetch_lengths(res)));
+        while ((row = mysql_fetch_row(res))) {
+            if (!keep(row, mysql_fetch_lengths(res)))
+                break;
+        }
     } else {
         // BIT arrives as raw bytes; keep it as the number it is, like every other number.
         std::vector<const char *> cells(n);
@@ -205,7 +255,8 @@ void Query::readResult(MYSQL_RES *res)
                 cells[size_t(c)] = texts[b].constData();
                 lengths[size_t(c)] = (unsigned long)texts[b].size();
             }
-            m_rows.push_back(m_store.append(cells.data(), lengths.data()));
+            if (!keep(cells.data(), lengths.data()))
+                break;
         }
     }
     m_rows.shrink_to_fit();

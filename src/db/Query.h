@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "Field.h"
+#include "RecordSorter.h"
 #include "RowStore.h"
 #include "SqlParams.h"
 
@@ -60,6 +61,12 @@ public:
     quint64 lastInsertId() const { return m_lastInsertId; }
     // Reopens with the same text and parameters and goes back to the current record.
     void refresh();
+    // Reading stops, keeping the rows read, before a result outgrows this many bytes (by
+    // default three quarters of the machine's memory); readNotice() then says so with the
+    // figures, for the window to show. Empty when the last open read the whole result.
+    void setMemoryLimit(quint64 bytes) { m_memoryLimit = bytes; }
+    quint64 memoryLimit() const;
+    const QString &readNotice() const { return m_readNotice; }
 
     // Opening in two steps, for running the server's work on another thread: fetch() runs
     // the statement and reads its rows into a detached query, changing nothing that views,
@@ -164,6 +171,7 @@ private:
     };
 
     void readResult(struct st_mysql_res *result);
+    static QString readLimitText(size_t rows, quint64 limit);
     void finishOpen();
     void rebuildView();
     void sortView();
@@ -195,9 +203,9 @@ private:
     DataSetState m_state = DataSetState::Inactive;
     std::vector<std::unique_ptr<Field>> m_fields;
     RowStore m_store;
-    std::vector<RowStore::Record> m_rows;   // null: a deleted record
+    RecordList m_rows;                      // null: a deleted record
     bool m_viewActive = false;              // m_view holds the visible rows
-    std::vector<quint32> m_view;
+    RowOrder m_view;
     std::vector<quint32> m_baseOrder;       // record order once a record was inserted inside
     size_t m_deletedCount = 0;
     int m_position = -1;                    // 0-based visible position of the current record
@@ -205,6 +213,8 @@ private:
     bool m_bof = true;
     quint64 m_rowsAffected = 0;
     quint64 m_lastInsertId = 0;
+    quint64 m_memoryLimit = 0;              // 0: the default
+    QString m_readNotice;
 
     QString m_filterText;
     std::unique_ptr<FilterExpression> m_filterExpr;

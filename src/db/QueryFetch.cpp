@@ -14,6 +14,7 @@ std::unique_ptr<Query> Query::fetch() const
     // Not bound to the connection: binding would touch the connection's list of queries,
     // which belongs to this query's thread.
     auto fetched = std::make_unique<Query>();
+    fetched->m_memoryLimit = m_memoryLimit;
     ExecResult result;
     m_connection->executeWithResult(boundSql(), [&fetched](MYSQL_RES *res) { fetched->readResult(res); },
                                     result);
@@ -33,6 +34,7 @@ void Query::publish(std::unique_ptr<Query> fetched)
     m_rows = std::move(fetched->m_rows);
     m_rowsAffected = fetched->m_rowsAffected;
     m_lastInsertId = fetched->m_lastInsertId;
+    m_readNotice = std::move(fetched->m_readNotice);
     finishOpen();
 }
 

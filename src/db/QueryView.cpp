@@ -2,22 +2,9 @@
 #include "Query.h"
 
 #include "FilterExpression.h"
-
-#include <algorithm>
-#include <charconv>
-#include <cstring>
-#include <memory>
+#include "RecordSorter.h"
 
 namespace db {
-
-namespace {
-
-inline unsigned char lowerAscii(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') ? c + 32 : c;
-}
-
-} // namespace
 
 void Query::setFilter(const QString &expression)
 {
@@ -140,65 +127,16 @@ void Query::rebuildView()
 
 void Query::sortView()
 {
-    // Keys are prepared once per record, not once per comparison: numbers parsed, texts
-    // lowered into one buffer so that comparing them is a plain memcmp.
-    struct Key {
-        int column;
-        bool descending;
-        bool numeric;
-        std::vector<double> numbers;
-        std::vector<Cell> texts;            // NULL marks; for texts, the lowered bytes
-        std::unique_ptr<char[]> lowered;    // survives the move of the key
-    };
-    std::vector<Key> keys;
-    for (const auto &[column, descending] : m_sortFields) {
-        Key k{column, descending, isNumeric(m_fields[size_t(column)]->dataType()), {}, {}, {}};
-        if (k.numeric)
-            k.numbers.resize(m_rows.size());
-        k.texts.resize(m_rows.size());
-        if (!k.numeric) {
-            size_t total = 0;
-            for (quint32 i : m_view)
-                total += m_store.cell(m_rows[i], column).size;
-            k.lowered.reset(new char[std::max<size_t>(total, 1)]);
-        }
-        size_t used = 0;
-        for (quint32 i : m_view) {
-            const Cell c = m_store.cell(m_rows[i], column);
-            k.texts[i].isNull = c.isNull;
-            if (c.isNull)
-                continue;
-            if (k.numeric) {
-                std::from_chars(c.data, c.data + c.size, k.numbers[i]);
-            } else {
-                char *out = k.lowered.get() + used;
-                for (quint32 b = 0; b < c.size; ++b)
-                    out[b] = char(lowerAscii(static_cast<unsigned char>(c.data[b])));
-                k.texts[i].size = c.size;
-                k.texts[i].data = out;
-                used += c.size;
-            }
-        }
-        keys.push_back(std::move(k));
+    // One stable pass a column, the last column first: the first one decides, the next ones
+    // order what it leaves equal.
+    const RecordSorter sorter(m_store, m_rows);
+    for (auto it = m_sortFields.rbegin(); it != m_sortFields.rend(); ++it) {
+        const auto [column, descending] = *it;
+        if (isNumeric(m_fields[size_t(column)]->dataType()))
+            sorter.sortByNumber(m_view, column, descending);
+        else
+            sorter.sortByText(m_view, column, descending);
     }
-    std::stable_sort(m_view.begin(), m_view.end(), [&](quint32 a, quint32 b) {
-        for (const Key &k : keys) {
-            const Cell &ca = k.texts[a];
-            const Cell &cb = k.texts[b];
-            int r;
-            if (ca.isNull || cb.isNull) {
-                r = ca.isNull == cb.isNull ? 0 : (ca.isNull ? -1 : 1);
-            } else if (k.numeric) {
-                r = k.numbers[a] < k.numbers[b] ? -1 : (k.numbers[a] > k.numbers[b] ? 1 : 0);
-            } else {
-                const int c = std::memcmp(ca.data, cb.data, std::min(ca.size, cb.size));
-                r = c != 0 ? c : (ca.size < cb.size ? -1 : (ca.size > cb.size ? 1 : 0));
-            }
-            if (r != 0)
-                return k.descending ? r > 0 : r < 0;
-        }
-        return false;
-    });
 }
 
 } // namespace db

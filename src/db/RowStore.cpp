@@ -1,9 +1,17 @@
 #include "RowStore.h"
 
+#include "PageAllocator.h"
+
+#include <algorithm>
+#include <new>
+#include <utility>
+
 namespace db {
 
 namespace {
-constexpr size_t BlockSize = 4 << 20;
+
+constexpr size_t FirstBlockSize = 64 << 10;
+constexpr size_t LargestBlockSize = 32 << 20;
 
 inline quint8 *writeVarint(quint8 *p, quint64 v)
 {
@@ -14,27 +22,119 @@ inline quint8 *writeVarint(quint8 *p, quint64 v)
     *p++ = quint8(v);
     return p;
 }
+
+
 } // namespace
+
+// ---------------------------------------------------------------- RecordList
+
+RecordList::~RecordList()
+{
+    clear();
+}
+
+RecordList::RecordList(RecordList &&other) noexcept
+    : m_chunks(std::move(other.m_chunks)), m_size(std::exchange(other.m_size, 0))
+{
+    other.m_chunks.clear();
+}
+
+RecordList &RecordList::operator=(RecordList &&other) noexcept
+{
+    if (this != &other) {
+        clear();
+        m_chunks = std::move(other.m_chunks);
+        m_size = std::exchange(other.m_size, 0);
+        other.m_chunks.clear();
+    }
+    return *this;
+}
+
+void RecordList::addChunk()
+{
+    // The first chunk stays on small pages: most results are a handful of rows.
+    m_chunks.push_back(static_cast<Record *>(pages::allocate(ChunkBytes, !m_chunks.empty())));
+}
+
+void RecordList::clear()
+{
+    for (Record *chunk : m_chunks)
+        pages::release(chunk, ChunkBytes);
+    m_chunks.clear();
+    m_size = 0;
+}
+
+// ---------------------------------------------------------------- RowStore
+
+RowStore::~RowStore()
+{
+    release();
+}
+
+RowStore::RowStore(RowStore &&other) noexcept
+{
+    *this = std::move(other);
+}
+
+RowStore &RowStore::operator=(RowStore &&other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_columns = other.m_columns;
+        m_blocks = std::move(other.m_blocks);
+        m_cursor = other.m_cursor;
+        m_left = other.m_left;
+        m_reserved = other.m_reserved;
+        other.m_blocks.clear();
+        other.m_cursor = nullptr;
+        other.m_left = 0;
+        other.m_reserved = 0;
+    }
+    return *this;
+}
+
+void RowStore::release()
+{
+    for (const Block &b : m_blocks) {
+        if (b.mapped)
+            pages::release(b.data, b.size);
+        else
+            delete[] b.data;
+    }
+    m_blocks.clear();
+}
 
 void RowStore::reset(int columnCount)
 {
+    release();
     m_columns = columnCount;
-    m_blocks.clear();
     m_cursor = nullptr;
     m_left = 0;
     m_reserved = 0;
 }
 
+void RowStore::addBlock(size_t minimum)
+{
+    // Each block doubles the last, up to a size where one more costs nothing noticeable.
+    size_t size = m_blocks.empty() ? FirstBlockSize : std::min(m_blocks.back().size * 2, LargestBlockSize);
+    size = std::max(size, minimum);
+    Block block{nullptr, size, pages::mapped(size)};
+    if (block.mapped) {
+        block.size = (size + pages::HugePage - 1) & ~(pages::HugePage - 1);
+        block.data = static_cast<quint8 *>(pages::allocate(block.size));
+    } else {
+        block.data = new quint8[size];
+    }
+    m_blocks.push_back(block);
+    m_cursor = block.data;
+    m_left = block.size;
+    m_reserved += block.size;
+}
+
 quint8 *RowStore::allocate(size_t bytes)
 {
-    if (bytes > m_left) {
-        // Rows never span blocks; a row larger than a block gets a block of its own.
-        size_t size = std::max(bytes, BlockSize);
-        m_blocks.emplace_back(new quint8[size]);
-        m_cursor = m_blocks.back().get();
-        m_left = size;
-        m_reserved += size;
-    }
+    if (bytes > m_left)
+        addBlock(bytes);
     quint8 *p = m_cursor;
     m_cursor += bytes;
     m_left -= bytes;
