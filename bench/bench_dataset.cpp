@@ -1,30 +1,50 @@
-// Opening, filtering, sorting and summing a million-row result, against the command-line
-// client on the same data, in the same run.
+// Opening, filtering, sorting and summing a large result, against the command-line client,
+// a bare C reading loop and GNU sort on the same data, in the same run: the machine may be
+// shared, so the figures that count are the ratios.
+//
+//   bench_dataset [--filas 10000000] [--repeticiones N] [--solo-abrir]
+//
+// --filas 10000000 uses the ten-million-row table (created on the server the first time);
+// --solo-abrir opens once and ends, for profiling the reading alone.
 #include "BenchTable.h"
 #include "TestServer.h"
 
 #include "db/Query.h"
 
+#include <mysql.h>
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
-using benchtable::Rows;
+struct Run {
+    double wall = 0, cpu = 0;
+    long peakKiB = 0;
+};
+
+double seconds(const timeval &t)
+{
+    return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+}
 
 double cpuSeconds()
 {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    return seconds(u.ru_utime) + seconds(u.ru_stime);
 }
 
 long statusKiB(const char *key)
@@ -46,34 +66,95 @@ void resetPeak()
         f.write("5");
 }
 
-struct ClientRun {
-    double wall = 0, cpu = 0;
-    long peakKiB = 0;
-};
-
-ClientRun runClient(const testsupport::ServerParams &p, const QString &database)
+double median(std::vector<double> v)
 {
-    ClientRun run;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Runs a program with its output thrown away; wall and processor time of the child.
+Run runProgram(const std::vector<QByteArray> &args, const char *stdinFile = nullptr,
+               const std::vector<std::pair<const char *, QByteArray>> &env = {})
+{
+    Run run;
     QElapsedTimer t;
     t.start();
     const pid_t pid = fork();
     if (pid == 0) {
         const int devnull = open("/dev/null", O_WRONLY);
         dup2(devnull, 1);
-        setenv("MYSQL_PWD", p.password.toUtf8().constData(), 1);
-        const QByteArray host = "-h" + p.host.toUtf8(), port = "-P" + QByteArray::number(p.port),
-                         user = "-u" + p.user.toUtf8(), db = database.toUtf8();
-        execlp("mariadb", "mariadb", "--no-defaults", host.constData(), port.constData(), user.constData(),
-               "--batch", "--quick", db.constData(), "-e", "SELECT * FROM articulos", nullptr);
+        if (stdinFile) {
+            const int in = open(stdinFile, O_RDONLY);
+            dup2(in, 0);
+        }
+        for (const auto &[name, value] : env)
+            setenv(name, value.constData(), 1);
+        std::vector<char *> argv;
+        for (const QByteArray &a : args)
+            argv.push_back(const_cast<char *>(a.constData()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     int status = 0;
     rusage u{};
     wait4(pid, &status, 0, &u);
     run.wall = double(t.nsecsElapsed()) / 1e9;
-    run.cpu = double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    run.cpu = seconds(u.ru_utime) + seconds(u.ru_stime);
     run.peakKiB = u.ru_maxrss;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        std::fprintf(stderr, "aviso: %s terminó con estado %d\n", args[0].constData(), status);
     return run;
+}
+
+Run runClient(const testsupport::ServerParams &p, const QString &table)
+{
+    return runProgram({"mariadb", "--no-defaults", "-h" + p.host.toUtf8(), "-P" + QByteArray::number(p.port),
+                       "-u" + p.user.toUtf8(), "--batch", "--quick", "brenlo_bench", "-e",
+                       "SELECT * FROM " + table.toUtf8()},
+                      nullptr, {{"MYSQL_PWD", p.password.toUtf8()}});
+}
+
+// The least any reader can do: fetch every row with mysql_use_result and look at nothing.
+Run runBareLoop(const testsupport::ServerParams &p, const QString &table)
+{
+    Run run;
+    MYSQL *m = mysql_init(nullptr);
+    unsigned int protocol = MYSQL_PROTOCOL_TCP;
+    mysql_optionsv(m, MYSQL_OPT_PROTOCOL, &protocol);
+    if (!mysql_real_connect(m, p.host.toUtf8().constData(), p.user.toUtf8().constData(),
+                            p.password.toUtf8().constData(), "brenlo_bench", p.port, nullptr, 0)) {
+        std::fprintf(stderr, "error: %s\n", mysql_error(m));
+        mysql_close(m);
+        return run;
+    }
+    const QByteArray sql = "SELECT * FROM " + table.toUtf8();
+    QElapsedTimer t;
+    const double cpu0 = cpuSeconds();
+    t.start();
+    mysql_real_query(m, sql.constData(), sql.size());
+    MYSQL_RES *res = mysql_use_result(m);
+    unsigned long total = 0;
+    while (MYSQL_ROW row = mysql_fetch_row(res)) {
+        total += mysql_fetch_lengths(res)[0];
+        (void)row;
+    }
+    mysql_free_result(res);
+    run.wall = double(t.nsecsElapsed()) / 1e9;
+    run.cpu = cpuSeconds() - cpu0;
+    mysql_close(m);
+    return run;
+}
+
+double timedMs(const std::function<void()> &f, double *cpuMs = nullptr)
+{
+    QElapsedTimer t;
+    const double cpu0 = cpuSeconds();
+    t.start();
+    f();
+    if (cpuMs)
+        *cpuMs = (cpuSeconds() - cpu0) * 1000;
+    return double(t.nsecsElapsed()) / 1e6;
 }
 
 } // namespace
@@ -81,76 +162,158 @@ ClientRun runClient(const testsupport::ServerParams &p, const QString &database)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    int rows = benchtable::Rows;
+    int repeat = 3;
+    const bool openOnly = args.contains(QLatin1String("--solo-abrir"));
+    if (const int i = int(args.indexOf(QLatin1String("--filas"))); i >= 0 && i + 1 < args.size())
+        rows = args[i + 1].toInt();
+    if (const int i = int(args.indexOf(QLatin1String("--repeticiones"))); i >= 0 && i + 1 < args.size())
+        repeat = std::max(1, args[i + 1].toInt());
+
     const testsupport::ServerParams params = testsupport::serverParams();
+    QString table;
     try {
         db::Connection setup;
         testsupport::connectTo(setup);
-        benchtable::prepare(setup);
+        table = benchtable::prepare(setup, rows);
     } catch (const db::DbError &e) {
         std::fprintf(stderr, "error: %s\n", qPrintable(e.message()));
         return 1;
     }
+    std::printf("servidor %s:%u, tabla brenlo_bench.%s (%d filas x 8 columnas)\n\n", qPrintable(params.host),
+                params.port, qPrintable(table), rows);
 
-    std::printf("servidor %s:%u, tabla brenlo_bench.articulos (%d filas x 8 columnas)\n\n",
-                qPrintable(params.host), params.port, Rows);
+    db::Connection cx;
+    testsupport::connectTo(cx, QStringLiteral("brenlo_bench"));
+    db::Query q(&cx);
+    q.setSql(QStringLiteral("SELECT * FROM %1").arg(table));
+    if (openOnly) {
+        q.open();
+        return 0;
+    }
 
-    // The command-line client first, so that both read from a warm server.
-    runClient(params, QStringLiteral("brenlo_bench"));
-    const ClientRun client = runClient(params, QStringLiteral("brenlo_bench"));
+    // The others first, so that every reader finds a warm server.
+    runClient(params, table);
+    std::vector<double> clientWall, clientCpu, bareWall, bareCpu, openWall, openCpu;
+    long peakKiB = 0;
+    for (int r = 0; r < repeat; ++r) {
+        const Run client = runClient(params, table);
+        clientWall.push_back(client.wall);
+        clientCpu.push_back(client.cpu);
+        const Run bare = runBareLoop(params, table);
+        bareWall.push_back(bare.wall);
+        bareCpu.push_back(bare.cpu);
 
-    {
-        db::Connection cx;
-        testsupport::connectTo(cx, QStringLiteral("brenlo_bench"));
-        db::Query q(&cx);
-        q.setSql(QStringLiteral("SELECT * FROM articulos"));
-
+        q.close();
         const long baseKiB = statusKiB("VmRSS:");
         resetPeak();
         QElapsedTimer t;
         const double cpu0 = cpuSeconds();
         t.start();
         q.open();
-        const double openWall = double(t.nsecsElapsed()) / 1e9;
-        const double openCpu = cpuSeconds() - cpu0;
-        const long peakKiB = statusKiB("VmHWM:") - baseKiB;
+        openWall.push_back(double(t.nsecsElapsed()) / 1e9);
+        openCpu.push_back(cpuSeconds() - cpu0);
+        peakKiB = std::max(peakKiB, statusKiB("VmHWM:") - baseKiB);
+    }
+    quint64 raw = 0;
+    for (int r = 0, n = q.recordCount(); r < n; ++r)
+        for (int c = 0; c < q.fieldCount(); ++c)
+            raw += q.cellAt(r, c).size;
 
-        quint64 raw = 0;
-        for (int r = 0; r < q.recordCount(); ++r)
-            for (int c = 0; c < q.fieldCount(); ++c)
-                raw += q.cellAt(r, c).size;
+    std::printf("lectura (mediana de %d)       pared      CPU\n", repeat);
+    std::printf("  Brenlo, abrir SELECT *     %6.3f s  %6.3f s   memoria %.1f MiB\n", median(openWall),
+                median(openCpu), peakKiB / 1024.0);
+    std::printf("  bucle C mysql_use_result   %6.3f s  %6.3f s\n", median(bareWall), median(bareCpu));
+    std::printf("  mariadb --batch --quick    %6.3f s  %6.3f s\n", median(clientWall), median(clientCpu));
+    std::printf("  CPU / mariadb: %.2fx   pared / bucle C: %.2fx   memoria / datos (%.1f MiB): %.2fx\n\n",
+                median(openCpu) / median(clientCpu), median(openWall) / median(bareWall), raw / 1048576.0,
+                peakKiB * 1024.0 / double(raw));
 
-        std::printf("abrir SELECT *:        %.3f s, CPU %.3f s, memoria %.1f MiB (datos %.1f MiB, %.2fx)\n",
-                    openWall, openCpu, peakKiB / 1024.0, raw / 1048576.0, peakKiB * 1024.0 / double(raw));
-        std::printf("mariadb --batch --quick: %.3f s, CPU %.3f s, memoria %.1f MiB\n", client.wall, client.cpu,
-                    client.peakKiB / 1024.0);
-        std::printf("proporción: tiempo %.2fx, CPU %.2fx\n", openWall / client.wall, openCpu / client.cpu);
+    // Sorting, against GNU sort -f over the same names in a file (byte order, the C locale:
+    // the quickest GNU sort can be).
+    const int nameColumn = q.fieldByName(QStringLiteral("nombre")).index();
+    const QString namesFile = QDir::temp().filePath(QStringLiteral("brenlo-bench-nombres.txt"));
+    {
+        QFile f(namesFile);
+        if (!f.open(QIODevice::WriteOnly)) {
+            std::fprintf(stderr, "error: no se puede escribir %s\n", qPrintable(namesFile));
+            return 1;
+        }
+        QByteArray buffer;
+        for (int r = 0, n = q.recordCount(); r < n; ++r) {
+            const db::Cell c = q.cellAt(r, nameColumn);
+            buffer.append(c.data, qsizetype(c.size)).append('\n');
+            if (buffer.size() > (1 << 20)) {
+                f.write(buffer);
+                buffer.clear();
+            }
+        }
+        f.write(buffer);
+    }
+    std::vector<double> gnuSort, gnuSortCpu;
+    for (int r = 0; r < repeat; ++r) {
+        const Run run = runProgram({"sort", "-f", namesFile.toLocal8Bit()}, nullptr, {{"LC_ALL", "C"}});
+        gnuSort.push_back(run.wall * 1000);
+        gnuSortCpu.push_back(run.cpu * 1000);
+    }
+    QFile::remove(namesFile);
 
-        auto timed = [](const char *what, const std::function<void()> &f) {
-            QElapsedTimer t;
-            t.start();
-            f();
-            std::printf("%-24s %.1f ms\n", what, double(t.nsecsElapsed()) / 1e6);
-        };
-        q.setFiltered(true);
-        timed("filtro LIKE nombre:", [&] { q.setFilter(QStringLiteral("(nombre LIKE '*abc*%')")); });
-        std::printf("  (%d filas visibles)\n", q.recordCount());
-        timed("filtro rango precio:", [&] { q.setFilter(QStringLiteral("(precio BETWEEN 100 AND 200)")); });
-        std::printf("  (%d filas visibles)\n", q.recordCount());
-        q.setFiltered(false);
-        timed("orden por nombre:", [&] { q.setIndexFieldNames(QStringLiteral("nombre")); });
-        q.setIndexFieldNames(QString());
-        double sum = 0;
-        timed("suma de precio:", [&] {
+    struct SortCase {
+        const char *label;
+        const char *fields;
+    };
+    const SortCase sorts[] = {
+        {"texto, nombre", "nombre"},
+        {"texto, nombre DESC", "nombre DESC"},
+        {"numero, precio", "precio"},
+        {"numero, cantidad;id DESC", "cantidad;id DESC"},
+        {"fecha, alta", "alta"},
+    };
+    std::printf("orden (mediana de %d)            pared        CPU\n", repeat);
+    std::printf("  GNU sort -f (LC_ALL=C)     %7.1f ms %7.1f ms\n", median(gnuSort), median(gnuSortCpu));
+    for (const SortCase &s : sorts) {
+        std::vector<double> times, cpu;
+        for (int r = 0; r < repeat; ++r) {
+            q.setIndexFieldNames(QString());
+            double c = 0;
+            times.push_back(timedMs([&] { q.setIndexFieldNames(QString::fromLatin1(s.fields)); }, &c));
+            cpu.push_back(c);
+        }
+        std::printf("  %-26s %7.1f ms %7.1f ms  (%.2fx GNU sort)\n", s.label, median(times), median(cpu),
+                    median(times) / median(gnuSort));
+    }
+    q.setIndexFieldNames(QString());
+
+    std::printf("\nfiltro y total (mediana de %d)\n", repeat);
+    auto filterCase = [&](const char *label, const QString &expression) {
+        std::vector<double> times;
+        for (int r = 0; r < repeat; ++r) {
+            q.setFilter(QString());
+            times.push_back(timedMs([&] { q.setFilter(expression); }));
+        }
+        std::printf("  %-26s %7.1f ms  (%d filas)\n", label, median(times), q.recordCount());
+    };
+    q.setFiltered(true);
+    filterCase("nombre LIKE '*abc*'", QStringLiteral("(nombre LIKE '*abc*%')"));
+    filterCase("precio BETWEEN 100 AND 200", QStringLiteral("(precio BETWEEN 100 AND 200)"));
+    q.setFilter(QString());
+    q.setFiltered(false);
+    double sum = 0;
+    std::vector<double> times;
+    for (int r = 0; r < repeat; ++r) {
+        times.push_back(timedMs([&] {
+            sum = 0;
             const int col = q.fieldByName(QStringLiteral("precio")).index();
-            for (int r = 0, n = q.recordCount(); r < n; ++r) {
-                const db::Cell c = q.cellAt(r, col);
+            for (int row = 0, n = q.recordCount(); row < n; ++row) {
+                const db::Cell c = q.cellAt(row, col);
                 double d = 0;
                 if (!c.isNull)
                     std::from_chars(c.data, c.data + c.size, d);
                 sum += d;
             }
-        });
-        std::printf("  (suma %.2f)\n\n", sum);
+        }));
     }
+    std::printf("  total de precio            %7.1f ms  (suma %.2f)\n", median(times), sum);
     return 0;
 }

@@ -1,6 +1,12 @@
 // Typing into a filter box of a grid that shows a million rows: the time from the key's
 // release until the grid has painted the filtered rows. Then a scroll from the top to the
 // bottom, counting the cells the grid's model turned into text.
+//
+//   bench_grid [--filas 10000000]
+//
+// --filas 10000000 shows the ten-million-row table (created on the server the first time).
+// While the query opens, a timer on the event loop records the longest pause between its
+// ticks: how long the window could not answer.
 #include "BenchTable.h"
 #include "TestServer.h"
 
@@ -15,9 +21,12 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -70,18 +79,22 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    int filas = benchtable::Rows;
+    if (const int i = int(app.arguments().indexOf(QLatin1String("--filas"))); i >= 0 && i + 1 < app.arguments().size())
+        filas = app.arguments()[i + 1].toInt();
 
     db::Connection cx;
+    QString tabla;
     try {
         testsupport::connectTo(cx);
-        benchtable::prepare(cx);
+        tabla = benchtable::prepare(cx, filas);
     } catch (const db::DbError &e) {
         std::fprintf(stderr, "error: %s\n", qPrintable(e.message()));
         return 1;
     }
 
     db::Query q(&cx);
-    q.setSql(QStringLiteral("SELECT * FROM articulos"));
+    q.setSql(QStringLiteral("SELECT * FROM %1").arg(tabla));
     db::DataSource ds(&q);
     grid::tDBGrid7 g;
     g.setDataSource(&ds);
@@ -96,6 +109,19 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    // The longest time the event loop went without running a 10 ms timer.
+    QElapsedTimer latido;
+    double pausaMaxima = 0;
+    QTimer reloj;
+    reloj.setInterval(10);
+    QObject::connect(&reloj, &QTimer::timeout, [&] {
+        pausaMaxima = std::max(pausaMaxima, ms(latido));
+        latido.restart();
+    });
+    latido.start();
+    reloj.start();
+    QTest::qWait(50);
+
     QElapsedTimer t;
     t.start();
     try {
@@ -107,8 +133,44 @@ int main(int argc, char **argv)
     const double abrir = ms(t);
     pintar(g);
     const double mostrar = ms(t);
-    std::printf("tabla brenlo_bench.articulos: %d filas x %d columnas\n", q.recordCount(), q.fieldCount());
-    std::printf("abrir la consulta: %.0f ms; hasta ver la primera página: %.0f ms\n\n", abrir, mostrar);
+    QTest::qWait(50);
+    reloj.stop();
+    std::printf("tabla brenlo_bench.%s: %d filas x %d columnas\n", qPrintable(tabla), q.recordCount(), q.fieldCount());
+    std::printf("abrir la consulta: %.0f ms; hasta ver la primera página: %.0f ms\n", abrir, mostrar);
+    std::printf("pausa más larga del bucle de eventos mientras se abre: %.0f ms\n", pausaMaxima);
+
+    // The same open with the rows read on another thread (Query::fetch) and handed to the
+    // grid on this one (Query::publish): only the hand-over stops the event loop.
+    {
+        std::unique_ptr<db::Query> leida;
+        std::atomic<bool> lista = false;
+        pausaMaxima = 0;
+        latido.restart();
+        reloj.start();
+        t.restart();
+        std::thread lector([&] {
+            try {
+                leida = q.fetch();
+            } catch (const db::DbError &e) {
+                std::fprintf(stderr, "error: %s\n", qPrintable(e.message()));
+            }
+            lista = true;
+        });
+        while (!lista)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        lector.join();
+        const double leer = ms(t);
+        QElapsedTimer entrega;
+        entrega.start();
+        if (leida)
+            q.publish(std::move(leida));
+        pintar(g);
+        const double entregar = ms(entrega);
+        QTest::qWait(50);
+        reloj.stop();
+        std::printf("en otro hilo: leer %.0f ms, entregar y pintar %.0f ms; pausa más larga: %.0f ms\n\n", leer,
+                    entregar, pausaMaxima);
+    }
 
     grid::DataSetModel *model = g.dataSetModel();
     const int columnasVisibles = g.columnAt(g.viewport()->width() - 1) < 0
@@ -178,11 +240,12 @@ int main(int argc, char **argv)
         std::sort(tiempos.begin(), tiempos.end());
         std::sort(soloFiltro.begin(), soloFiltro.end());
         const double mediana = tiempos[tiempos.size() / 2];
-        dentro = dentro && mediana < 150;
+        dentro = dentro && mediana < (filas > benchtable::Rows ? 300 : 150);
         std::printf("%-42s %7.1f ms %7.1f ms %7.1f ms %10d %12llu\n", c.descripcion, mediana, tiempos.back(),
                     soloFiltro[soloFiltro.size() / 2], filas, static_cast<unsigned long long>(conversiones));
     }
-    std::printf("objetivo: menos de 150 ms por tecla -> %s\n\n", dentro ? "cumplido" : "NO cumplido");
+    std::printf("objetivo: menos de %d ms por tecla -> %s\n\n", filas > benchtable::Rows ? 300 : 150,
+                dentro ? "cumplido" : "NO cumplido");
 
     // Scrolling the whole result: only the pages shown are read and converted.
     g.pQuitarFiltros();
