@@ -1,0 +1,173 @@
+#include "KeywordCase.h"
+#include "ScintillaText.h"
+
+#include "db/SqlLexer.h"
+
+#include <Qsci/qsciscintilla.h>
+
+namespace editor {
+
+namespace {
+
+using db::SqlLexer;
+using db::SqlToken;
+using db::SqlTokenKind;
+
+bool isComment(SqlTokenKind kind)
+{
+    return kind == SqlTokenKind::Whitespace || kind == SqlTokenKind::LineComment
+           || kind == SqlTokenKind::BlockComment;
+}
+
+// Feeds the tokens of a text and tells, for each Word, whether it stands where a keyword
+// may: not right after a qualifying "." (blanks and comments between do not count).
+class WordContext {
+public:
+    WordContext(QStringView text, const QString &delimiter) : m_lexer(text, delimiter) {}
+
+    bool next(SqlToken &token, bool &qualified)
+    {
+        if (!m_lexer.next(token))
+            return false;
+        qualified = m_afterDot;
+        if (!isComment(token.kind)) {
+            m_afterDot = token.kind == SqlTokenKind::Operator && token.length == 1
+                         && m_lexer.text()[token.start] == u'.';
+        }
+        return true;
+    }
+
+    QStringView textOf(const SqlToken &token) const { return m_lexer.textOf(token); }
+
+private:
+    SqlLexer m_lexer;
+    bool m_afterDot = false;
+};
+
+bool isNameChar(QChar c)
+{
+    // The lexer's word characters: a cheap test before lexing anything.
+    return c.isLetterOrNumber() || c == u'_' || c == u'$' || (c.unicode() >= 0x80 && !c.isSpace());
+}
+
+bool isKeywordChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || u == u'_';
+}
+
+} // namespace
+
+QList<KeywordRange> keywordRanges(QStringView text, const KeywordSet &keywords,
+                                  const QString &delimiter)
+{
+    QList<KeywordRange> ranges;
+    WordContext words(text, delimiter);
+    bool qualified = false;
+    for (SqlToken token; words.next(token, qualified);) {
+        if (token.kind == SqlTokenKind::Word && !qualified && keywords.contains(words.textOf(token)))
+            ranges.append({token.start, token.length});
+    }
+    return ranges;
+}
+
+QString fNormalizarTexto(const QString &text, const KeywordSet &keywords, const QString &delimiter)
+{
+    QString out;
+    out.reserve(text.size());
+    qsizetype copied = 0;
+    for (const KeywordRange &range : keywordRanges(text, keywords, delimiter)) {
+        out.append(QStringView(text).mid(copied, range.start - copied));
+        out.append(QStringView(text).mid(range.start, range.length).toString().toUpper());
+        copied = range.start + range.length;
+    }
+    out.append(QStringView(text).mid(copied));
+    return out;
+}
+
+void NormalizarPalabrasClave(QsciScintilla *editor, const QStringList &palabrasClave,
+                             const QString &delimiter)
+{
+    const QString text = editor->text();
+    const QList<KeywordRange> ranges = keywordRanges(text, KeywordSet(palabrasClave), delimiter);
+    if (ranges.isEmpty())
+        return;
+
+    // Byte positions in one pass, then edits from the end so earlier positions stay valid.
+    QList<qsizetype> bytes;
+    bytes.reserve(ranges.size());
+    qsizetype offset = 0;
+    qsizetype counted = 0;
+    for (const KeywordRange &range : ranges) {
+        offset += scintilla::byteLength(editor, QStringView(text).mid(counted, range.start - counted));
+        counted = range.start;
+        bytes.append(offset);
+    }
+    const qsizetype caret = scintilla::caretPosition(editor);
+    const qsizetype anchor = editor->SendScintilla(QsciScintillaBase::SCI_GETANCHOR);
+    editor->beginUndoAction();
+    for (qsizetype i = ranges.size() - 1; i >= 0; --i) {
+        const QStringView word = QStringView(text).mid(ranges.at(i).start, ranges.at(i).length);
+        const QString upper = word.toString().toUpper();
+        if (upper != word)
+            scintilla::replaceRange(editor, bytes.at(i), scintilla::byteLength(editor, word), upper);
+    }
+    editor->endUndoAction();
+    scintilla::selectRange(editor, anchor, caret);
+}
+
+qsizetype typedKeywordStart(QStringView text, qsizetype end, const KeywordSet &keywords,
+                            const QString &delimiter)
+{
+    if (end <= 0 || end > text.size() || (end < text.size() && isNameChar(text[end])))
+        return -1;
+    // Keywords are made of letters and "_": a cheap test first, so that most key strokes
+    // cost nothing.
+    qsizetype start = end;
+    while (start > 0 && isKeywordChar(text[start - 1]))
+        --start;
+    if (start == end || !keywords.contains(text.mid(start, end - start)))
+        return -1;
+
+    // A candidate costs one pass over the text before it: strings, comments and quoted
+    // names can open anywhere earlier, and the word must be the whole lexer word.
+    WordContext words(text.left(end), delimiter);
+    bool qualified = false;
+    SqlToken last;
+    bool lastQualified = false;
+    for (SqlToken token; words.next(token, qualified);) {
+        last = token;
+        lastQualified = qualified;
+    }
+    const bool whole = last.kind == SqlTokenKind::Word && last.start == start && last.end() == end;
+    return whole && !lastQualified ? start : -1;
+}
+
+bool upperCaseTypedKeyword(QsciScintilla *editor, const KeywordSet &keywords,
+                           const QString &delimiter)
+{
+    const qsizetype caret = scintilla::caretPosition(editor);
+    const QString before = editor->text(0, static_cast<int>(caret));
+    if (before.isEmpty())
+        return false;
+    // The character just typed may be a surrogate pair: step back over both halves.
+    qsizetype end = before.size() - 1;
+    if (end > 0 && before.at(end).isLowSurrogate())
+        --end;
+    const qsizetype start = typedKeywordStart(before, end, keywords, delimiter);
+    if (start < 0)
+        return false;
+    const QStringView word = QStringView(before).mid(start, end - start);
+    const QString upper = word.toString().toUpper();
+    if (upper == word)
+        return false;
+    const qsizetype wordBytes = scintilla::byteLength(editor, word);
+    const qsizetype tailBytes = scintilla::byteLength(editor, QStringView(before).mid(end));
+    const qsizetype wordStart = caret - tailBytes - wordBytes;
+    const qsizetype written = scintilla::replaceRange(editor, wordStart, wordBytes, upper);
+    const qsizetype newCaret = caret + written - wordBytes;
+    scintilla::selectRange(editor, newCaret, newCaret);
+    return true;
+}
+
+} // namespace editor

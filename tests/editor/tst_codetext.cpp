@@ -1,0 +1,254 @@
+#include "editor/CommentToggle.h"
+#include "editor/EditorKeywords.h"
+#include "editor/FieldList.h"
+#include "editor/KeywordCase.h"
+#include "editor/ObjectNames.h"
+#include "editor/RoutineCall.h"
+#include "editor/SqlFormatter.h"
+
+#include <QtTest>
+
+using namespace editor;
+
+// The editor's text tools: strings in, strings out.
+class TestCodeText : public QObject {
+    Q_OBJECT
+private slots:
+    void generarLlamada_data();
+    void generarLlamada();
+    void snakeToCamel_data();
+    void snakeToCamel();
+    void fieldList_data();
+    void fieldList();
+    void generatedLines();
+    void formatear_data();
+    void formatear();
+    void normalizar_data();
+    void normalizar();
+    void typedKeyword_data();
+    void typedKeyword();
+    void objectNames_data();
+    void objectNames();
+    void toggledComment_data();
+    void toggledComment();
+    void keywordTable();
+};
+
+void TestCodeText::generarLlamada_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("call");
+    const QString ventas = "CALL sp_ventas(\r\n  :p_desde,\r\n  :p_total\r\n);";
+    QTest::newRow("procedure") << "CREATE PROCEDURE sp_ventas(IN p_desde DATE, OUT p_total DECIMAL(10,2))\nBEGIN END"
+                               << ventas;
+    QTest::newRow("backquoted name") << "create procedure `sp_ventas` (IN p_desde DATE, OUT p_total DECIMAL(10,2))"
+                                     << ventas;
+    QTest::newRow("function with decimal")
+        << "CREATE DEFINER=`root`@`%` FUNCTION f_total(a INT, b DECIMAL(10,2)) RETURNS INT RETURN 1"
+        << "SELECT f_total(\r\n  :a,\r\n  :b\r\n) AS idem;";
+    QTest::newRow("schema and no parameters") << "CREATE PROCEDURE `db`.`p`()" << "CALL db.p(\r\n);";
+    QTest::newRow("function first") << "CREATE FUNCTION f(x INT) RETURNS INT RETURN x;\nCREATE PROCEDURE p(y INT) BEGIN END"
+                                    << "SELECT f(\r\n  :x\r\n) AS idem;";
+    QTest::newRow("procedure first") << "DROP FUNCTION IF EXISTS f;\nCREATE PROCEDURE p(INOUT y INT) BEGIN END;\nCREATE FUNCTION f(x INT)"
+                                     << "CALL p(\r\n  :y\r\n);";
+    QTest::newRow("comments after parameters")
+        << "CREATE PROCEDURE pc(\r\n  IN p_id INT, -- id del cliente\r\n  OUT p_nombre VARCHAR(50) # salida\r\n  /* , p_viejo INT */)"
+        << "CALL pc(\r\n  :p_id,\r\n  :p_nombre\r\n);";
+    QTest::newRow("no create") << "SELECT * FROM procedure_log(1)" << "";
+    QTest::newRow("no parenthesis") << "CREATE PROCEDURE p" << "";
+    QTest::newRow("unbalanced") << "CREATE PROCEDURE p(a INT" << "";
+}
+
+void TestCodeText::generarLlamada()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, call);
+    QCOMPARE(GenerarLlamadaSQL(text), call);
+}
+
+void TestCodeText::snakeToCamel_data()
+{
+    QTest::addColumn<QString>("snake");
+    QTest::addColumn<QString>("camel");
+    QTest::newRow("lower") << "nombre_cliente" << "NombreCliente";
+    QTest::newRow("upper") << "ID_CIUDAD" << "IdCiudad";
+    QTest::newRow("digit") << "a1_b" << "A1B";
+    QTest::newRow("leading and doubled") << "_fecha__alta" << "FechaAlta";
+    QTest::newRow("non ascii untouched") << "año_ÑU" << "AñoÑu";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestCodeText::snakeToCamel()
+{
+    QFETCH(QString, snake);
+    QFETCH(QString, camel);
+    QCOMPARE(SnakeToCamel(snake), camel);
+}
+
+void TestCodeText::fieldList_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<QString>("alias");
+    QTest::newRow("aliased") << "c.id_cliente, c.nombre" << QStringList{"id_cliente", "nombre"} << "c";
+    QTest::newRow("blank separated") << "a.x AS y" << QStringList{"x", "AS", "y"} << "a";
+    QTest::newRow("line breaks") << "c.a,\r\n\tc.b" << QStringList{"a", "b"} << "c";
+    QTest::newRow("no alias") << "id_cliente" << QStringList{"id_cliente"} << "";
+    QTest::newRow("quoted item") << "\"t.a b\",c" << QStringList{"a b", "c"} << "t";
+    QTest::newRow("empty items") << "a,,b," << QStringList{"a", "b"} << "";
+}
+
+void TestCodeText::fieldList()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, columns);
+    QFETCH(QString, alias);
+    const FieldList fields(text);
+    QCOMPARE(fields.columns(), columns);
+    QCOMPARE(fields.hasAlias(), !alias.isEmpty());
+    QCOMPARE(fields.alias(), alias);
+}
+
+void TestCodeText::generatedLines()
+{
+    QCOMPARE(declareLines({"id_cliente", "nombre"}, "", "VARCHAR(255)"),
+             QStringList({"  DECLARE id_cliente VARCHAR(255);", "  DECLARE nombre     VARCHAR(255);"}));
+    QCOMPARE(updateLines("c", {"nombre_cliente", "id_ciudad"}, "lv"),
+             QStringList({"UPDATE c", "SET", "  nombre_cliente = lvNombreCliente,",
+                          "  id_ciudad = lvIdCiudad", "WHERE"}));
+}
+
+void TestCodeText::formatear_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("formatted");
+    QTest::newRow("seven lines") << "select a,b from t where f(x,y)=1"
+                                 << "SELECT a,\r\nb \r\nFROM t \r\nWHERE f\r\n  (x,\r\n  y\r\n)=1";
+    QTest::newRow("join on") << "select * from a inner join b on a.id=b.id"
+                             << "SELECT * \r\nFROM a inner \r\nJOIN b\r\n ON a.id=b.id";
+    QTest::newRow("group and order by") << "select a from t group by a having a>1 order by a"
+                                        << "SELECT a \r\nFROM t \r\nGROUP BY a \r\nHAVING a>1 \r\nORDER BY a";
+    QTest::newRow("string kept") << "select 'a,b (from) where' from t"
+                                 << "SELECT 'a,b (from) where' \r\nFROM t";
+    QTest::newRow("comments kept") << "select /* a,(b) */ x -- from, y\nfrom t"
+                                   << "SELECT /* a,(b) */ x -- from, y\n\r\nFROM t";
+    QTest::newRow("quoted name kept") << "select `from (x)` from t" << "SELECT `from (x)` \r\nFROM t";
+    QTest::newRow("whole words only") << "select fromage, selection from t"
+                                      << "SELECT fromage,\r\n selection \r\nFROM t";
+    QTest::newRow("aggregate glued") << "select count(*) from t" << "SELECT count(*\r\n) \r\nFROM t";
+    QTest::newRow("no comment made") << "select 1--(2)" << "SELECT 1--(2\r\n)";
+}
+
+void TestCodeText::formatear()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, formatted);
+    QCOMPARE(fFormatearStringSql(sql), formatted);
+}
+
+void TestCodeText::normalizar_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("delimiter");
+    QTest::addColumn<QString>("normalized");
+    QTest::newRow("keywords") << "select a from t where b = 1 order by a" << ";"
+                              << "SELECT a FROM t WHERE b = 1 ORDER BY a";
+    QTest::newRow("string literals") << "insert into t values ('select from', \"end\")" << ";"
+                                     << "INSERT INTO t VALUES ('select from', \"end\")";
+    QTest::newRow("comments") << "# select\nselect 1 -- from where\n/* order by */from t" << ";"
+                              << "# select\nSELECT 1 -- from where\n/* order by */FROM t";
+    QTest::newRow("quoted names") << "select `order` from `select`" << ";" << "SELECT `order` FROM `select`";
+    QTest::newRow("names with keyword letters") << "select * from Order2 join order_x" << ";"
+                                                << "SELECT * FROM Order2 JOIN order_x";
+    QTest::newRow("qualified names") << "select t.year from shop.table t" << ";"
+                                     << "SELECT t.year FROM shop.table t";
+    QTest::newRow("trigger rows") << "set new.total = old.total" << ";" << "SET NEW.total = OLD.total";
+    QTest::newRow("parameters") << "where a = :order" << ";" << "WHERE a = :order";
+    QTest::newRow("executable comment") << "/*!50001 create view v as select 1 */" << ";"
+                                        << "/*!50001 CREATE view v AS SELECT 1 */";
+    QTest::newRow("routine delimiter") << "begin select 1; end$$" << "$$" << "BEGIN SELECT 1; END$$";
+    QTest::newRow("non ascii around") << "select 'ñ' as año from t" << ";" << "SELECT 'ñ' AS año FROM t";
+}
+
+void TestCodeText::normalizar()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, delimiter);
+    QFETCH(QString, normalized);
+    QCOMPARE(fNormalizarTexto(text, KeywordSet(palabrasClave()), delimiter), normalized);
+}
+
+void TestCodeText::typedKeyword_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("start");
+    // The last character of each text is the one just typed.
+    QTest::newRow("keyword") << "select " << 0;
+    QTest::newRow("second line") << "select 1\nfrom " << 9;
+    QTest::newRow("mixed case") << "x = 1 AnD " << 6;
+    QTest::newRow("in string") << "select 'a from " << -1;
+    QTest::newRow("in line comment") << "select 1 -- from " << -1;
+    QTest::newRow("in block comment") << "/* select\nfrom " << -1;
+    QTest::newRow("in quoted name") << "select `from " << -1;
+    QTest::newRow("after a dot") << "select t.year " << -1;
+    QTest::newRow("name with digits") << "select order2 " << -1;
+    QTest::newRow("no keyword") << "select fromage " << -1;
+}
+
+void TestCodeText::typedKeyword()
+{
+    QFETCH(QString, text);
+    QFETCH(int, start);
+    QCOMPARE(typedKeywordStart(text, text.size() - 1, KeywordSet(palabrasClave())), qsizetype(start));
+}
+
+void TestCodeText::objectNames_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("objectName");
+    QTest::addColumn<QString>("routineName");
+    QTest::newRow("drop line first") << "DROP PROCEDURE IF EXISTS `sp_x`;\r\n \r\nCREATE DEFINER=`root`@`%` PROCEDURE `sp_x`()"
+                                     << "sp_x" << "sp_x";
+    QTest::newRow("schema qualified") << "CREATE FUNCTION `db`.`f`() RETURNS INT" << "db" << "db";
+    QTest::newRow("double quotes") << "create function \"f1\"()" << "f1" << "";
+    QTest::newRow("trigger") << "CREATE TRIGGER trg_a BEFORE INSERT ON t" << "trg_a" << "";
+    QTest::newRow("none") << "SELECT 1" << "" << "";
+}
+
+void TestCodeText::objectNames()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, objectName);
+    QFETCH(QString, routineName);
+    QCOMPARE(ObtenerNombreObjetoSQL_Regex(text), objectName);
+    QCOMPARE(createdRoutineName(text), routineName);
+}
+
+void TestCodeText::toggledComment_data()
+{
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("toggled");
+    QTest::newRow("wrap") << "abc" << "/* abc */";
+    QTest::newRow("unwrap") << "/* abc */" << " abc ";
+    QTest::newRow("blanks outside stay") << "  /*x*/\n" << "  x\n";
+    QTest::newRow("empty comment") << "/**/" << "";
+    QTest::newRow("too short to be one") << "/*/" << "/* /*/ */";
+}
+
+void TestCodeText::toggledComment()
+{
+    QFETCH(QString, selected);
+    QFETCH(QString, toggled);
+    QCOMPARE(editor::toggledComment(selected), toggled);
+}
+
+void TestCodeText::keywordTable()
+{
+    QCOMPARE(palabrasClave().size(), 70);
+    QCOMPARE(palabrasClave().first(), QStringLiteral("declare"));
+    QCOMPARE(palabrasClave().last(), QStringLiteral("alter"));
+    QCOMPARE(palabrasReservadasCampo().size(), 9);
+}
+
+QTEST_APPLESS_MAIN(TestCodeText)
+#include "tst_codetext.moc"
