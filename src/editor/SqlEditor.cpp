@@ -1,0 +1,104 @@
+#include "SqlEditor.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QWheelEvent>
+
+namespace editor {
+
+namespace {
+
+// The main window puts the dragged name on the clipboard when the drag starts; that text,
+// not the drag's own data, is what a drop inserts.
+bool clipboardHasText()
+{
+    return !QApplication::clipboard()->text().isEmpty();
+}
+
+} // namespace
+
+bool SqlEditor::ownDrag(const QDropEvent *event) const
+{
+    // Text dragged inside the editor moves as usual.
+    const QObject *source = event->source();
+    return source && (source == this || source == viewport());
+}
+
+SqlEditor::SqlEditor(QWidget *parent)
+    : QsciScintilla(parent)
+{
+}
+
+void SqlEditor::keyReleaseEvent(QKeyEvent *event)
+{
+    QsciScintilla::keyReleaseEvent(event);
+    if (!event->isAutoRepeat())
+        emit keyReleased(event->key());
+}
+
+void SqlEditor::wheelEvent(QWheelEvent *event)
+{
+    if (event->modifiers() & Qt::ControlModifier) {
+        const int delta = event->angleDelta().y();
+        if (delta != 0)
+            emit ctrlWheel(delta > 0 ? 1 : -1);
+        event->accept();
+        return;
+    }
+    QsciScintilla::wheelEvent(event);
+}
+
+void SqlEditor::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (ownDrag(event)) {
+        QsciScintilla::dragEnterEvent(event);
+        return;
+    }
+    if (clipboardHasText())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void SqlEditor::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (ownDrag(event)) {
+        QsciScintilla::dragMoveEvent(event);
+        return;
+    }
+    if (clipboardHasText())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void SqlEditor::dropEvent(QDropEvent *event)
+{
+    if (ownDrag(event)) {
+        QsciScintilla::dropEvent(event);
+        return;
+    }
+    if (!clipboardHasText()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    emit clipboardDropped();
+}
+
+void SqlEditor::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!m_popup) {
+        QsciScintilla::contextMenuEvent(event);
+        return;
+    }
+    m_popup->exec(event->globalPos());
+    event->accept();
+}
+
+} // namespace editor

@@ -1,0 +1,276 @@
+#pragma once
+
+#include "forms/Tamdi.h"
+
+#include "db/DataSource.h"
+#include "db/Query.h"
+#include "db/Script.h"
+
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QSlider;
+class QSplitter;
+class QStatusBar;
+class QTableWidget;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class QsciLexer;
+class QsciScintilla;
+
+namespace editor {
+
+class HistoryPanel;
+class LogPanel;
+class ParamPanel;
+class SqlEditor;
+class TfBuscarReemplazar;
+
+// The tabbed child window every window holding SQL text derives from: the editor `m1` with
+// its highlighters, search, bookmarks and line commands, file loading, saving and autosave,
+// the parameter grid, the one-entry log and the history of run texts, and the query `q` and
+// script runner `SC` descendants run with. The base never sends SQL itself.
+//
+// The window also keeps its text in the recovery store a few seconds after each change, and
+// asks before a close would lose text that is not in its file.
+class TaMdiEdicion : public Tamdi {
+    Q_OBJECT
+public:
+    explicit TaMdiEdicion(QWidget *parent = nullptr);
+    ~TaMdiEdicion() override;
+
+    // ---- components descendants refer to
+    SqlEditor *m1 = nullptr;
+    QToolBar *tbLocal = nullptr;
+    QToolButton *btnLoadFile = nullptr;
+    QToolButton *btnSaveFile = nullptr;
+    QToolButton *tBtnRecargarSQL = nullptr;
+    QToolButton *tbBtnBuscar = nullptr;
+    QToolButton *tbfindandreplace = nullptr;
+    QWidget *PanelTop = nullptr;
+    QGroupBox *RadioGroupLocal = nullptr;
+    QPushButton *btnHistorico = nullptr;
+    QWidget *panelLeft = nullptr;
+    QSlider *TrackBarLocal = nullptr;
+    QWidget *panelContainer = nullptr;
+    QSplitter *sp1 = nullptr;
+    QSplitter *splitterHistorico = nullptr;
+    QProgressBar *ProgressBarDatos = nullptr;
+    QStatusBar *stbar = nullptr;
+    QMenu *pop1 = nullptr;
+    QTimer *TimerSave = nullptr;
+    QTimer *timEnfoque = nullptr;
+
+    ParamPanel *paramPanel() const { return m_paramPanel; }
+    LogPanel *logPanel() const { return m_logPanel; }
+    HistoryPanel *historyPanel() const { return m_historyPanel; }
+    QTableWidget *vlparams() const;
+
+    db::Query q;
+    db::DataSource DataSourceQ;
+    db::Script SC;
+
+    bool bError = false;
+    QString FUltimaBusqueda;
+    QString FileName;
+
+    // ---- actions (acLocal)
+    QAction *acDuplicarLinea = nullptr;
+    QAction *acEliminarLinea = nullptr;
+    QAction *acBuscarTexto = nullptr;
+    QAction *acControlF = nullptr;
+    QAction *acSaveFile = nullptr;
+    QAction *acLoadFile = nullptr;
+    QAction *acHideLogs = nullptr;
+    QAction *acShowLogs = nullptr;
+    QAction *acTrashLogs = nullptr;
+    QAction *acCopiarLogs = nullptr;
+    QAction *acExpandirLogs = nullptr;
+    QAction *acRecargarDatos = nullptr;
+    QAction *acGenerarVariables = nullptr;
+    QAction *acGenerarUpdate = nullptr;
+    QAction *acEjecutar = nullptr;
+    QAction *acComentarLineas = nullptr;
+    QAction *acLoadFileWithDialog = nullptr;
+    QAction *acVentanaFull = nullptr;
+    QAction *acFontSize = nullptr;
+    QAction *acIraLinea = nullptr;
+    QAction *acSiguienteSeleccion = nullptr;
+    QAction *acAnteriorSeleccion = nullptr;
+    QAction *acQuitarSelecciones = nullptr;
+    QAction *acCopiar = nullptr;
+    QAction *acPegar = nullptr;
+    QAction *acSelAll = nullptr;
+    QAction *acBuscaryReemplazar = nullptr;
+    QAction *acBuscarSiguiente = nullptr;
+    QAction *acEjecutarComoQuery = nullptr;
+    QAction *acCargarNombresdeArchivosDeCarpeta = nullptr;
+
+    // ---- parameters, log and history
+    void pIngresarLog(const QString &s, bool bLimpiarString);
+    void pLimpiarLogs();
+    void pBtnResultado(bool flag);
+    void pAgregarSqlARecord();
+    void pActualizarListBoxProc();
+    void pCargarSTDelist();
+    // The text to run: the selection of `mx` (the whole text without one) with the
+    // parameters of the grid substituted.
+    QString fCambiarParametros(QsciScintilla *mx) const;
+
+    // Handlers bound to SC and q.
+    void SCAfterExecute(const QString &statement);
+    void SCError(const db::DbError &E, const QString &statement, db::ScriptErrorAction &action);
+    void qPostError(const db::DbError &E);
+    void qEditError(const db::DbError &E);
+    void qDeleteError(const db::DbError &E);
+    void qUpdateError(const db::DbError &E);
+
+    // Runs the editor's text the way every running descendant does, so that the log, the
+    // history and the file stay consistent:
+    //   1. the text is taken with fCambiarParametros(m1);
+    //   2. `run` sends it (with SC, whose handlers write the log, or with q, after which the
+    //      descendant logs the outcome itself) and returns false for a failure it has
+    //      already reported;
+    //   3. on success the text enters the history (pAgregarSqlARecord,
+    //      pActualizarListBoxProc), its keywords are upper-cased (NormalizarPalabrasClave
+    //      with the keyword table; `delimitador` is the one the text is run with) and its
+    //      file is rewritten (SaveToFileExistingFile);
+    //   4. a DbError raised by `run` goes to the log as "ERROR: " and the message and, when
+    //      `bMostrarResultado`, to the result button.
+    // Returns true on success; nothing is raised further.
+    bool fEjecutarTexto(const std::function<bool(const QString &sql)> &run, bool bMostrarResultado = true,
+                        const QString &delimitador = QStringLiteral(";"));
+    // Step 2 with the script runner: SC runs the text, its handlers report each statement
+    // and the first failing one stops it.
+    bool fEjecutarComoScript();
+
+    // ---- files
+    void LoadFile(const QString &AFileName);
+    // Asks for a path and writes the text there; false when cancelled or not written.
+    bool SaveFile();
+    void SaveToFileExistingFile();
+    void ExtraerNombreYActualizarCaption();
+
+    // ---- highlighters, font, full window
+    void pElegirResaltador(int index);
+    int resaltador() const { return m_resaltador; }
+    QsciLexer *lexerSql() const;
+    void pCambiarTamanoFuente(int size);
+    bool ventanaCompleta() const { return m_subVentanaApartada != nullptr; }
+
+    // ---- bookmarks and line commands
+    static constexpr int marcaLinea = 8;   // the marker of a marked line (yellow background)
+    void pAlternarMarca(int line);
+    bool tieneMarca(int line) const;
+    void pSiguienteMarca();
+    void pAnteriorMarca();
+    void pQuitarMarcas();
+    void pDuplicarLinea();
+    void pEliminarLinea();
+
+    // ---- search
+    void pBuscar(const QString &texto, bool matchCase, bool wholeWord, bool haciaArriba);
+    void pBuscarSiguiente();
+    bool fReemplazar(const QString &texto, const QString &nuevo, bool matchCase, bool wholeWord,
+                     bool haciaArriba);
+    int fReemplazarTodo(const QString &texto, const QString &nuevo, bool matchCase, bool wholeWord);
+
+    // ---- text dropped from the main window's lists (the clipboard's text)
+    void pSoltarPortapapeles();
+
+    // ---- status bar panels (0 autosave, 1 file path, 2 timing)
+    QString textoPanel(int index) const;
+    void setTextoPanel(int index, const QString &text);
+
+    // ---- recovery
+    // The window's id in the recovery store.
+    const QString &idRecuperacion() const { return m_idRecuperacion; }
+    // The window's class name without namespace, the kind a recovered text reopens as.
+    QString tipoVentana() const;
+    // Writes the text to the recovery store now.
+    void pGuardarRecuperacion();
+    // Takes the current text as the saved one: a close does not ask for it. Descendants call
+    // it after filling the editor with a text that lives elsewhere (a routine's DDL).
+    void pMarcarComoGuardado();
+    // True when closing would lose text: it differs from what was last loaded or saved.
+    bool textoSinGuardar() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    // construction (TaMdiEdicion.cpp)
+    void FormCreate();
+    void pCrearComponentes();
+    void pCrearBarraSuperior(QWidget *parent);
+    void pCrearEditor();
+    void pConfigurarEditor();
+    void pAjustarAlturaLogs(int height);
+
+    // actions (TaMdiEdicionAcciones.cpp)
+    void pCrearAcciones();
+    QAction *fAccion(const QString &name, const QString &caption, const QString &hint,
+                     const QKeySequence &shortcut = QKeySequence());
+    QAction *fAccionDelAtajo(const QKeyEvent *event) const;
+    void pConectarAcciones();
+
+    // files (TaMdiEdicionArchivos.cpp)
+    void pCargarArchivoConDialogo();
+    void pEscribirArchivo(const QString &path);
+    void pTeclaSoltada(int key);
+    void TimerSaveTimer();
+    void pCargarNombresDeArchivos();
+
+    // full window, line commands (TaMdiEdicionLineas.cpp)
+    void pIrALinea();
+    void pVentanaFull();
+
+    // search dialogs (TaMdiEdicionBusqueda.cpp)
+    void pAbrirBusqueda(bool reemplazar);
+    QString fPalabraEnCursor() const;
+
+    // completion and typing (TaMdiEdicionArrastre.cpp)
+    void pMostrarPlantillas();
+    void pInsertarPlantilla(const QString &item);
+    void pCaracterEscrito(int character);
+
+    // runs (TaMdiEdicionEjecucion.cpp)
+    void pConectarEjecucion();
+    void pAbrirVentanaConLlamada(const QString &tipo);
+    void pRegistrarErrorDeEdicion(const db::DbError &E);
+
+    ParamPanel *m_paramPanel = nullptr;
+    LogPanel *m_logPanel = nullptr;
+    HistoryPanel *m_historyPanel = nullptr;
+    QButtonGroup *m_grupoResaltadores = nullptr;
+    QList<QsciLexer *> m_resaltadores;
+    int m_resaltador = 0;
+    QLabel *m_paneles[3] = {nullptr, nullptr, nullptr};
+    TfBuscarReemplazar *m_busqueda = nullptr;
+
+    QTimer *m_timerPlantillas = nullptr;   // the completion list 500 ms after "#", "3", "2"
+    qsizetype m_inicioPlantilla = -1;      // where the open completion list's typed text starts
+
+    QTimer *m_timerRecuperacion = nullptr;
+    QString m_idRecuperacion;
+
+    QPointer<QMdiSubWindow> m_subVentanaApartada;   // the frame left while shown full
+    bool m_mostrada = false;
+    bool m_falloScript = false;   // a statement of the current script run failed
+};
+
+} // namespace editor

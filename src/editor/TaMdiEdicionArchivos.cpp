@@ -1,0 +1,270 @@
+#include "TaMdiEdicion.h"
+
+#include "EditorKeywords.h"
+#include "KeywordCase.h"
+#include "KeywordSet.h"
+#include "ObjectNames.h"
+#include "RecoveryStore.h"
+#include "SqlEditor.h"
+#include "TMsgGuardarCambios.h"
+
+#include "db/ErrorDisplay.h"
+#include "dialogs/TextPrompt.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMdiSubWindow>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QTimer>
+#include <QtDebug>
+
+namespace editor {
+
+namespace {
+
+// The editor's document as stored: its UTF-8 bytes, read in place without a copy.
+QByteArrayView documentBytes(SqlEditor *editor)
+{
+    const auto length = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    const auto *data = static_cast<const char *>(
+        editor->SendScintillaPtrResult(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+    return QByteArrayView(data, qsizetype(length));
+}
+
+// SQL files written elsewhere are often in the Windows code page rather than UTF-8.
+QString decodeFile(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return QString::fromLatin1(bytes);
+    return text;
+}
+
+const KeywordSet &tablaDePalabrasClave()
+{
+    static const KeywordSet tabla(palabrasClave());
+    return tabla;
+}
+
+} // namespace
+
+void TaMdiEdicion::LoadFile(const QString &AFileName)
+{
+    QFile file(AFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw db::DbError(QStringLiteral("No se puede abrir el archivo %1: %2")
+                              .arg(QDir::toNativeSeparators(AFileName), file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw db::DbError(QStringLiteral("No se puede leer el archivo %1: %2")
+                              .arg(QDir::toNativeSeparators(AFileName), file.errorString()));
+    m1->setText(decodeFile(bytes));
+    // The text is the file's: closing the window loses nothing.
+    pMarcarComoGuardado();
+}
+
+void TaMdiEdicion::pCargarArchivoConDialogo()
+{
+    QFileDialog dialog(this);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("sql"));
+    dialog.setNameFilters({QStringLiteral("Archivos SQL (*.sql)"), QStringLiteral("Todos los Archivos (*.*)")});
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = dialog.selectedFiles().constFirst();
+    try {
+        LoadFile(path);
+    } catch (const db::DbError &error) {
+        db::showError(error);
+        return;
+    }
+    FileName = QFileInfo(path).fileName();
+    setTextoPanel(1, QDir::toNativeSeparators(path));
+    ExtraerNombreYActualizarCaption();
+    pBuscarNombreParaTab();
+}
+
+bool TaMdiEdicion::SaveFile()
+{
+    QFileDialog dialog(this, QStringLiteral("Guardar Archivo SQL"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("sql"));
+    dialog.setNameFilters({QStringLiteral("Archivos SQL (*.sql)"), QStringLiteral("Todos los archivos (*.*)")});
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Guardar"));
+    dialog.selectFile(ObtenerNombreObjetoSQL_Regex(m1->text()));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    const QString path = dialog.selectedFiles().constFirst();
+    try {
+        pEscribirArchivo(path);
+    } catch (const db::DbError &error) {
+        db::showError(error);
+        return false;
+    }
+    FileName = path;
+    setWindowTitle(path);
+    ExtraerNombreYActualizarCaption();
+    return true;
+}
+
+void TaMdiEdicion::SaveToFileExistingFile()
+{
+    if (FileName.isEmpty() || !QFileInfo::exists(FileName))
+        return;
+    pEscribirArchivo(FileName);
+}
+
+void TaMdiEdicion::pEscribirArchivo(const QString &path)
+{
+    // Written whole or not at all: a failed write leaves the old file in place.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw db::DbError(QStringLiteral("No se puede escribir el archivo %1: %2")
+                              .arg(QDir::toNativeSeparators(path), file.errorString()));
+    const QByteArrayView bytes = documentBytes(m1);
+    file.write(bytes.data(), bytes.size());
+    if (!file.commit())
+        throw db::DbError(QStringLiteral("No se puede escribir el archivo %1: %2")
+                              .arg(QDir::toNativeSeparators(path), file.errorString()));
+    pMarcarComoGuardado();
+}
+
+void TaMdiEdicion::ExtraerNombreYActualizarCaption()
+{
+    const QString nombre = createdRoutineName(m1->text());
+    setWindowTitle(nombre.isEmpty() ? FileName : nombre);
+}
+
+void TaMdiEdicion::pTeclaSoltada(int key)
+{
+    if (key == Qt::Key_Space) {
+        int line = 0;
+        int index = 0;
+        m1->getCursorPosition(&line, &index);
+        if (index > 0)
+            upperCaseTypedKeyword(m1, tablaDePalabrasClave());
+    }
+    setTextoPanel(0, QStringLiteral("Grabando archivo si existe ..."));
+    TimerSave->start(5000);
+}
+
+void TaMdiEdicion::TimerSaveTimer()
+{
+    // The autosave never reports: a file that is gone, or cannot be written now, is simply
+    // tried again on the next tick.
+    try {
+        SaveToFileExistingFile();
+    } catch (const db::DbError &error) {
+        qWarning().noquote() << error.message();
+    }
+    setTextoPanel(0, QStringLiteral("Listo !!!"));
+    TimerSave->start(5000);
+}
+
+void TaMdiEdicion::pCargarNombresDeArchivos()
+{
+    const QString carpeta = QFileDialog::getExistingDirectory(this, QString(), QString(),
+                                                              QFileDialog::ShowDirsOnly);
+    if (carpeta.isEmpty() || !QDir(carpeta).exists())
+        return;
+    QString campo;
+    if (!dialogs::fPedirTexto(QStringLiteral("NOMBRE DE CAMPO BD"),
+                              QStringLiteral("Ingrese el nombre del campo de la Query para insertar el nombre del archivo"),
+                              campo))
+        return;
+    try {
+        if (campo.isEmpty())
+            throw db::DbError(QStringLiteral("Debe ingresar el nombre del campo de la query seleccionada ..."));
+        QString extension;
+        if (!dialogs::fPedirTexto(QStringLiteral("EXTENSION DE LOS ARCHIVOS"),
+                                  QStringLiteral("Ingrese la extension, Ej: *.fr3, *.xml. etc"), extension))
+            return;
+        if (extension.isEmpty())
+            throw db::DbError(QStringLiteral("Debe ingresar la extension de los archivos a buscar (*.xml, *.dfm, etc.)..."));
+        if (!q.findField(campo))
+            return;
+        const QStringList archivos = QDir(carpeta).entryList({extension}, QDir::Files, QDir::Name);
+        for (const QString &archivo : archivos) {
+            q.append();
+            q.fieldByName(campo).setAsString(archivo);
+            q.post();
+        }
+    } catch (const db::DbError &error) {
+        db::showError(error);
+    }
+}
+
+// ---- recovery and closing
+
+void TaMdiEdicion::pGuardarRecuperacion()
+{
+    RecoveryStore::Entry entry;
+    entry.id = m_idRecuperacion;
+    entry.kind = tipoVentana();
+    entry.caption = windowTitle();
+    entry.time = QDateTime::currentDateTime();
+    entry.text = m1->text();
+    entry.fileName = FileName;
+    RecoveryStore::instance().save(entry);
+}
+
+void TaMdiEdicion::pMarcarComoGuardado()
+{
+    m1->setModified(false);
+}
+
+bool TaMdiEdicion::textoSinGuardar() const
+{
+    if (!m1->isModified())
+        return false;
+    // An empty text that never had a file has nothing to lose.
+    return !(FileName.isEmpty() && m1->length() == 0);
+}
+
+void TaMdiEdicion::closeEvent(QCloseEvent *event)
+{
+    if (textoSinGuardar()) {
+        switch (fPreguntarGuardarCambios(windowTitle(), this)) {
+        case RespuestaCierre::Guardar: {
+            bool guardado = false;
+            if (!FileName.isEmpty() && QFileInfo::exists(FileName)) {
+                try {
+                    SaveToFileExistingFile();
+                    guardado = true;
+                } catch (const db::DbError &error) {
+                    db::showError(error);
+                }
+            } else {
+                guardado = SaveFile();
+            }
+            if (!guardado) {
+                event->ignore();
+                return;
+            }
+            break;
+        }
+        case RespuestaCierre::Descartar:
+            break;
+        case RespuestaCierre::Cancelar:
+            event->ignore();
+            return;
+        }
+    }
+    m_timerRecuperacion->stop();
+    RecoveryStore::instance().remove(m_idRecuperacion);
+    // A window shown full goes back into its frame, which the close then takes down with it.
+    if (m_subVentanaApartada)
+        pVentanaFull();
+    Tamdi::closeEvent(event);
+}
+
+} // namespace editor

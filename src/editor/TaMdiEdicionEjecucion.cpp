@@ -1,0 +1,199 @@
+#include "TaMdiEdicion.h"
+
+#include "EditorKeywords.h"
+#include "HistoryPanel.h"
+#include "KeywordCase.h"
+#include "LogPanel.h"
+#include "ParamPanel.h"
+#include "RecoveryFactories.h"
+#include "RoutineCall.h"
+#include "SqlEditor.h"
+
+#include "db/ErrorDisplay.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QListWidget>
+#include <QLocale>
+
+namespace editor {
+
+namespace {
+
+// Date and time as the user's locale writes them: short date, long time (without the time
+// zone Qt's long format adds).
+QString fFechaHora(const QDateTime &when)
+{
+    const QLocale locale = QLocale::system();
+    QString formatoHora = locale.timeFormat(QLocale::LongFormat);
+    formatoHora.remove(QLatin1Char('t'));
+    return locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ')
+        + locale.toString(when.time(), formatoHora.trimmed());
+}
+
+} // namespace
+
+void TaMdiEdicion::pConectarEjecucion()
+{
+    SC.setDelimiter(QStringLiteral("$$"));
+    SC.afterExecute = [this](const QString &statement) { SCAfterExecute(statement); };
+    SC.onError = [this](const db::DbError &error, const QString &statement, db::ScriptErrorAction &action) {
+        SCError(error, statement, action);
+    };
+    q.onPostError = [this](db::Query &, const db::DbError &error) { qPostError(error); };
+    q.onEditError = [this](db::Query &, const db::DbError &error) { qEditError(error); };
+    q.onDeleteError = [this](db::Query &, const db::DbError &error) { qDeleteError(error); };
+    q.onUpdateError = [this](db::Query &, const db::DbError &error) { qUpdateError(error); };
+
+    connect(acEjecutar, &QAction::triggered, this, [this] { pAbrirVentanaConLlamada(QStringLiteral("TfSC")); });
+    connect(acEjecutarComoQuery, &QAction::triggered, this,
+            [this] { pAbrirVentanaConLlamada(QStringLiteral("TfQuery")); });
+}
+
+// ---- parameters, log and history
+
+void TaMdiEdicion::pIngresarLog(const QString &s, bool bLimpiarString)
+{
+    m_logPanel->pIngresarLog(s, bLimpiarString);
+}
+
+void TaMdiEdicion::pLimpiarLogs()
+{
+    m_logPanel->pLimpiarLogs();
+}
+
+void TaMdiEdicion::pBtnResultado(bool flag)
+{
+    m_logPanel->pBtnResultado(flag);
+}
+
+void TaMdiEdicion::pAgregarSqlARecord()
+{
+    m_historyPanel->pAgregarSqlARecord(m1->text());
+}
+
+void TaMdiEdicion::pActualizarListBoxProc()
+{
+    m_historyPanel->pActualizarListBoxProc();
+}
+
+void TaMdiEdicion::pCargarSTDelist()
+{
+    const int row = m_historyPanel->ListBoxHistorico()->currentRow();
+    if (row >= 0 && row < m_historyPanel->count())
+        m1->setText(m_historyPanel->snapshot(row));
+}
+
+QString TaMdiEdicion::fCambiarParametros(QsciScintilla *mx) const
+{
+    const QString texto = mx->hasSelectedText() ? mx->selectedText() : mx->text();
+    // A run right after typing must not wait for the grid: parameters written in the last
+    // second are listed first.
+    if (mx == m1 && m_paramPanel->escaneoPendiente())
+        m_paramPanel->pEscanear(texto);
+    return m_paramPanel->fCambiarParametros(texto);
+}
+
+// ---- handlers of SC and q
+
+void TaMdiEdicion::SCAfterExecute(const QString &statement)
+{
+    if (!bError) {
+        pIngresarLog(QStringLiteral("EXITO: ") + fFechaHora(QDateTime::currentDateTime()) + QLatin1Char('\t')
+                         + statement.left(75) + QStringLiteral(" ..."),
+                     true);
+        pBtnResultado(true);
+    }
+    bError = false;
+}
+
+void TaMdiEdicion::SCError(const db::DbError &E, const QString &statement, db::ScriptErrorAction &action)
+{
+    bError = true;
+    m_falloScript = true;
+    pIngresarLog(QStringLiteral("ERROR: \n") + E.message() + QStringLiteral("\n\r") + statement, false);
+    pBtnResultado(false);
+    action = db::ScriptErrorAction::Abort;
+    // The runner stops here without its after-statement call; made here, it clears bError
+    // without logging, so the next run reports its first success again.
+    SCAfterExecute(statement);
+}
+
+void TaMdiEdicion::pRegistrarErrorDeEdicion(const db::DbError &E)
+{
+    pIngresarLog(QStringLiteral("ERROR: \n") + E.message(), true);
+    pBtnResultado(false);
+}
+
+void TaMdiEdicion::qPostError(const db::DbError &E)
+{
+    pRegistrarErrorDeEdicion(E);
+}
+
+void TaMdiEdicion::qEditError(const db::DbError &E)
+{
+    pRegistrarErrorDeEdicion(E);
+}
+
+void TaMdiEdicion::qDeleteError(const db::DbError &E)
+{
+    pRegistrarErrorDeEdicion(E);
+}
+
+void TaMdiEdicion::qUpdateError(const db::DbError &E)
+{
+    pRegistrarErrorDeEdicion(E);
+}
+
+// ---- the run order
+
+bool TaMdiEdicion::fEjecutarTexto(const std::function<bool(const QString &sql)> &run,
+                                  bool bMostrarResultado, const QString &delimitador)
+{
+    const QString sql = fCambiarParametros(m1);
+    try {
+        if (!run(sql))
+            return false;
+    } catch (const db::DbError &error) {
+        pIngresarLog(QStringLiteral("ERROR: \n\r") + error.message(), true);
+        if (bMostrarResultado)
+            pBtnResultado(false);
+        return false;
+    }
+    pAgregarSqlARecord();
+    pActualizarListBoxProc();
+    NormalizarPalabrasClave(m1, palabrasClave(), delimitador);
+    try {
+        SaveToFileExistingFile();
+    } catch (const db::DbError &error) {
+        db::showError(error);
+    }
+    return true;
+}
+
+bool TaMdiEdicion::fEjecutarComoScript()
+{
+    return fEjecutarTexto(
+        [this](const QString &sql) {
+            m_falloScript = false;
+            SC.setSql(sql);
+            SC.execute();
+            return !m_falloScript;
+        },
+        true, SC.delimiter());
+}
+
+void TaMdiEdicion::pAbrirVentanaConLlamada(const QString &tipo)
+{
+    const QString llamada = GenerarLlamadaSQL(m1->text());
+    // Window kinds register how they are made (for recovered texts too); a kind not
+    // registered yet opens the call in a plain editor window.
+    const RecoveryFactory make = recoveryFactory(tipo);
+    TaMdiEdicion *ventana = make ? make() : new TaMdiEdicion;
+    if (!ventana)
+        return;
+    ventana->m1->setText(llamada);
+    ventana->show();
+}
+
+} // namespace editor
