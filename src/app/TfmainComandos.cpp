@@ -225,13 +225,12 @@ void Tfmain::pEliminarBaseDeDatos()
                              dialogs::mbYesNo | dialogs::mbIconQuestion)
         != dialogs::mrYes)
         return;
-    // A statement the server rejects is shown by the script's error display before the
-    // closing message; a failure to run at all is shown here, so that "Hecho" never stands
-    // alone after a drop that did not happen.
+    // A drop the server refused is shown once, and "Hecho" only follows a drop that happened.
     QString mensaje;
-    if (!db::fEjecutarScript(QStringLiteral("drop database ") + db::fNombreSQL(nombre), &datos.cx, mensaje))
+    if (db::fEjecutarScript(QStringLiteral("drop database ") + db::fNombreSQL(nombre), &datos.cx, mensaje))
+        dialogs::fMsgSistema(QStringLiteral("Hecho !!!"), dialogs::mbOk);
+    else
         db::showError(db::DbError(mensaje));
-    dialogs::fMsgSistema(QStringLiteral("Hecho !!!"), dialogs::mbOk);
     datos.qdatabase.close();
     datos.qdatabase.open();
 }

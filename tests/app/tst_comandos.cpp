@@ -126,7 +126,7 @@ void TstComandos::crearYEliminarBase()
     QVERIFY(v->existeBase(v->esquema.name()));
 }
 
-// A drop the server refuses shows its error before "Hecho !!!", and the list then shows
+// A drop the server refuses shows its error once and no "Hecho !!!"; the list then shows
 // what the server has.
 void TstComandos::hechoTrasUnFallo()
 {
@@ -136,14 +136,13 @@ void TstComandos::hechoTrasUnFallo()
     QVERIFY(v->elegirBase(QStringLiteral("brenlo_tst_nueva")));
     v->esquema.exec(QStringLiteral("DROP DATABASE brenlo_tst_nueva"));
 
-    auto erroresAlHecho = std::make_shared<int>(-1);
-    responder(vistos, {pulsar(QMessageBox::Ok), pulsar(QMessageBox::Yes), [this, erroresAlHecho](QWidget *w) {
-                           *erroresAlHecho = int(v->errores.size());
-                           pulsar(QMessageBox::Ok)(w);
-                       }});
+    vistos->clear();
+    v->errores.clear();
+    responder(vistos, {pulsar(QMessageBox::Ok), pulsar(QMessageBox::Yes)});
     m.acEliminarBaseDeDatos->trigger();
-    QCOMPARE(vistos->value(2), QStringLiteral("Hecho !!!"));
-    QCOMPARE(*erroresAlHecho, 1);
+    QCOMPARE(vistos->size(), 2);   // the two confirmations only
+    QCOMPARE(v->errores.size(), 1);
+    QVERIFY2(v->errores.front().contains(QStringLiteral("brenlo_tst_nueva")), qPrintable(v->errores.front()));
     QVERIFY(!Ventana::valores(v->datos->qdatabase, QStringLiteral("Database")).contains("brenlo_tst_nueva"));
 
     // Refused confirmations change nothing.
