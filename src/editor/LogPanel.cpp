@@ -96,9 +96,8 @@ LogPanel::LogPanel(QWidget *parent)
     m_btnresultado8->setObjectName(QStringLiteral("btnresultado8"));
     m_btnresultado8->setFixedSize(75, 22);
     // A widget on a tool bar is shown and hidden through its action.
-    QAction *resultado = m_toolBar->addWidget(m_btnresultado8);
-    resultado->setObjectName(QStringLiteral("acBtnResultado8"));
-    resultado->setVisible(false);
+    m_accionResultado = m_toolBar->addWidget(m_btnresultado8);
+    m_accionResultado->setVisible(false);
 
     m_memoLogs = new QsciScintilla(this);
     m_memoLogs->setObjectName(QStringLiteral("memoLogs"));
@@ -145,10 +144,7 @@ void LogPanel::pBtnResultado(bool flag)
     m_btnresultado8->setText(flag ? QStringLiteral("Exito !!!") : QStringLiteral("Error !!!"));
     m_btnresultado8->setIcon(style()->standardIcon(flag ? QStyle::SP_DialogApplyButton
                                                         : QStyle::SP_MessageBoxCritical));
-    for (QAction *action : m_toolBar->actions()) {
-        if (m_toolBar->widgetForAction(action) == m_btnresultado8)
-            action->setVisible(true);
-    }
+    m_accionResultado->setVisible(true);
 }
 
 QString LogPanel::text() const

@@ -53,6 +53,7 @@ signals:
 private:
     QToolBar *m_toolBar = nullptr;
     QPushButton *m_btnresultado8 = nullptr;
+    QAction *m_accionResultado = nullptr;   // shows and hides the button on the tool bar
     QsciScintilla *m_memoLogs = nullptr;
     bool m_abierto = false;
 };

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <utility>
 
 namespace editor {
 
@@ -90,6 +91,12 @@ void ParamPanel::pEscanearEnSegundoPlano()
 {
     if (!m_sourceText)
         return;
+    // One scan at a time: on a very long text a scan can outlast the second, and the one
+    // running is about to be dropped anyway. Its end starts the next.
+    if (m_running > 0) {
+        m_otroEscaneo = true;
+        return;
+    }
     const QString text = m_sourceText();
     const quint64 generation = m_generation;
     auto *watcher = new QFutureWatcher<QStringList>(this);
@@ -99,6 +106,8 @@ void ParamPanel::pEscanearEnSegundoPlano()
         watcher->deleteLater();
         if (generation == m_generation)
             pAplicarEscaneo(watcher->result());
+        if (std::exchange(m_otroEscaneo, false))
+            pEscanearEnSegundoPlano();
     });
     auto promise = std::make_shared<QPromise<QStringList>>();
     watcher->setFuture(promise->future());

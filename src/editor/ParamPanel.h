@@ -50,6 +50,7 @@ private:
     std::function<QString()> m_sourceText;
     quint64 m_generation = 0;   // bumped by every change, so a late result is recognised
     int m_running = 0;          // scans running in the background
+    bool m_otroEscaneo = false; // the wait ended while a scan ran: scan again after it
 };
 
 // The double-quoted literal a parameter value is sent as.

@@ -1,5 +1,8 @@
 #include "RecoveryFactories.h"
 
+#include "SqlEditor.h"
+#include "TaMdiEdicion.h"
+
 #include <QHash>
 
 namespace editor {
@@ -27,6 +30,25 @@ bool hasRecoveryFactory(const QString &kind)
 RecoveryFactory recoveryFactory(const QString &kind)
 {
     return fFabricas().value(kind);
+}
+
+TaMdiEdicion *fRestaurarTexto(const RecoveryStore::Entry &entry)
+{
+    // A kind that is no longer registered still gets its text back, in the plain window.
+    RecoveryFactory make = recoveryFactory(entry.kind);
+    TaMdiEdicion *window = make ? make() : new TaMdiEdicion;
+    if (!window)
+        return nullptr;
+    window->m1->setText(entry.text);
+    window->FileName = entry.fileName;
+    if (!entry.caption.isEmpty())
+        window->setWindowTitle(entry.caption);
+    // Not in any file yet: closing it must ask.
+    window->m1->setModified(true);
+    window->show();
+    // The window's own entry replaces the old run's before that one is dropped.
+    window->pGuardarRecuperacion();
+    return window;
 }
 
 } // namespace editor
