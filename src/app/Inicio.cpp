@@ -6,6 +6,9 @@
 #include "Tfmain.h"
 
 #include "dialogs/SystemMessage.h"
+#include "editor/TfRecuperarTextos.h"
+
+#include <QTimer>
 
 int fIniciarPrograma(int &argc, char **argv)
 {
@@ -34,6 +37,8 @@ int fIniciarPrograma(int &argc, char **argv)
     Tfmain principal;
     Td datos;
     principal.show();
+    // Texts a crash or a kill left behind are offered once the main window is up.
+    QTimer::singleShot(0, &principal, [&principal] { editor::pOfrecerTextosRecuperados(&principal); });
 
     return app.exec();
 }
