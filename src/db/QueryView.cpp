@@ -2,6 +2,7 @@
 #include "Query.h"
 
 #include "FilterExpression.h"
+#include "FilterScan.h"
 #include "RecordSorter.h"
 
 namespace db {
@@ -101,17 +102,27 @@ void Query::rebuildView()
     } else {
         m_view.clear();
         m_view.reserve(m_rows.size() - m_deletedCount);
-        auto consider = [&](quint32 i) {
-            if (filtering ? recordAccepted(qint64(i)) : m_rows[i] != nullptr)
-                m_view.push_back(i);
-        };
-        if (m_baseOrder.empty()) {
-            for (size_t i = 0; i < m_rows.size(); ++i)
-                consider(quint32(i));
+        if (filtering && !m_onFilterRecord) {
+            // The compiled filter alone may test the records on several threads; the
+            // callback positions the query on each record, so it is asked on this one.
+            const FilterScan scan(*m_filterExpr, m_store, m_rows);
+            if (m_baseOrder.empty())
+                scan.selectAll(m_view);
+            else
+                scan.select(m_baseOrder, m_view);
         } else {
-            // Records inserted inside the result keep the place they were inserted at.
-            for (quint32 i : m_baseOrder)
-                consider(i);
+            auto consider = [&](quint32 i) {
+                if (filtering ? recordAccepted(qint64(i)) : m_rows[i] != nullptr)
+                    m_view.push_back(i);
+            };
+            if (m_baseOrder.empty()) {
+                for (size_t i = 0; i < m_rows.size(); ++i)
+                    consider(quint32(i));
+            } else {
+                // Records inserted inside the result keep the place they were inserted at.
+                for (quint32 i : m_baseOrder)
+                    consider(i);
+            }
         }
         if (!m_sortFields.empty())
             sortView();
