@@ -9,6 +9,7 @@ PACKAGES=(
   libqscintilla2-qt6-dev
   libmariadb-dev mariadb-server mariadb-client
   libssl-dev libxlsxwriter-dev
+  qtkeychain-qt6-dev
   xvfb xauth
 )
 

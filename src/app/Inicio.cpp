@@ -1,4 +1,5 @@
 #include "Inicio.h"
+#include "KeychainPassPhrase.h"
 #include "LunaStyle.h"
 #include "TAplicacion.h"
 #include "forms/Td.h"
@@ -29,6 +30,10 @@ int fIniciarPrograma(int &argc, char **argv)
         dialogs::fMsgSistema(QStringLiteral("No se pudo aplicar el estilo \"Luna\": ") + motivo,
                              dialogs::mbOk | dialogs::mbIconError);
     }
+
+    // The keychain answers through the event loop: asked now, while no window can be
+    // re-entered by it.
+    KeychainPassPhrase::load();
 
     // The main window comes before the data module: nothing in its making may use the
     // connection.

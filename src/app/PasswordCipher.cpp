@@ -1,7 +1,9 @@
 #include "PasswordCipher.h"
+#include "KeychainPassPhrase.h"
 #include "SessionStore.h"
 
 #include <QHash>
+#include <QStringList>
 #include <QtEndian>
 
 #include <openssl/crypto.h>
@@ -18,9 +20,6 @@ constexpr int kNonceSize = 12;
 constexpr int kTagSize = 16;
 constexpr int kKeySize = 32;
 constexpr int kHeaderSize = 1 + kSaltSize + 4 + kNonceSize;
-// Deriving a key takes a noticeable moment on purpose; without an upper bound a forged
-// text could make the dialog hang.
-constexpr quint32 kMaxIterations = 10000000;
 
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
@@ -82,18 +81,36 @@ void wipe(QByteArray &a)
         OPENSSL_cleanse(a.data(), size_t(a.size()));
 }
 
-} // namespace
-
-QString PasswordCipher::frasePase()
+// The pass phrase without a keychain: the store's own setting, else the built-in one.
+QString storedPassPhrase()
 {
-    const QString fromEnvironment = qEnvironmentVariable("BRENLO_SESSION_PASSPHRASE");
-    if (!fromEnvironment.isEmpty())
-        return fromEnvironment;
     const QVariant stored = SessionStore::open(SessionStore::sessionsKey())
                                 ->value(QStringLiteral("fraseClave"));
     if (stored.typeId() == QMetaType::QString && !stored.toString().isEmpty())
         return stored.toString();
     return QStringLiteral("qimbe417");
+}
+
+// The pass phrases a saved password may be enciphered under, the current one first:
+// passwords saved before the keychain held a pass phrase still decipher.
+QStringList candidatePassPhrases()
+{
+    const QString fromEnvironment = qEnvironmentVariable("BRENLO_SESSION_PASSPHRASE");
+    if (!fromEnvironment.isEmpty())
+        return {fromEnvironment};
+    QStringList phrases;
+    const QString fromKeychain = KeychainPassPhrase::get();
+    if (!fromKeychain.isEmpty())
+        phrases << fromKeychain;
+    phrases << storedPassPhrase();
+    return phrases;
+}
+
+} // namespace
+
+QString PasswordCipher::frasePase()
+{
+    return candidatePassPhrases().constFirst();
 }
 
 QString PasswordCipher::fCifrar(const QString &password)
@@ -159,27 +176,34 @@ bool PasswordCipher::fDescifrar(const QString &cipherTextBase64, QString &passwo
     const QByteArray nonce = data.mid(1 + kSaltSize + 4, kNonceSize);
     const QByteArray cipherText = data.mid(kHeaderSize, data.size() - kHeaderSize - kTagSize);
     QByteArray tag = data.right(kTagSize);
-    if (count == 0 || count > kMaxIterations)
+    // Only the count this program writes: deriving a key is slow on purpose, and a forged
+    // entry asking for many more rounds would stall every showing of the login dialog.
+    if (count != quint32(iterations))
         return false;
 
-    const QByteArray key = deriveKey(frasePase().toUtf8(), salt, count);
-    if (key.isEmpty())
-        return false;
+    const QStringList phrases = candidatePassPhrases();
+    for (const QString &phrase : phrases) {
+        const QByteArray key = deriveKey(phrase.toUtf8(), salt, count);
+        if (key.isEmpty())
+            return false;
 
-    QByteArray plain(cipherText.size(), Qt::Uninitialized);
-    CipherContext ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-    int length = 0;
-    int finalLength = 0;
-    const bool ok = ctx
-        && EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
-        && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1
-        && EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, bytes(key), bytes(nonce)) == 1
-        && EVP_DecryptUpdate(ctx.get(), nullptr, &length, bytes(header), int(header.size())) == 1
-        && EVP_DecryptUpdate(ctx.get(), bytes(plain), &length, bytes(cipherText), int(cipherText.size())) == 1
-        && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, tag.data()) == 1
-        && EVP_DecryptFinal_ex(ctx.get(), bytes(plain) + length, &finalLength) == 1;
-    if (ok)
-        password = QString::fromUtf8(plain.constData(), length + finalLength);
-    wipe(plain);
-    return ok;
+        QByteArray plain(cipherText.size(), Qt::Uninitialized);
+        CipherContext ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+        int length = 0;
+        int finalLength = 0;
+        const bool ok = ctx
+            && EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
+            && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1
+            && EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, bytes(key), bytes(nonce)) == 1
+            && EVP_DecryptUpdate(ctx.get(), nullptr, &length, bytes(header), int(header.size())) == 1
+            && EVP_DecryptUpdate(ctx.get(), bytes(plain), &length, bytes(cipherText), int(cipherText.size())) == 1
+            && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, tag.data()) == 1
+            && EVP_DecryptFinal_ex(ctx.get(), bytes(plain) + length, &finalLength) == 1;
+        if (ok)
+            password = QString::fromUtf8(plain.constData(), length + finalLength);
+        wipe(plain);
+        if (ok)
+            return true;
+    }
+    return false;
 }

@@ -10,8 +10,10 @@
 // that was altered, or enciphered under another pass phrase, fails to decipher instead of
 // giving a wrong password.
 //
-// The pass phrase is "qimbe417" unless the environment variable BRENLO_SESSION_PASSPHRASE
-// or the text value "fraseClave" of the sessions' store says otherwise.
+// The pass phrase is the environment variable BRENLO_SESSION_PASSPHRASE when it is set;
+// otherwise the one the OS keychain keeps (see KeychainPassPhrase); without a keychain the
+// text value "fraseClave" of the sessions' store, else "qimbe417". Texts enciphered under
+// the fallback still decipher once the keychain holds a pass phrase.
 class PasswordCipher {
 public:
     // Base64 text; empty for an empty password or when the cipher fails.

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -105,8 +107,17 @@ bool isStringValue(const QVariant &value)
 // reached the disk (or the registry).
 QSettings::Status writeValue(QSettings &settings, const QString &name, const QString &value)
 {
+    // A new file is made private before anything is written to it; the store's writes
+    // replace the file and keep the permissions of the one they replace.
+    if (!settings.fileName().isEmpty() && !QFileInfo::exists(settings.fileName())) {
+        QFile file(settings.fileName());
+        if (file.open(QIODevice::WriteOnly))
+            file.close();
+    }
+    SessionStore::restrictAccess(settings);
     settings.setValue(name, value);
     settings.sync();
+    SessionStore::restrictAccess(settings);
     return settings.status();
 }
 
@@ -184,4 +195,16 @@ void RegistroGuardarClave(const QString &key, const QString &name, const QString
         qDebug().noquote() << QStringLiteral("Error guardando clave \"%1\" en \"%2\": %3")
                                   .arg(name, key, statusText(status));
     }
+}
+
+QString SessionStore::savedSessions()
+{
+    return RegistroLeerClave(sessionsKey(), sessionsValueName(), emptySessions());
+}
+
+void SessionStore::restrictAccess(const QSettings &settings)
+{
+    const QString file = settings.fileName();
+    if (!file.isEmpty() && QFileInfo::exists(file))
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }

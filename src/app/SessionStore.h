@@ -34,4 +34,9 @@ public:
     static QString sessionsKey();
     static QString sessionsValueName() { return QStringLiteral("jsonSesion"); }
     static QString emptySessions() { return QStringLiteral("[{}]"); }
+
+    // The saved logins' text as it is now ("[{}]" when nothing is saved).
+    static QString savedSessions();
+    // Restricts the store's file to its owner: it holds enciphered passwords.
+    static void restrictAccess(const QSettings &settings);
 };

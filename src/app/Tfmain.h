@@ -56,8 +56,7 @@ public:
     ~Tfmain() override;
 
     // ---- ribbon and commands. The commands of `ac1` are switched on and off together by
-    // their tags; a command whose window the program does not have yet is shown disabled
-    // and is not in `ac1`.
+    // their tags; a command without a handler is shown disabled and is not in `ac1`.
     TRibbon *Ribbon1 = nullptr;
     QActionGroup *ac1 = nullptr;
     QLabel *lblversion = nullptr;
@@ -129,8 +128,8 @@ public:
     QMenu *PopupMenu1 = nullptr;              // the tables grid's context menu
     QTimer *TimerShowFields = nullptr;        // the columns follow the tables list after it
 
-    // The lists' commands (not switched by tags: they stay enabled). A command whose window
-    // the program does not have yet is shown disabled.
+    // The lists' commands (not switched by tags: they stay enabled). A command without a
+    // handler is shown disabled.
     QAction *nueva_tabla = nullptr;
     QAction *estructura_tabla = nullptr;
     QAction *actualizar_tablas = nullptr;
@@ -193,8 +192,17 @@ public:
 
     // "Conectar con servidor (Ctrl+A)": the login dialog, then the connection.
     void pConectar();
-    // "Cerrar BD": closes every child window and shows the database list again.
+    // "Cerrar BD": closes every child window and shows the database list again; with no
+    // database open it changes nothing.
     void pCerrarBaseDeDatos();
+    // "Reconectar": checks the session; when the server dropped it, connects again with
+    // the same server, user and default database and reloads the lists. Tells the user
+    // which of the two it found.
+    void pReconectar();
+    // Runs a reload of the lists. When it fails because the session was lost, the session
+    // is opened again, the lists are reloaded, the user is told once, and the reload runs
+    // once more; any other failure reaches the caller.
+    void pRefrescar(const std::function<void()> &carga);
 
     // ---- the lists. Statements that fail raise db::DbError to the caller.
     // Opens the database selected in GBases; an error is shown and leaves the page as it was.
@@ -281,6 +289,11 @@ private:
     void pMosaico(Qt::Orientation orientation);
     // The index of the tab of the window with identifier `tag`, -1 when it has none.
     int fIndiceTab(int tag) const;
+    // Reconnects a session the server dropped, reloads the lists and tells the user once.
+    // False when the session was alive (or never opened).
+    bool fRecuperarConexion();
+    // Opens again, as they were, the lists a lost session closed.
+    void pRestaurarListas();
 
     Td *FDatosEnlazados = nullptr;
 };

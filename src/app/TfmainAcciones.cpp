@@ -54,7 +54,7 @@ QAction *Tfmain::fNuevaAccion(const char *name, const QString &caption, int tag,
                 [handler = std::move(handler)] { pEjecutarSeguro(handler); });
         ac1->addAction(accion);
     } else {
-        // Its window is not part of the program yet: shown, but never switched on.
+        // A command without a handler is shown, but never switched on.
         accion->setEnabled(false);
     }
     return accion;
@@ -70,8 +70,9 @@ void Tfmain::pCrearAcciones()
 
     ac2conectar = fNuevaAccion("ac2conectar", QStringLiteral("Conectar con servidor (Ctrl+A)"), 1,
                                QKeySequence(Qt::CTRL | Qt::Key_A), [this] { pConectar(); });
-    acReconectar = fNuevaAccion("acReconectar", QStringLiteral("Reconectar"), 0,
-                                QKeySequence(Qt::CTRL | Qt::Key_R), [] { d().pReconectar(); });
+    // Tag 98: switched on by a login and kept on while a database is opened or closed.
+    acReconectar = fNuevaAccion("acReconectar", QStringLiteral("Reconectar"), 98,
+                                QKeySequence(Qt::CTRL | Qt::Key_R), [this] { pReconectar(); });
     ac3salir = fNuevaAccion("ac3salir", QStringLiteral("Salir (Ctrl+Q)"), 99,
                             QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
     acSalirBaseDeDatos = fNuevaAccion("acSalirBaseDeDatos", QStringLiteral("Cerrar BD"), 99,

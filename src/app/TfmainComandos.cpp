@@ -72,7 +72,7 @@ QAction *Tfmain::fAccionLista(const char *name, const QString &caption, const QS
         connect(accion, &QAction::triggered, this,
                 [handler = std::move(handler)] { pEjecutarSeguro(handler); });
     } else {
-        // Its window is not part of the program yet: shown, but never switched on.
+        // A command without a handler is shown, but never switched on.
         accion->setEnabled(false);
     }
     return accion;
@@ -87,9 +87,11 @@ void Tfmain::pCrearAccionesListas()
                                       [this] { pAbrirBaseDeDatos(); });
     acActualizarBases = fAccionLista("acActualizarBases", QStringLiteral("Actualizar"),
                                      QStringLiteral("Actualizar"), fIconoEstandar(QStyle::SP_BrowserReload),
-                                     [] {
-                                         d().qdatabase.close();
-                                         d().qdatabase.open();
+                                     [this] {
+                                         pRefrescar([] {
+                                             d().qdatabase.close();
+                                             d().qdatabase.open();
+                                         });
                                      });
     acCrearBaseDeDatos = fAccionLista("acCrearBaseDeDatos", QStringLiteral("Crear nueva base de datos"),
                                       QStringLiteral("Crear nueva base de datos"), fIconoTexto("+", kVerde),
@@ -110,7 +112,8 @@ void Tfmain::pCrearAccionesListas()
                                     fIconoEstandar(QStyle::SP_FileDialogDetailedView), {});
     actualizar_tablas = fAccionLista("actualizar_tablas", QStringLiteral("Actualizar"),
                                      QStringLiteral("Actualizar lista de tablas"),
-                                     fIconoEstandar(QStyle::SP_BrowserReload), [this] { pCargarBaseDeDatos(); });
+                                     fIconoEstandar(QStyle::SP_BrowserReload),
+                                     [this] { pRefrescar([this] { pCargarBaseDeDatos(); }); });
     eliminar_tabla = fAccionLista("eliminar_tabla", QStringLiteral("Eliminar tabla"), QStringLiteral("Eliminar tabla"),
                                   fIconoTexto(QStringLiteral("\u2716"), kRojo), [this] { pEliminarTabla(); });
     renombrar_tabla = fAccionLista("renombrar_tabla", QStringLiteral("Renombrar tabla"),
@@ -132,8 +135,7 @@ void Tfmain::pCrearAccionesListas()
     acSQLInsert = fAccionLista("acSQLInsert", QStringLiteral("INSERT"), QStringLiteral("SQL INSERT - Seleccionados"),
                                fIconoTexto("I", kVerde), [this] { pSQLInsert(); });
 
-    // Procedures, functions, triggers and events: their editors come later; the drops and
-    // reloads work now.
+    // Procedures, functions, triggers and events.
     acADDST = fAccionLista("acADDST", QStringLiteral("Crear procedimiento"), QStringLiteral("CREAR PROCEDIMIENTO"),
                            fIconoTexto("+", kVerde), {});
     acEDITST = fAccionLista("acEDITST", QStringLiteral("Modificar procedimiento"),
@@ -145,7 +147,7 @@ void Tfmain::pCrearAccionesListas()
                            [this] { pEliminarProcedimiento(); });
     acRefrescarST = fAccionLista("acRefrescarST", QStringLiteral("REFRESAR PROCEDIMIENTOS"),
                                  QStringLiteral("REFRESAR PROCEDIMIENTOS"), fIconoEstandar(QStyle::SP_BrowserReload),
-                                 [this] { pCargarProcedimientos(); });
+                                 [this] { pRefrescar([this] { pCargarProcedimientos(); }); });
     acOrdenarST = fAccionLista("acOrdenarST", QStringLiteral("Ordenar por modificados"),
                                QStringLiteral("ORDERNAR POR MODIFICADOS"), fIconoTexto("\u2193", kGris), {});
     acQuitarOrdenST = fAccionLista("acQuitarOrdenST", QStringLiteral("Quitar orden"), QStringLiteral("QUITAR ORDEN"),
@@ -159,7 +161,7 @@ void Tfmain::pCrearAccionesListas()
                            fIconoTexto(QStringLiteral("\u2716"), kRojo), [this] { pEliminarFuncion(); });
     acRefresarFT = fAccionLista("acRefresarFT", QStringLiteral("Recargar funciones"),
                                 QStringLiteral("RECARGAR FUNCIONES"), fIconoEstandar(QStyle::SP_BrowserReload),
-                                [this] { pCargarFunciones(); });
+                                [this] { pRefrescar([this] { pCargarFunciones(); }); });
 
     acADDTG = fAccionLista("acADDTG", QStringLiteral("Crear trigger"), QStringLiteral("CREAR TRIGGER"),
                            fIconoTexto("+", kVerde), {});
@@ -169,7 +171,7 @@ void Tfmain::pCrearAccionesListas()
                            fIconoTexto(QStringLiteral("\u2716"), kRojo), [this] { pEliminarTrigger(); });
     acRefrescarTG = fAccionLista("acRefrescarTG", QStringLiteral("Recargar triggers"),
                                  QStringLiteral("RECARGAR TRIGGERS"), fIconoEstandar(QStyle::SP_BrowserReload),
-                                 [this] { pCargarTriggers(); });
+                                 [this] { pRefrescar([this] { pCargarTriggers(); }); });
 
     acADDEV = fAccionLista("acADDEV", QStringLiteral("Crear evento"), QStringLiteral("CREAR EVENTO"),
                            fIconoTexto("+", kVerde), {});
@@ -179,7 +181,11 @@ void Tfmain::pCrearAccionesListas()
                            fIconoTexto(QStringLiteral("\u2716"), kRojo), [this] { pEliminarEvento(); });
     acRECARGAREV = fAccionLista("acRECARGAREV", QStringLiteral("Recargar eventos"),
                                 QStringLiteral("RECARGAR EVENTOS"), fIconoEstandar(QStyle::SP_BrowserReload),
-                                [this] { pOrdenarEventos(QStringLiteral("ASC"), QStringLiteral("EVENT_NAME")); });
+                                [this] {
+                                    pRefrescar([this] {
+                                        pOrdenarEventos(QStringLiteral("ASC"), QStringLiteral("EVENT_NAME"));
+                                    });
+                                });
 }
 
 // ---------------------------------------------------------------- databases
@@ -294,6 +300,8 @@ void Tfmain::pRenombrarTabla()
 void Tfmain::pEliminarTabla()
 {
     const QString nombre = fValorActual(d().tablas, QStringLiteral("TABLE_NAME"));
+    if (nombre.isEmpty())
+        throw db::DbError(QStringLiteral("No hay ningun registro seleccionado ..."));
     if (dialogs::fMsgSistema(QStringLiteral("Confirme que desea eliminar la tabla seleccionada.  CUIDADO:  Es definitivo"),
                              dialogs::mbOkCancel)
         != dialogs::mrOk)
@@ -384,6 +392,9 @@ void Tfmain::pSQLUpdate()
 void Tfmain::pEliminarObjeto(const QString &confirmacion, const QString &sqlDrop, const QString &nombre,
                              const std::function<void()> &recargar)
 {
+    // An empty list has no current name: a drop would name nothing.
+    if (nombre.isEmpty())
+        throw db::DbError(QStringLiteral("No hay ningun registro seleccionado ..."));
     if (dialogs::fMsgPregunta(confirmacion + nombre, QString()) != dialogs::mrOk)
         return;
     if (!oORM)

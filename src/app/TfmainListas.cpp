@@ -299,11 +299,13 @@ QWidget *Tfmain::fCrearPaginaObjetos()
     // Title clicks order the lists; the databases, columns and triggers lists have none.
     for (grid::tDBGrid7 *g : {gTablas, gProcs, gFunc, gEventos}) {
         connect(g->horizontalHeader(), &QHeaderView::sectionClicked, this,
-                [this, g](int columna) { pEjecutarSeguro([this, g, columna] { pTituloClic(g, columna); }); });
+                [this, g](int columna) {
+                    pEjecutarSeguro([this, g, columna] { pRefrescar([this, g, columna] { pTituloClic(g, columna); }); });
+                });
     }
 
-    // Enter and double-click. The table window and the editors are not part of the program
-    // yet: the tables list only notes the table picked; the others do nothing.
+    // Enter and double-click: the tables list notes the table picked; the other lists have
+    // no window to open from here.
     auto *eventosTablas = new TListaEventos(gTablas);
     eventosTablas->alEnter = [this] { d().stablasel = fValorActual(d().tablas, QStringLiteral("TABLE_NAME")); };
     eventosTablas->alDobleClic = eventosTablas->alEnter;
@@ -412,7 +414,7 @@ void Tfmain::pCargarBaseDeDatos()
 
     datos.cx.disconnect();
     datos.cx.setDatabase(BaseDatos);
-    datos.cx.connect();
+    datos.sesion.open();
 
     datos.stablasel.clear();
     datos.qdatabase.close();
@@ -477,7 +479,8 @@ void Tfmain::pMostrarCampos()
     if (!datos.tablas.isActive() || datos.tablas.currentRow() < 0
         || datos.tablas.state() != db::DataSetState::Browse)
         return;
-    datos.pReconectar();
+    // A session the server dropped is opened again (with the lists) before the columns load.
+    fRecuperarConexion();
     datos.campos.close();
     datos.campos.setSql(QStringLiteral("SHOW fields from ")
                         + db::fNombreSQL(fValorActual(datos.tablas, QStringLiteral("TABLE_NAME"))));

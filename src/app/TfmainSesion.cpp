@@ -2,6 +2,7 @@
 #include "Tfmain.h"
 #include "forms/Tamdi.h"
 #include "forms/Td.h"
+#include "SessionStore.h"
 #include "tMsgPassword.h"
 
 #include "db/DbError.h"
@@ -40,6 +41,9 @@ private:
 
 void Tfmain::pConectar()
 {
+    // What was saved before the dialog saves this login: a password that fails to connect
+    // must not replace the one saved for the same login.
+    const QString guardadas = SessionStore::savedSessions();
     QStringList lista;
     if (!fIngresoSesion(lista, false, true))
         return;
@@ -62,7 +66,7 @@ void Tfmain::pConectar()
         datos.cx.setPort(puerto);
         datos.cx.setUserName(usuario);
         datos.cx.setPassword(fValorLista(lista, QStringLiteral("PASSWORD")));
-        datos.cx.open();
+        datos.sesion.open();
 
         datos.qdatabase.open();
         listas->show();
@@ -85,6 +89,8 @@ void Tfmain::pConectar()
         oORM = std::make_unique<sqlgen::TORM>(&datos.cx);
     } catch (const db::DbError &e) {
         cursor.restore();
+        if (!datos.cx.isConnected())
+            pConservarPasswordGuardado(guardadas);
         // The reason the server or the client library gave follows the fixed text.
         dialogs::fMsgSistema(QStringLiteral("No se pudo conectar, quizá algunos de los parámetros "
                                             "de ingreso están equivocados ...")
@@ -95,6 +101,10 @@ void Tfmain::pConectar()
 
 void Tfmain::pCerrarBaseDeDatos()
 {
+    // Before a login, or with the databases page shown, there is no database to close: the
+    // commands stay as they are (switching them would leave "Conectar" off for good).
+    const bool habiaBase = listas->currentWidget() == pag2;
+
     // The first child window, as many times as there were windows.
     const qsizetype abiertas = fVentanasHijas().size();
     for (qsizetype i = 0; i < abiertas; ++i) {
@@ -117,5 +127,57 @@ void Tfmain::pCerrarBaseDeDatos()
     listas->setCurrentWidget(pag1);
     GBases->setFocus();
     setWindowTitle(QStringLiteral("Brenlo Mysql - ") + datos.cx.server());
-    pHabilitarAccionesPorTag(ac1, QStringLiteral(" 0  1  "), false);
+    if (habiaBase)
+        pHabilitarAccionesPorTag(ac1, QStringLiteral(" 0  1  "), false);
+}
+
+void Tfmain::pReconectar()
+{
+    CursorEspera cursor;
+    if (fRecuperarConexion())
+        return;
+    cursor.restore();
+    if (d().cx.isConnected())
+        dialogs::fMsgSistema(QStringLiteral("La conexión con el servidor está activa"), dialogs::mbOk);
+}
+
+void Tfmain::pRefrescar(const std::function<void()> &carga)
+{
+    try {
+        carga();
+        return;
+    } catch (const db::DbError &) {
+        // A statement the server refused leaves the session as it was; only a lost session
+        // (the connection has closed itself) is recovered here.
+        if (d().cx.isConnected())
+            throw;
+    }
+    fRecuperarConexion();
+    carga();
+}
+
+bool Tfmain::fRecuperarConexion()
+{
+    if (!d().pReconectar())
+        return false;
+    pRestaurarListas();
+    dialogs::fMsgSistema(QStringLiteral("Se perdió la conexión con el servidor; se volvió a conectar."),
+                         dialogs::mbOk);
+    return true;
+}
+
+void Tfmain::pRestaurarListas()
+{
+    Td &datos = d();
+    if (!Panel1->isVisibleTo(this))
+        return;
+    // The lost session closed every result set bound to it; each is opened again with its
+    // own text and parameters, so orders and filters stay as the user left them.
+    datos.qdatabase.open();
+    if (listas->currentWidget() != pag2)
+        return;
+    for (db::Query *q : {&datos.tablas, &datos.proc, &datos.func, &datos.eventos, &datos.trig}) {
+        if (!q->sql().isEmpty())
+            q->open();
+    }
 }

@@ -451,6 +451,32 @@ bool fIngresoSesion(QStringList &lista, bool colocarBaseDeDatos, bool usePasswor
     return true;
 }
 
+void pConservarPasswordGuardado(const QString &textoAnterior)
+{
+    const auto leer = [](const QString &texto) {
+        QList<Sesion> sesiones;
+        const QJsonArray arreglo = QJsonDocument::fromJson(texto.toUtf8()).array();
+        for (const QJsonValue &valor : arreglo)
+            sesiones << fLeerSesion(valor.toObject());
+        return sesiones;
+    };
+    QList<Sesion> sesiones = leer(SessionStore::savedSessions());
+    if (sesiones.isEmpty())
+        return;
+    Sesion &actual = sesiones.first();
+    const QList<Sesion> anteriores = leer(textoAnterior);
+    for (const Sesion &s : anteriores) {
+        if (!s.mismoIngreso(actual) || s.password.isEmpty())
+            continue;
+        if (s.password == actual.password)
+            return;
+        actual.password = s.password;
+        RegistroGuardarClave(SessionStore::sessionsKey(), SessionStore::sessionsValueName(),
+                             fTextoSesiones(sesiones));
+        return;
+    }
+}
+
 QString fValorLista(const QStringList &lista, const QString &nombre)
 {
     const QString prefijo = nombre + QLatin1Char('=');

@@ -88,5 +88,10 @@ private:
 // has been saved.
 bool fIngresoSesion(QStringList &lista, bool colocarBaseDeDatos, bool usePassword);
 
+// After a login that failed to connect. The login stays saved at the head of the list, but
+// when `textoAnterior` (the saved logins before it was saved) held the same login with a
+// password, that password takes the place of the one that failed.
+void pConservarPasswordGuardado(const QString &textoAnterior);
+
 // The value of "NAME=value" in a list of such lines, empty when the name is missing.
 QString fValorLista(const QStringList &lista, const QString &nombre);

@@ -27,7 +27,7 @@ Td &d()
 }
 
 Td::Td()
-    : qdatabase(&cx), tablas(&cx), campos(&cx), trig(&cx), indices(&cx), qestruc(&cx),
+    : cx(sesion.connection()), qdatabase(&cx), tablas(&cx), campos(&cx), trig(&cx), indices(&cx), qestruc(&cx),
       proc(&cx), func(&cx), eventos(&cx),
       dsqdatabase(&qdatabase), dstablas(&tablas), dscampos(&campos), dstrig(&trig),
       dsindices(&indices), dsqestruc(&qestruc), dsproc(&proc), dsfunc(&func),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Session.h"
 #include "TTexto.h"
 
 #include "db/Connection.h"
@@ -29,7 +30,9 @@ public:
     Td &operator=(const Td &) = delete;
 
     // Declared first so that it outlives every query bound to it.
-    db::Connection cx;
+    Session sesion;
+    // The session's connection, the one every window works on.
+    db::Connection &cx;
 
     db::Query qdatabase;
     db::Query tablas;
@@ -70,9 +73,10 @@ public:
     // through the identifier quoter.
     void pAbrirIndices(const QString &tabla);
 
-    // Called before the connection is used after a pause. The client library reports a
-    // lost session as an error on the next statement, so there is nothing to do here.
-    void pReconectar() {}
+    // Called before the connection is used after a pause: when the server dropped the
+    // session, connects again with the same server, user and default database. True when
+    // it had to reconnect (the result sets bound to the connection are then closed).
+    bool pReconectar() { return sesion.reconnect(); }
 
     // The columns of the server's table list the tables grid is meant to show; newer
     // servers add more (MariaDB: MAX_INDEX_LENGTH, TEMPORARY).

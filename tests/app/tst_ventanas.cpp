@@ -514,11 +514,12 @@ void TstVentanas::cuatroPuntos_data()
     QTest::addColumn<bool>("flag");
     QTest::addColumn<QStringList>("activas");
 
-    const QStringList salir = {"ac1salir_base", "ac3salir", "acSalirBaseDeDatos"};
+    // "Reconectar" (tag 98) comes on with the login and stays on.
+    const QStringList salir = {"ac1salir_base", "ac3salir", "acReconectar", "acSalirBaseDeDatos"};
     QTest::newRow("mostrada") << " 1   99 " << true
                               << QStringList({"ac2conectar", "ac3salir", "acSalirBaseDeDatos"});
     QTest::newRow("conectado") << " 99  98 " << true << salir;
-    // Commands whose windows the program does not have yet stay off.
+    // Commands without a handler stay off.
     QTest::newRow("base abierta") << " 0  99 98 " << true
                                   << QStringList({"ac1salir_base", "ac3salir", "acCascada",
                                                   "acHorizontal", "acReconectar", "acSalirBaseDeDatos",
@@ -542,6 +543,9 @@ void TstVentanas::cerrarBaseDeDatos()
     abrir(QStringLiteral("B"));
     datos->stablasel = QStringLiteral("clientes");
     datos->cx.setServer(QStringLiteral("servidor.ejemplo"));
+    // As after opening a database.
+    principal->listas->setCurrentWidget(principal->pag2);
+    Tfmain::pHabilitarAccionesPorTag(principal->ac1, QStringLiteral(" 0  99 98 "), true);
     principal->pCerrarBaseDeDatos();
     QCoreApplication::processEvents();
     QCOMPARE(principal->fVentanasHijas().size(), 0);
@@ -549,7 +553,7 @@ void TstVentanas::cerrarBaseDeDatos()
     QVERIFY(datos->stablasel.isEmpty());
     QCOMPARE(principal->listas->currentWidget(), principal->pag1);
     QCOMPARE(principal->windowTitle(), QStringLiteral("Brenlo Mysql - servidor.ejemplo"));
-    QCOMPARE(activas(), QStringList({"ac1salir_base", "ac3salir", "acSalirBaseDeDatos"}));
+    QCOMPARE(activas(), QStringList({"ac1salir_base", "ac3salir", "acReconectar", "acSalirBaseDeDatos"}));
     Tfmain::pHabilitarAccionesPorTag(principal->ac1, QStringLiteral(" 1   99 "), true);
     principal->setWindowTitle(QStringLiteral("Brenlo Mysql"));
 }
