@@ -41,6 +41,7 @@ public:
                                                      const std::vector<Column> &columns,
                                                      bool caseInsensitive);
 
+    // Keeps no state between calls, so several threads may test records at once.
     virtual bool matches(const RowStore &store, RowStore::Record record) const = 0;
 
     // A field name as the language writes it: bare when it reads as one name, otherwise
