@@ -34,6 +34,14 @@ SqlEditor::SqlEditor(QWidget *parent)
 {
 }
 
+QString SqlEditor::wholeText() const
+{
+    const auto length = SendScintilla(SCI_GETLENGTH);
+    const auto *data = static_cast<const char *>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    const QByteArrayView bytes(data, qsizetype(length));
+    return isUtf8() ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+}
+
 void SqlEditor::keyReleaseEvent(QKeyEvent *event)
 {
     QsciScintilla::keyReleaseEvent(event);

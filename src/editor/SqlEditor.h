@@ -15,6 +15,10 @@ class SqlEditor : public QsciScintilla {
 public:
     explicit SqlEditor(QWidget *parent = nullptr);
 
+    // The whole text, decoded straight from the document's buffer: text() copies a long
+    // document once more and measures it before decoding.
+    QString wholeText() const;
+
     // The menu a right click opens instead of the editor's own.
     void setPopupMenu(QMenu *menu) { m_popup = menu; }
 

@@ -247,6 +247,8 @@ private:
     void pMostrarPlantillas();
     void pInsertarPlantilla(const QString &item);
     void pCaracterEscrito(int character);
+    void pMayusculaAlEscribir();
+    qsizetype fInicioSinTextoAbierto(qsizetype position) const;
 
     // runs (TaMdiEdicionEjecucion.cpp)
     void pConectarEjecucion();

@@ -171,7 +171,7 @@ void TaMdiEdicion::pConectarAcciones()
             [this](int, const QString &item) { pInsertarPlantilla(item); });
     connect(m1, &QsciScintilla::textChanged, this, [this] {
         // The scan waits for a pause in typing and reads the text only then.
-        m_paramPanel->pProgramarEscaneo([this] { return m1->hasSelectedText() ? m1->selectedText() : m1->text(); });
+        m_paramPanel->pProgramarEscaneo([this] { return m1->hasSelectedText() ? m1->selectedText() : m1->wholeText(); });
         if (!m_timerRecuperacion->isActive())
             m_timerRecuperacion->start(4000);
     });

@@ -1,8 +1,5 @@
 #include "TaMdiEdicion.h"
 
-#include "EditorKeywords.h"
-#include "KeywordCase.h"
-#include "KeywordSet.h"
 #include "ObjectNames.h"
 #include "RecoveryStore.h"
 #include "SqlEditor.h"
@@ -44,12 +41,6 @@ QString decodeFile(const QByteArray &bytes)
     if (utf8.hasError())
         return QString::fromLatin1(bytes);
     return text;
-}
-
-const KeywordSet &tablaDePalabrasClave()
-{
-    static const KeywordSet tabla(palabrasClave());
-    return tabla;
 }
 
 } // namespace
@@ -151,7 +142,7 @@ void TaMdiEdicion::pTeclaSoltada(int key)
         int index = 0;
         m1->getCursorPosition(&line, &index);
         if (index > 0)
-            upperCaseTypedKeyword(m1, tablaDePalabrasClave());
+            pMayusculaAlEscribir();
     }
     setTextoPanel(0, QStringLiteral("Grabando archivo si existe ..."));
     TimerSave->start(5000);
@@ -212,7 +203,7 @@ void TaMdiEdicion::pGuardarRecuperacion()
     entry.kind = tipoVentana();
     entry.caption = windowTitle();
     entry.time = QDateTime::currentDateTime();
-    entry.text = m1->text();
+    entry.text = m1->wholeText();
     entry.fileName = FileName;
     RecoveryStore::instance().save(entry);
 }

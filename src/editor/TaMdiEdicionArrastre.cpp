@@ -1,6 +1,10 @@
 #include "TaMdiEdicion.h"
 
 #include "CompletionTemplates.h"
+#include "EditorKeywords.h"
+#include "EditorLexers.h"
+#include "KeywordCase.h"
+#include "KeywordSet.h"
 #include "ScintillaText.h"
 #include "SqlEditor.h"
 #include "VariableTools.h"
@@ -16,6 +20,12 @@ namespace editor {
 namespace {
 
 constexpr int listaPlantillas = 1;   // the id of the completion list among user lists
+
+const KeywordSet &tablaDePalabrasClave()
+{
+    static const KeywordSet tabla(palabrasClave());
+    return tabla;
+}
 
 } // namespace
 
@@ -88,6 +98,57 @@ void TaMdiEdicion::pCaracterEscrito(int character)
 {
     if (character == '#' || character == '3' || character == '2')
         m_timerPlantillas->start();
+}
+
+// ---- keywords upper-cased while typing
+
+// Where the text before `position` can be read from without missing an open string,
+// comment or quoted name: the start of the nearest line that the SQL highlighter begins
+// outside of them (0 under other highlighters, or when none is near). A blank typed deep
+// into a long script then looks at a few lines rather than at everything above it.
+qsizetype TaMdiEdicion::fInicioSinTextoAbierto(qsizetype position) const
+{
+    if (!qobject_cast<MySqlLexer *>(m1->lexer()))
+        return 0;
+    const long linea = m1->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
+    // Styles are brought up to date first; after a keystroke that is the caret line only.
+    m1->SendScintilla(QsciScintillaBase::SCI_COLOURISE,
+                      static_cast<unsigned long>(m1->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED)),
+                      long(position));
+    for (long l = linea, vistas = 0; l > 0 && vistas < 2000; --l, ++vistas) {
+        const long inicio = m1->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(l));
+        const int estilo = int(m1->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(inicio - 1)));
+        // A line comment ends with its line; every other style open at a line break goes on.
+        if (estilo == QsciLexerSQL::Default || estilo == QsciLexerSQL::CommentLine
+            || estilo == QsciLexerSQL::CommentLineHash)
+            return inicio;
+    }
+    return 0;
+}
+
+void TaMdiEdicion::pMayusculaAlEscribir()
+{
+    const qsizetype caret = scintilla::caretPosition(m1);
+    const qsizetype base = fInicioSinTextoAbierto(caret);
+    const QString antes = m1->text(int(base), int(caret));
+    if (antes.isEmpty())
+        return;
+    // The blank just typed may follow a surrogate pair: both halves are stepped over.
+    qsizetype fin = antes.size() - 1;
+    if (fin > 0 && antes.at(fin).isLowSurrogate())
+        --fin;
+    const qsizetype inicio = typedKeywordStart(antes, fin, tablaDePalabrasClave());
+    if (inicio < 0)
+        return;
+    const QStringView palabra = QStringView(antes).mid(inicio, fin - inicio);
+    const QString mayusculas = palabra.toString().toUpper();
+    if (mayusculas == palabra)
+        return;
+    const qsizetype bytesPalabra = scintilla::byteLength(m1, palabra);
+    const qsizetype desde = base + scintilla::byteLength(m1, QStringView(antes).left(inicio));
+    const qsizetype escritos = scintilla::replaceRange(m1, desde, bytesPalabra, mayusculas);
+    const qsizetype nuevoCaret = caret + escritos - bytesPalabra;
+    scintilla::selectRange(m1, nuevoCaret, nuevoCaret);
 }
 
 } // namespace editor
