@@ -1,0 +1,169 @@
+// The SQL editor window on a 50 MB script: the time to load the file into the editor, then
+// the latency from one keystroke until the editor has painted it, while every keystroke
+// re-arms the parameter scan (which must stay off the keystroke's path).
+#include "editor/ParamPanel.h"
+#include "editor/SqlEditor.h"
+#include "editor/TaMdiEdicion.h"
+#include "forms/Td.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr qint64 TamanoArchivo = 50LL * 1024 * 1024;
+constexpr int Pulsaciones = 41;
+
+double ms(const QElapsedTimer &t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// Counts the paints of the editor's text area: a measure ends when it has painted.
+class ContadorDePintadas : public QObject {
+public:
+    int pintadas = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++pintadas;
+        return false;
+    }
+};
+
+ContadorDePintadas contador;
+
+bool esperarPintada(int antes)
+{
+    QElapsedTimer limite;
+    limite.start();
+    while (contador.pintadas == antes && limite.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return contador.pintadas != antes;
+}
+
+QString escribirScript(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QStringLiteral("no se puede escribir %1").arg(path);
+    QByteArray bloque;
+    for (int i = 0; i < 1000; ++i) {
+        bloque += "INSERT INTO clientes (id, nombre, ciudad, alta) VALUES (" + QByteArray::number(i)
+            + ", 'cliente " + QByteArray::number(i) + "', :ciudad, NOW()); -- fila " + QByteArray::number(i)
+            + "\n";
+    }
+    qint64 escrito = 0;
+    while (escrito < TamanoArchivo)
+        escrito += file.write(bloque);
+    return QString();
+}
+
+struct Cifras {
+    double mediana;
+    double p90;
+    double maximo;
+};
+
+Cifras resumir(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return {v[v.size() / 2], v[v.size() * 9 / 10], v.back()};
+}
+
+// Types `tecla` `veces` times at the caret; each measure runs from the key press until the
+// editor has painted the change.
+std::vector<double> teclear(QsciScintilla *editor, Qt::Key tecla, int veces)
+{
+    std::vector<double> tiempos;
+    for (int i = 0; i < veces; ++i) {
+        const int antes = contador.pintadas;
+        QElapsedTimer t;
+        t.start();
+        QTest::keyClick(editor, tecla);
+        esperarPintada(antes);
+        tiempos.push_back(ms(t));
+        if (qEnvironmentVariableIsSet("BENCH_DETALLE"))
+            std::printf("  %c %.1f ms\n", tecla == Qt::Key_Space ? '_' : 'a', ms(t));
+        // The next key comes as from a quick typist, not before the loop is idle.
+        QTest::qWait(30);
+    }
+    return tiempos;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Td td;
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("script.sql"));
+    if (const QString error = escribirScript(path); !error.isEmpty()) {
+        std::fprintf(stderr, "error: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("script: %.1f MiB\n", double(QFileInfo(path).size()) / (1024.0 * 1024.0));
+
+    editor::TaMdiEdicion w;
+    w.resize(1000, 700);
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w))
+        return 1;
+    w.m1->viewport()->installEventFilter(&contador);
+
+    QElapsedTimer t;
+    t.start();
+    w.LoadFile(path);
+    const double carga = ms(t);
+    const int antes = contador.pintadas;
+    w.m1->viewport()->update();
+    esperarPintada(antes);
+    std::printf("carga del archivo en el editor: %.0f ms (pintado: %.0f ms)\n", carga, ms(t));
+
+    // In the middle of the text, a letter, then a blank (the keyword check of typing).
+    w.m1->setCursorPosition(w.m1->lines() / 2, 20);
+    w.m1->ensureCursorVisible();
+    QCoreApplication::processEvents();
+
+    const Cifras letra = resumir(teclear(w.m1, Qt::Key_A, Pulsaciones));
+    std::printf("tecla -> pintado (letra): mediana %.1f ms, p90 %.1f ms, max %.1f ms\n",
+                letra.mediana, letra.p90, letra.maximo);
+    const Cifras blanco = resumir(teclear(w.m1, Qt::Key_Space, Pulsaciones));
+    std::printf("tecla -> pintado (blanco): mediana %.1f ms, p90 %.1f ms, max %.1f ms\n",
+                blanco.mediana, blanco.p90, blanco.maximo);
+    std::printf("escaneo de parametros pendiente durante las pulsaciones: %s\n",
+                w.paramPanel()->escaneoPendiente() ? "si" : "no");
+
+    w.pMarcarComoGuardado();
+
+    // The bare editor component with the same text and no window around it: what the
+    // component itself costs per keystroke.
+    if (qEnvironmentVariableIsSet("BENCH_PLANO")) {
+        QsciScintilla plano;
+        plano.setUtf8(true);
+        plano.resize(1000, 700);
+        plano.show();
+        QTest::qWaitForWindowExposed(&plano);
+        plano.viewport()->installEventFilter(&contador);
+        plano.setText(w.m1->wholeText());
+        plano.setCursorPosition(plano.lines() / 2, 20);
+        QCoreApplication::processEvents();
+        const Cifras base = resumir(teclear(&plano, Qt::Key_A, Pulsaciones));
+        std::printf("componente solo, tecla -> pintado: mediana %.1f ms\n", base.mediana);
+    }
+    return 0;
+}
