@@ -167,6 +167,10 @@ public:
     GridOptionsMenu *popUp() const { return FPopUp; }
     // The type-ahead text.
     QString textoBusqueda() const;
+    // The type-ahead and dataset-event timers, so that a test can see what is pending
+    // instead of sleeping past it.
+    const GridTypeAhead *busqueda() const { return m_busqueda.get(); }
+    const GridDataSetHooks *eventosDataSet() const { return m_hooks.get(); }
     // The rectangle the rows are drawn in, in the grid's coordinates.
     QRect areaDatos() const;
 

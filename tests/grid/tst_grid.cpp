@@ -1,9 +1,11 @@
 #include "GridTestTable.h"
 
 #include "grid/DataSetModel.h"
+#include "grid/GridDataSetHooks.h"
 #include "grid/GridCornerButton.h"
 #include "grid/GridOptionsMenu.h"
 #include "grid/GridPrompts.h"
+#include "grid/GridTypeAhead.h"
 #include "grid/TMyEdit.h"
 #include "grid/tDBGrid7.h"
 
@@ -17,6 +19,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using grid::TcustomDBGrid7;
 using grid::tDBGrid7;
@@ -303,11 +306,19 @@ void TestGrid::typeAheadStartsAgainAfterTwoSeconds()
     f.g.pCrearFiltros();
     const int c = f.q.fieldByName(QStringLiteral("nombre")).index();
     f.g.setSelectedIndex(c);
+    const grid::GridTypeAhead *busqueda = f.g.busqueda();
+    QTimer *pausa = busqueda->FTimerBusquedas;
+    QCOMPARE(pausa->interval(), 2000);
+    QVERIFY(pausa->isSingleShot());
     QTest::keyClicks(&f.g, QStringLiteral("li"));
-    QTest::qWait(1000);
+    QVERIFY(pausa->isActive());
+    // Any key arms the pause again, and until it runs out the text goes on growing.
+    pausa->stop();
     QTest::keyClicks(&f.g, QStringLiteral("b"));
+    QVERIFY(pausa->isActive());
     QCOMPARE(f.g.filtro(c)->text(), QStringLiteral("*lib*"));
-    QTest::qWait(2300);
+    QVERIFY(!busqueda->FTimer->isActive());   // the one-second timer is the locate mode's
+    QTRY_VERIFY_WITH_TIMEOUT(!pausa->isActive(), 30000);
     QVERIFY(f.g.textoBusqueda().isEmpty());
     QTest::keyClicks(&f.g, QStringLiteral("sb"));
     QCOMPARE(f.g.filtro(c)->text(), QStringLiteral("*sb*"));
@@ -329,8 +340,15 @@ void TestGrid::typeAheadWithLocate()
     QCOMPARE(f.g.currentIndex().row(), 4);
     QVERIFY(f.g.filtro(c)->text().isEmpty());
     QVERIFY(!f.q.filtered());
-    // A second without typing empties the text in this mode.
-    QTest::qWait(1300);
+    // A second without typing empties the text in this mode: with the two-second pause
+    // stopped, only the one-second timer can do it.
+    const grid::GridTypeAhead *busqueda = f.g.busqueda();
+    QCOMPARE(busqueda->FTimer->interval(), 1000);
+    QVERIFY(busqueda->FTimer->isSingleShot());
+    QVERIFY(busqueda->FTimer->isActive());
+    busqueda->FTimerBusquedas->stop();
+    QCOMPARE(f.g.textoBusqueda(), QStringLiteral("MOn"));
+    QTRY_VERIFY_WITH_TIMEOUT(!busqueda->FTimer->isActive(), 30000);
     QVERIFY(f.g.textoBusqueda().isEmpty());
 }
 
@@ -579,15 +597,24 @@ void TestGrid::takenOverEventsChainAndCoalesce()
         g.setDataSource(&ds);
         QCoreApplication::processEvents();   // loaded: the events are the grid's now
         QSignalSpy done(&g, &TcustomDBGrid7::eventoDataSetProcesado);
+        const grid::GridDataSetHooks *eventos = g.eventosDataSet();
+        QTimer *afterOpen = eventos->timer(grid::GridDataSetHooks::AfterOpen);
+        QCOMPARE(afterOpen->interval(), 750);
+        QVERIFY(afterOpen->isSingleShot());
         DB_CHECK(q.open());
         DB_CHECK(q.open());
         DB_CHECK(q.open());
         QCOMPARE(opened, 0);
-        QVERIFY(done.wait(2000));
-        QCOMPARE(opened, 1);   // once for the burst, about 750 ms later
+        QVERIFY(afterOpen->isActive());
+        QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 30000);
+        QCOMPARE(opened, 1);   // once for the burst, 750 ms after its last event
         QVERIFY(g.filtrosConstruidos());
         QVERIFY(g.filtro(1));
-        QVERIFY(!done.wait(1000));
+        // No timer of any kind is left running, so nothing more can come of the burst.
+        for (int e = 0; e < grid::GridDataSetHooks::Eventos; ++e)
+            QVERIFY(!eventos->timer(grid::GridDataSetHooks::Evento(e))->isActive());
+        QCoreApplication::processEvents();
+        QCOMPARE(done.size(), 1);
         QCOMPARE(opened, 1);
     }
     // The grid gave the query its own handler back.
