@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QThread>
 #include <QtTest>
 
@@ -123,14 +124,21 @@ void TestWaitForm::cancelStopsRequestAndKeepsSession()
     QElapsedTimer sinceCancel;
     bool modalWhileRunning = false;
     QString elapsedText;
-    QTimer::singleShot(300, [&] {
+    // "Cancelar" is clicked as soon as the form is up, however late a busy machine shows it;
+    // a form that never comes leaves the request to run its 30 seconds and the test fails.
+    QTimer watcher;
+    watcher.setInterval(5);
+    connect(&watcher, &QTimer::timeout, this, [&] {
         tFrmWait *form = tFrmWait::find();
-        QVERIFY(form);
-        modalWhileRunning = form->isVisible() && form->windowModality() == Qt::ApplicationModal;
+        if (!form || !form->isVisible())
+            return;
+        watcher.stop();
+        modalWhileRunning = form->windowModality() == Qt::ApplicationModal;
         elapsedText = form->findChild<QLabel *>(QStringLiteral("elapsed"))->text();
         sinceCancel.start();
         form->findChild<QPushButton *>(QStringLiteral("btnCancelar"))->click();
     });
+    watcher.start();
     StallMeter stalls;
     unsigned errorNumber = 0;
     try {
@@ -194,13 +202,26 @@ void TestWaitForm::outerFormComesBack()
 {
     pMostrarEspera(QStringLiteral("Cargando"));
     tFrmWait *form = tFrmWait::find();
+    // The request lasts until the form has been seen with its prompt (or half a minute).
+    bool promptShown = false;
     bool cancelShown = false;
-    QTimer::singleShot(350, [&] {
-        QCOMPARE(form->prompt(), QStringLiteral(" Leyendo "));
+    QSemaphore seen;
+    QTimer watcher;
+    watcher.setInterval(5);
+    connect(&watcher, &QTimer::timeout, this, [&] {
+        if (form->prompt() != QStringLiteral(" Leyendo "))
+            return;
+        watcher.stop();
+        promptShown = true;
         cancelShown = form->findChild<QPushButton *>(QStringLiteral("btnCancelar"))->isVisible();
+        seen.release();
     });
-    DB_CHECK(pEjecutarConEspera(m_schema.connection(), QStringLiteral("Leyendo"),
-                                [](db::Connection &c) { c.execute(QStringLiteral("SELECT SLEEP(0.6)")); }));
+    watcher.start();
+    DB_CHECK(pEjecutarConEspera(m_schema.connection(), QStringLiteral("Leyendo"), [&seen](db::Connection &c) {
+        seen.tryAcquire(1, 30000);
+        c.execute(QStringLiteral("SELECT 1"));
+    }));
+    QVERIFY(promptShown);
     QVERIFY(cancelShown);
     QCOMPARE(waitForms(), QList<QWidget *>{form});
     QVERIFY(form->isVisible());

@@ -247,7 +247,10 @@ void TestClipboardGenerators::insertsNeedARecord()
     DB_CHECK(grid::pCopiarInserts(m_q.get(), sqlgen::fColumnasDeQuery(*m_q)));
     m_q->close();
     DB_CHECK(grid::pCopiarInserts(m_q.get(), {}));
-    QTest::qWait(50);
+    // A prompt is modal: one asked inside a call is answered and noted before it returns,
+    // and none may be left open or queued behind it.
+    QCoreApplication::processEvents();
+    QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(respuestas.preguntas.isEmpty());
     QCOMPARE(portapapeles(), Anterior);
 }
