@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QActionGroup;
@@ -294,8 +295,12 @@ private:
     bool fRecuperarConexion();
     // Opens again, as they were, the lists a lost session closed.
     void pRestaurarListas();
+    // Opens a list off the GUI thread behind the wait form, or, while pCargarBaseDeDatos
+    // collects its lists, adds it to the one run that reads them all.
+    void pAbrirLista(db::Query &consulta);
 
     Td *FDatosEnlazados = nullptr;
+    std::vector<db::Query *> *m_listasPorAbrir = nullptr;
 };
 
 // The main window created at start; nullptr when there is none.

@@ -9,6 +9,7 @@
 #include "db/SharedOperations.h"
 #include "dialogs/InputHelper.h"
 #include "dialogs/ModalResult.h"
+#include "dialogs/RunWithWait.h"
 #include "dialogs/MsgST.h"
 #include "dialogs/SystemMessage.h"
 #include "grid/tDBGrid7.h"
@@ -87,12 +88,7 @@ void Tfmain::pCrearAccionesListas()
                                       [this] { pAbrirBaseDeDatos(); });
     acActualizarBases = fAccionLista("acActualizarBases", QStringLiteral("Actualizar"),
                                      QStringLiteral("Actualizar"), fIconoEstandar(QStyle::SP_BrowserReload),
-                                     [this] {
-                                         pRefrescar([] {
-                                             d().qdatabase.close();
-                                             d().qdatabase.open();
-                                         });
-                                     });
+                                     [this] { pRefrescar([this] { pAbrirLista(d().qdatabase); }); });
     acCrearBaseDeDatos = fAccionLista("acCrearBaseDeDatos", QStringLiteral("Crear nueva base de datos"),
                                       QStringLiteral("Crear nueva base de datos"), fIconoTexto("+", kVerde),
                                       [this] { pCrearBaseDeDatos(); });
@@ -199,11 +195,10 @@ void Tfmain::pCrearBaseDeDatos()
             return;
         Td &datos = d();
         QString mensaje;
-        if (!db::fEjecutarScript(QStringLiteral("create database ") + db::fNombreSQL(nombre), &datos.cx,
-                                 mensaje))
+        if (!dialogs::fEjecutarScriptConEspera(QStringLiteral("create database ") + db::fNombreSQL(nombre),
+                                               datos.cx, mensaje))
             throw db::DbError(mensaje);
-        datos.qdatabase.close();
-        datos.qdatabase.open();
+        pAbrirLista(datos.qdatabase);
         listas->setCurrentWidget(pag1);
         listas->show();
         Panel1->show();
@@ -233,12 +228,12 @@ void Tfmain::pEliminarBaseDeDatos()
         return;
     // A drop the server refused is shown once, and "Hecho" only follows a drop that happened.
     QString mensaje;
-    if (db::fEjecutarScript(QStringLiteral("drop database ") + db::fNombreSQL(nombre), &datos.cx, mensaje))
+    if (dialogs::fEjecutarScriptConEspera(QStringLiteral("drop database ") + db::fNombreSQL(nombre), datos.cx,
+                                          mensaje))
         dialogs::fMsgSistema(QStringLiteral("Hecho !!!"), dialogs::mbOk);
     else
         db::showError(db::DbError(mensaje));
-    datos.qdatabase.close();
-    datos.qdatabase.open();
+    pAbrirLista(datos.qdatabase);
 }
 
 void Tfmain::pCopiarNombreBaseDeDatos()
@@ -259,9 +254,9 @@ void Tfmain::pCrearTabla()
         nombre = nombre.trimmed();
         nombre.replace(QLatin1Char(' '), QLatin1Char('_'));
         QString mensaje;
-        if (!db::fEjecutarScript(QStringLiteral("CREATE TABLE ") + db::fNombreSQL(nombre)
-                                     + QStringLiteral(" (campo1 varchar(10));"),
-                                 &d().cx, mensaje))
+        if (!dialogs::fEjecutarScriptConEspera(QStringLiteral("CREATE TABLE ") + db::fNombreSQL(nombre)
+                                                   + QStringLiteral(" (campo1 varchar(10));"),
+                                               d().cx, mensaje))
             throw db::DbError(mensaje);
         pCargarBaseDeDatos();
         // The new table's window opens here once the program has the table window.
@@ -289,9 +284,9 @@ void Tfmain::pRenombrarTabla()
         || nuevo == anterior)
         return;
     QString mensaje;
-    if (!db::fEjecutarScript(QStringLiteral("ALTER TABLE ") + db::fNombreSQL(anterior) + QStringLiteral(" RENAME TO ")
-                                 + db::fNombreSQL(nuevo),
-                             &d().cx, mensaje))
+    if (!dialogs::fEjecutarScriptConEspera(QStringLiteral("ALTER TABLE ") + db::fNombreSQL(anterior)
+                                               + QStringLiteral(" RENAME TO ") + db::fNombreSQL(nuevo),
+                                           d().cx, mensaje))
         throw db::DbError(mensaje);
     pCerrarVentanasDeTabla(anterior);
     pCargarBaseDeDatos();
@@ -312,7 +307,7 @@ void Tfmain::pEliminarTabla()
         != dialogs::mrYes)
         return;
     QString mensaje;
-    if (!db::fEjecutarScript(QStringLiteral("DROP TABLE ") + db::fNombreSQL(nombre), &d().cx, mensaje))
+    if (!dialogs::fEjecutarScriptConEspera(QStringLiteral("DROP TABLE ") + db::fNombreSQL(nombre), d().cx, mensaje))
         throw db::DbError(mensaje);
     pCerrarVentanasDeTabla(nombre);
     pCargarBaseDeDatos();

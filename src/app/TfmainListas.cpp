@@ -6,6 +6,7 @@
 
 #include "db/DbError.h"
 #include "db/ErrorDisplay.h"
+#include "dialogs/RunWithWait.h"
 #include "dialogs/SystemMessage.h"
 #include "grid/DataSetModel.h"
 #include "grid/tDBGrid7.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSplitter>
@@ -412,19 +414,34 @@ void Tfmain::pCargarBaseDeDatos()
         q->setFilter(QString());
     }
 
+    // Closed here, on the GUI thread, so the bound lists tell their views now.
     datos.cx.disconnect();
     datos.cx.setDatabase(BaseDatos);
-    datos.sesion.open();
-
     datos.stablasel.clear();
-    datos.qdatabase.close();
-    datos.qdatabase.open();
 
-    pOrdenarTablas(QStringLiteral("ASC"));
-    pCargarProcedimientos();
-    pCargarFunciones();
-    pOrdenarEventos(QStringLiteral("ASC"), QStringLiteral("EVENT_NAME"));
-    pCargarTriggers();
+    // Connecting and every list run as one request off the GUI thread, behind one wait form.
+    std::vector<db::Query *> porAbrir;
+    {
+        m_listasPorAbrir = &porAbrir;
+        const auto fin = qScopeGuard([this] { m_listasPorAbrir = nullptr; });
+        datos.qdatabase.close();
+        pAbrirLista(datos.qdatabase);
+        pOrdenarTablas(QStringLiteral("ASC"));
+        pCargarProcedimientos();
+        pCargarFunciones();
+        pOrdenarEventos(QStringLiteral("ASC"), QStringLiteral("EVENT_NAME"));
+        pCargarTriggers();
+    }
+    dialogs::pAbrirConEspera(porAbrir, QStringLiteral("Espere por favor"),
+                             [&datos](db::Connection &) { datos.sesion.open(); });
+}
+
+void Tfmain::pAbrirLista(db::Query &consulta)
+{
+    if (m_listasPorAbrir)
+        m_listasPorAbrir->push_back(&consulta);
+    else
+        dialogs::pAbrirConEspera(consulta, QStringLiteral("Espere por favor"));
 }
 
 void Tfmain::pOrdenarTablas(const QString &direccion)
@@ -434,7 +451,7 @@ void Tfmain::pOrdenarTablas(const QString &direccion)
     datos.tablas.setSql(datos.txttable.text() + QLatin1Char('\n') + QStringLiteral(" ORDER BY TABLE_NAME ")
                         + direccion);
     datos.tablas.setParam(QStringLiteral("db"), datos.cx.database());
-    datos.tablas.open();
+    pAbrirLista(datos.tablas);
 }
 
 void Tfmain::pOrdenarEventos(const QString &direccion, const QString &columna)
@@ -446,7 +463,7 @@ void Tfmain::pOrdenarEventos(const QString &direccion, const QString &columna)
                                         "information_schema.EVENTS WHERE EVENT_SCHEMA = :db ORDER BY ")
                          + db::fNombreSQL(columna) + QLatin1Char(' ') + direccion);
     datos.eventos.setParam(QStringLiteral("db"), datos.cx.database());
-    datos.eventos.open();
+    pAbrirLista(datos.eventos);
 }
 
 void Tfmain::pCargarTriggers()
@@ -454,7 +471,7 @@ void Tfmain::pCargarTriggers()
     Td &datos = d();
     datos.trig.close();
     datos.trig.setSql(QStringLiteral("show triggers from ") + db::fNombreSQL(BaseDatos));
-    datos.trig.open();
+    pAbrirLista(datos.trig);
 }
 
 void Tfmain::pCargarProcedimientos()
@@ -462,7 +479,7 @@ void Tfmain::pCargarProcedimientos()
     Td &datos = d();
     datos.proc.close();
     datos.proc.setParam(QStringLiteral("db"), BaseDatos);
-    datos.proc.open();
+    pAbrirLista(datos.proc);
 }
 
 void Tfmain::pCargarFunciones()
@@ -470,7 +487,7 @@ void Tfmain::pCargarFunciones()
     Td &datos = d();
     datos.func.close();
     datos.func.setParam(QStringLiteral("db"), BaseDatos);
-    datos.func.open();
+    pAbrirLista(datos.func);
 }
 
 void Tfmain::pMostrarCampos()
@@ -484,7 +501,7 @@ void Tfmain::pMostrarCampos()
     datos.campos.close();
     datos.campos.setSql(QStringLiteral("SHOW fields from ")
                         + db::fNombreSQL(fValorActual(datos.tablas, QStringLiteral("TABLE_NAME"))));
-    datos.campos.open();
+    pAbrirLista(datos.campos);
 }
 
 void Tfmain::pTituloClic(grid::tDBGrid7 *grilla, int columna)
@@ -507,6 +524,6 @@ void Tfmain::pTituloClic(grid::tDBGrid7 *grilla, int columna)
         q.close();
         q.setSql(texto);
         q.setParam(QStringLiteral("db"), datos.cx.database());
-        q.open();
+        pAbrirLista(q);
     }
 }

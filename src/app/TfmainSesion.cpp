@@ -6,6 +6,7 @@
 #include "tMsgPassword.h"
 
 #include "db/DbError.h"
+#include "dialogs/RunWithWait.h"
 #include "dialogs/SystemMessage.h"
 #include "grid/tDBGrid7.h"
 #include "sqlgen/TORM.h"
@@ -66,16 +67,15 @@ void Tfmain::pConectar()
         datos.cx.setPort(puerto);
         datos.cx.setUserName(usuario);
         datos.cx.setPassword(fValorLista(lista, QStringLiteral("PASSWORD")));
-        datos.sesion.open();
-
-        datos.qdatabase.open();
+        // Connecting and the databases list run off the GUI thread, behind the wait form.
+        dialogs::pAbrirConEspera({&datos.qdatabase}, QStringLiteral("Espere por favor"),
+                                 [&datos](db::Connection &) { datos.sesion.open(); });
         listas->show();
         cursor.restore();
         listas->setCurrentWidget(pag1);
         Panel1->show();
         div1->show();
-        datos.qdatabase.close();
-        datos.qdatabase.open();
+        pAbrirLista(datos.qdatabase);
         GBases->setFocus();
 
         txtserver->setText(QStringLiteral("SERVER: ") + servidor);
@@ -158,7 +158,9 @@ void Tfmain::pRefrescar(const std::function<void()> &carga)
 
 bool Tfmain::fRecuperarConexion()
 {
-    if (!d().pReconectar())
+    // The check, and a reconnect to a server that may be slow to answer, run off the GUI thread.
+    if (!dialogs::fEjecutarConEspera(d().cx, QStringLiteral("Espere por favor"),
+                                     [](db::Connection &) { return d().pReconectar(); }))
         return false;
     pRestaurarListas();
     dialogs::fMsgSistema(QStringLiteral("Se perdió la conexión con el servidor; se volvió a conectar."),
@@ -173,11 +175,12 @@ void Tfmain::pRestaurarListas()
         return;
     // The lost session closed every result set bound to it; each is opened again with its
     // own text and parameters, so orders and filters stay as the user left them.
-    datos.qdatabase.open();
-    if (listas->currentWidget() != pag2)
-        return;
-    for (db::Query *q : {&datos.tablas, &datos.proc, &datos.func, &datos.eventos, &datos.trig}) {
-        if (!q->sql().isEmpty())
-            q->open();
+    std::vector<db::Query *> porAbrir{&datos.qdatabase};
+    if (listas->currentWidget() == pag2) {
+        for (db::Query *q : {&datos.tablas, &datos.proc, &datos.func, &datos.eventos, &datos.trig}) {
+            if (!q->sql().isEmpty())
+                porAbrir.push_back(q);
+        }
     }
+    dialogs::pAbrirConEspera(porAbrir, QStringLiteral("Espere por favor"));
 }

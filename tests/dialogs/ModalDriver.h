@@ -25,6 +25,10 @@ inline void whenModal(std::function<void(QWidget *)> action)
     clock.start();
     QObject::connect(timer, &QTimer::timeout, [timer, action, clock] {
         QWidget *modal = QApplication::activeModalWidget();
+        // The wait form is modal while a request runs, but no test answers it: the dialog
+        // awaited comes after it.
+        if (modal && modal->objectName() == QLatin1String("frmwaitopen"))
+            modal = nullptr;
         if (modal && modal->isVisible()) {
             timer->stop();
             timer->deleteLater();
