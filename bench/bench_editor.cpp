@@ -1,6 +1,7 @@
 // The SQL editor window on a 50 MB script: the time to load the file into the editor, then
 // the latency from one keystroke until the editor has painted it, while every keystroke
 // re-arms the parameter scan (which must stay off the keystroke's path).
+#include "PaintCounter.h"
 #include "editor/ParamPanel.h"
 #include "editor/SqlEditor.h"
 #include "editor/TaMdiEdicion.h"
@@ -22,24 +23,8 @@ namespace {
 constexpr qint64 TamanoArchivo = 50LL * 1024 * 1024;
 constexpr int Pulsaciones = 41;
 
-double ms(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-// Counts the paints of the editor's text area: a measure ends when it has painted.
-class ContadorDePintadas : public QObject {
-public:
-    int pintadas = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++pintadas;
-        return false;
-    }
-};
+using bench::ContadorDePintadas;
+using bench::ms;
 
 ContadorDePintadas contador;
 
@@ -157,7 +142,8 @@ int main(int argc, char **argv)
         plano.setUtf8(true);
         plano.resize(1000, 700);
         plano.show();
-        QTest::qWaitForWindowExposed(&plano);
+        if (!QTest::qWaitForWindowExposed(&plano))
+            qWarning("la ventana de comparación no llegó a mostrarse");
         plano.viewport()->installEventFilter(&contador);
         plano.setText(w.m1->wholeText());
         plano.setCursorPosition(plano.lines() / 2, 20);

@@ -7,6 +7,7 @@
 // --filas 10000000 shows the ten-million-row table (created on the server the first time).
 // While the query opens, a timer on the event loop records the longest pause between its
 // ticks: how long the window could not answer.
+#include "PaintCounter.h"
 #include "BenchTable.h"
 #include "TestServer.h"
 
@@ -40,24 +41,8 @@ struct Caso {
     char tecla;       // the character typed, 0 for Backspace
 };
 
-double ms(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-// Counts the paints of the rows' area: a measure ends when the grid has painted.
-class ContadorDePintadas : public QObject {
-public:
-    int pintadas = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++pintadas;
-        return false;
-    }
-};
+using bench::ContadorDePintadas;
+using bench::ms;
 
 ContadorDePintadas contador;
 
