@@ -178,7 +178,8 @@ void TstListas::camposUnaSolaVez()
     Tfmain &m = *v->principal;
     Td &d = *v->datos;
     m.pCargarBaseDeDatos();
-    QTest::qWait(700);
+    // The columns of the first table are in before the moves start.
+    QTRY_VERIFY_WITH_TIMEOUT(!m.TimerShowFields->isActive() && d.campos.isActive(), 10000);
     // A load is the set going from closed to open.
     int cargas = 0;
     bool abierta = d.campos.isActive();
@@ -199,10 +200,12 @@ void TstListas::camposUnaSolaVez()
         QTest::qWait(30);
     }
     QCOMPARE(Tfmain::fValorActual(d.tablas, QStringLiteral("TABLE_NAME")), QStringLiteral("t_tres"));
-    QTest::qWait(250);
+    // Nothing loads while the half-second wait after the last move is still pending.
+    QVERIFY(m.TimerShowFields->isActive());
     QCOMPARE(cargas, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(cargas, 1, 1500);
-    QTest::qWait(700);
+    QTRY_COMPARE_WITH_TIMEOUT(cargas, 1, 10000);
+    // And nothing is left pending that could load a second time.
+    QVERIFY(!m.TimerShowFields->isActive());
     QCOMPARE(cargas, 1);
     QCOMPARE(ultima, QStringLiteral("SHOW fields from t_tres"));
     QCOMPARE(Ventana::valores(d.campos, QStringLiteral("Field")), QStringList({"b", "c", "d"}));
