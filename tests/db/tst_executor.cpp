@@ -101,7 +101,7 @@ void TestExecutor::jobsDoNotOverlap()
         runs.push_back(std::make_unique<db::Executor>(m_connection, job));
 
     // While a job holds the connection a statement from here is refused, not interleaved.
-    QTest::qWait(50);
+    QTRY_VERIFY(most.load() > 0);
     QVERIFY_THROWS_EXCEPTION(db::DbError, m_connection.execute(QStringLiteral("SELECT 1")));
 
     for (auto &run : runs) {
