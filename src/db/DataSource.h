@@ -23,6 +23,10 @@ signals:
     void recordChanged(int row);          // the data of one visible row (0-based) changed
     void stateChanged();                  // browse, edit, insert, inactive
     void currentChanged();                // the current record moved
+    // While a result streams in (Query::openStream): `count` visible rows were added at
+    // the end, from row `first` (0-based) on.
+    void rowsAppended(int first, int count);
+    void loadChanged();                   // a streamed load ended (Query::isLoading)
 
 private:
     friend class Query;

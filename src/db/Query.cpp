@@ -2,6 +2,8 @@
 
 #include "DataSource.h"
 #include "FilterExpression.h"
+#include "QueryLoad.h"
+#include "QueryRows.h"
 
 #include <mysql.h>
 
@@ -24,6 +26,7 @@ Query::Query(Connection *connection)
 
 Query::~Query()
 {
+    stopLoad();
     const std::vector<DataSource *> sources = m_sources;
     for (DataSource *s : sources)
         s->m_query = nullptr;
@@ -133,8 +136,7 @@ QByteArray Query::boundSql() const
 
 void Query::open()
 {
-    if (isActive())
-        close();
+    close();
     if (!m_connection)
         throw DbError(QStringLiteral("La consulta no tiene conexión"));
     const QByteArray sql = boundSql();
@@ -142,6 +144,7 @@ void Query::open()
     m_connection->executeWithResult(sql, [this](MYSQL_RES *res) { readResult(res); }, result);
     m_rowsAffected = result.rowsAffected;
     m_lastInsertId = result.lastInsertId;
+    m_moreResults = result.moreResults;
     finishOpen();
 }
 
@@ -197,12 +200,8 @@ void Query::readResult(MYSQL_RES *res)
     const MYSQL_FIELD *defs = mysql_fetch_fields(res);
     m_fields.clear();
     m_fields.reserve(n);
-    std::vector<int> bitColumns;
-    for (unsigned i = 0; i < n; ++i) {
+    for (unsigned i = 0; i < n; ++i)
         m_fields.push_back(std::make_unique<Field>(this, int(i), defs[i]));
-        if (defs[i].type == MYSQL_TYPE_BIT)
-            bitColumns.push_back(int(i));
-    }
     m_store.reset(int(n));
     m_rows.clear();
     m_readNotice.clear();
@@ -211,7 +210,7 @@ void Query::readResult(MYSQL_RES *res)
     // numbers a view can address), and keeps what it read: part of a result beats none.
     // The rest of the result is discarded by the client library.
     const quint64 limit = memoryLimit();
-    auto keep = [&](const char *const *cells, const unsigned long *lengths) {
+    queryrows::forEachRow(res, [&](const char *const *cells, const unsigned long *lengths) {
         if ((m_rows.size() & 4095) == 0 && !m_rows.empty()) {
             const quint64 used = m_store.bytesReserved() + m_rows.bytesReserved();
             if ((limit && used >= limit) || m_rows.size() >= size_t(std::numeric_limits<int>::max() - 1)) {
@@ -226,43 +225,17 @@ void Query::readResult(MYSQL_RES *res)
             return false;
         }
         return true;
-    };
-    MYSQL_ROW row;
-    if (bitColumns.empty()) {
-        while ((row = mysql_fetch_row(res))) {
-            if (!keep(row, mysql_fetch_lengths(res)))
-                break;
-        }
-    } else {
-        // BIT arrives as raw bytes; keep it as the number it is, like every other number.
-        std::vector<const char *> cells(n);
-        std::vector<unsigned long> lengths(n);
-        std::vector<QByteArray> texts(bitColumns.size());
-        while ((row = mysql_fetch_row(res))) {
-            const unsigned long *len = mysql_fetch_lengths(res);
-            for (unsigned i = 0; i < n; ++i) {
-                cells[i] = row[i];
-                lengths[i] = len[i];
-            }
-            for (size_t b = 0; b < bitColumns.size(); ++b) {
-                const int c = bitColumns[b];
-                if (!row[c])
-                    continue;
-                quint64 v = 0;
-                for (unsigned long k = 0; k < len[c]; ++k)
-                    v = (v << 8) | quint8(row[c][k]);
-                texts[b] = QByteArray::number(v);
-                cells[size_t(c)] = texts[b].constData();
-                lengths[size_t(c)] = (unsigned long)texts[b].size();
-            }
-            if (!keep(cells.data(), lengths.data()))
-                break;
-        }
-    }
+    });
     m_rows.shrink_to_fit();
 }
 
 void Query::close()
+{
+    stopLoad();
+    clearResult();
+}
+
+void Query::clearResult()
 {
     if (m_state == DataSetState::Inactive)
         return;
@@ -290,8 +263,7 @@ void Query::close()
 
 void Query::execute()
 {
-    if (isActive())
-        close();
+    close();
     if (!m_connection)
         throw DbError(QStringLiteral("La consulta no tiene conexión"));
     const ExecResult r = m_connection->execute(boundSql());

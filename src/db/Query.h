@@ -18,6 +18,7 @@ namespace db {
 
 class DataSource;
 class FilterExpression;
+class QueryLoad;
 
 enum class DataSetState { Inactive, Browse, Edit, Insert };
 
@@ -74,6 +75,47 @@ public:
     // those rows exactly as open() would (views told, afterOpen run).
     std::unique_ptr<Query> fetch() const;
     void publish(std::unique_ptr<Query> fetched);
+
+    // ---- opening as a stream
+    // Starts the statement on a thread of its own (an Executor job) and returns at once;
+    // the rows then arrive in batches on this query's thread while its event loop runs. The
+    // first batch replaces the old rows exactly as open() would (views reset, afterOpen
+    // run); later ones are appended and views are told through DataSource::rowsAppended, so
+    // a grid shows the first rows while the rest is read. afterLoad runs when the load is
+    // over, however it ended. The query keeps its old rows until the result's first batch
+    // arrives (and for good when the statement fails before that).
+    //
+    // While the rows arrive:
+    // - navigation, cells and recordCount() cover the rows arrived so far;
+    // - a filter applies to the rows arrived and to each batch as it comes;
+    // - a sort orders the rows arrived; the later ones join it when the load ends (sorting
+    //   the whole view again for every batch would cost more than the reading);
+    // - editing (edit, insert, append, remove) is refused: the connection is busy with the
+    //   result until its last row;
+    // - other statements on the connection wait for the load (through an Executor) or are
+    //   refused (straight from this thread), as for any running job;
+    // - open, refresh and close stop the load first (the rows read are dropped with it).
+    //
+    // How it ended:
+    // - cancelLoad() stops the statement on the server (KILL QUERY); the rows read so far
+    //   stay and readNotice() says so; the session stays as it was;
+    // - at the memory limit the reading stops as in open(), keeps the rows and says so in
+    //   readNotice(); readNotice() warns with the figures already when four fifths of the
+    //   limit are in use;
+    // - a server error midway keeps the rows read and is held in loadError() (and given to
+    //   onLoadError) for the caller to show once; it is never shown here;
+    // - result sets after the first are read to their end and discarded, so the connection
+    //   is ready for the next statement; moreResults() counts them.
+    void openStream();
+    bool isLoading() const;
+    void cancelLoad();
+    // The running or last load, for its signals; null before the first openStream and
+    // after open or close.
+    QueryLoad *load() const { return m_load.get(); }
+    const std::optional<DbError> &loadError() const;
+    int moreResults() const { return m_moreResults; }
+    std::function<void(Query &)> afterLoad;
+    std::function<void(Query &, const DbError &)> onLoadError;
 
     // ---- navigation (record numbers are 1-based positions among the visible records)
     void first();
@@ -166,11 +208,22 @@ protected:
     void notifyScrolled();
 
 private:
+    friend class QueryLoad;
     struct EditBuffer {
         std::vector<std::optional<QByteArray>> values;
     };
 
     void readResult(struct st_mysql_res *result);
+    // The stream's steps, called by its QueryLoad on this query's thread.
+    void beginLoad(std::vector<std::unique_ptr<Field>> fields);
+    void appendLoaded(const std::vector<RowStore::Record> &records);
+    void endLoad(RowStore &&store, const ExecResult &result, const QString &notice);
+    // Stops and forgets a running or finished load.
+    void stopLoad();
+    // close() without stopping a load.
+    void clearResult();
+    void notifyRowsAppended(int first, int count);
+    void notifyLoadChanged();
     static QString readLimitText(size_t rows, quint64 limit);
     void finishOpen();
     void rebuildView();
@@ -215,6 +268,9 @@ private:
     quint64 m_lastInsertId = 0;
     quint64 m_memoryLimit = 0;              // 0: the default
     QString m_readNotice;
+    std::unique_ptr<QueryLoad> m_load;
+    int m_moreResults = 0;
+    bool m_heldBack = false;                // arrived rows wait outside a sorted view
 
     QString m_filterText;
     std::unique_ptr<FilterExpression> m_filterExpr;

@@ -116,6 +116,10 @@ void Query::checkBrowse(const char *operation) const
 {
     if (!isActive())
         throw DbError(QStringLiteral("No se puede %1: la consulta está cerrada").arg(QLatin1String(operation)));
+    // The connection is busy with the result until its last row.
+    if (isLoading())
+        throw DbError(QStringLiteral("No se puede %1: aún se están leyendo las filas; espere a que termine la "
+                                     "lectura o cancélela").arg(QLatin1String(operation)));
 }
 
 void Query::raiseEditError(const DbError &error, const std::function<void(Query &, const DbError &)> &hook)

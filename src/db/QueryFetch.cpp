@@ -20,13 +20,13 @@ std::unique_ptr<Query> Query::fetch() const
                                     result);
     fetched->m_rowsAffected = result.rowsAffected;
     fetched->m_lastInsertId = result.lastInsertId;
+    fetched->m_moreResults = result.moreResults;
     return fetched;
 }
 
 void Query::publish(std::unique_ptr<Query> fetched)
 {
-    if (isActive())
-        close();
+    close();
     m_fields = std::move(fetched->m_fields);
     for (auto &f : m_fields)
         f->m_query = this;
@@ -34,6 +34,7 @@ void Query::publish(std::unique_ptr<Query> fetched)
     m_rows = std::move(fetched->m_rows);
     m_rowsAffected = fetched->m_rowsAffected;
     m_lastInsertId = fetched->m_lastInsertId;
+    m_moreResults = fetched->m_moreResults;
     m_readNotice = std::move(fetched->m_readNotice);
     finishOpen();
 }

@@ -94,6 +94,7 @@ void Query::rebuildView()
 {
     const Bookmark current = bookmark();
     const bool filtering = m_filtered && (m_filterExpr || m_onFilterRecord);
+    m_heldBack = false;
 
     if (!filtering && m_sortFields.empty() && m_deletedCount == 0 && m_baseOrder.empty()) {
         m_viewActive = false;

@@ -3,7 +3,9 @@
 #include "FrmWait.h"
 
 #include "db/Connection.h"
+#include "db/ErrorDisplay.h"
 #include "db/Query.h"
+#include "db/QueryLoad.h"
 #include "db/SharedOperations.h"
 
 #include <QEventLoop>
@@ -12,42 +14,53 @@
 
 namespace dialogs {
 
+namespace {
+
+// Runs `loop` until `done()`: for waitFormDelayMs without user input (the rest of the
+// program must not start other work on the busy connection; clicks and keys wait in the
+// queue), then with the wait form showing `prompt`, whose "Cancelar" calls `cancel`. The
+// caller connects whatever ends the wait to the loop's quit().
+void esperarConFormulario(QEventLoop &loop, const QString &prompt, const std::function<bool()> &done,
+                          const std::function<void()> &cancel)
+{
+    QTimer delay;
+    delay.setSingleShot(true);
+    QObject::connect(&delay, &QTimer::timeout, &loop, &QEventLoop::quit);
+    delay.start(waitFormDelayMs);
+    while (!done() && delay.isActive())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (done())
+        return;
+
+    tFrmWait *existing = tFrmWait::find();
+    QPointer<tFrmWait> form = existing ? existing : new tFrmWait;
+    const QString previousPrompt = form->prompt();
+    form->setPrompt(prompt);
+    const QMetaObject::Connection onCancel = QObject::connect(form, &tFrmWait::cancelRequested, &loop, cancel);
+    form->beginRun();
+    form->show();
+    form->raise();
+    form->activateWindow();
+    while (!done())
+        loop.exec();
+    if (!existing) {
+        delete form;
+    } else if (form) {
+        // An outer caller showed it: give it back as it was.
+        QObject::disconnect(onCancel);
+        form->endRun();
+        form->setPrompt(previousPrompt.mid(1, previousPrompt.size() - 2));
+    }
+}
+
+} // namespace
+
 void pEjecutarConEspera(db::Connection &connection, const QString &prompt, db::Executor::Job job)
 {
     db::Executor run(connection, std::move(job));
     QEventLoop loop;
     QObject::connect(&run, &db::Executor::finished, &loop, &QEventLoop::quit);
-
-    // Until the wait form is up, the user's clicks and keys wait in the queue: the rest of
-    // the program must not start other work on the busy connection.
-    QTimer delay;
-    delay.setSingleShot(true);
-    QObject::connect(&delay, &QTimer::timeout, &loop, &QEventLoop::quit);
-    delay.start(waitFormDelayMs);
-    if (!run.isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-
-    if (!run.isFinished()) {
-        tFrmWait *existing = tFrmWait::find();
-        QPointer<tFrmWait> form = existing ? existing : new tFrmWait;
-        const QString previousPrompt = form->prompt();
-        form->setPrompt(prompt);
-        QObject::connect(form, &tFrmWait::cancelRequested, &run, &db::Executor::cancel);
-        form->beginRun();
-        form->show();
-        form->raise();
-        form->activateWindow();
-        if (!run.isFinished())
-            loop.exec();
-        if (!existing) {
-            delete form;
-        } else if (form) {
-            // An outer caller showed it: give it back as it was.
-            QObject::disconnect(form, &tFrmWait::cancelRequested, &run, &db::Executor::cancel);
-            form->endRun();
-            form->setPrompt(previousPrompt.mid(1, previousPrompt.size() - 2));
-        }
-    }
+    esperarConFormulario(loop, prompt, [&run] { return run.isFinished(); }, [&run] { run.cancel(); });
     run.takeResult();
 }
 
@@ -85,6 +98,37 @@ void pAbrirConEspera(const std::vector<db::Query *> &queries, const QString &pro
         queries[i]->publish(std::move(fetched[i]));
     if (failure)
         std::rethrow_exception(failure);
+}
+
+void pAbrirEnFlujo(db::Query &query, const QString &prompt)
+{
+    query.openStream();
+    QPointer<db::QueryLoad> load = query.load();
+    QEventLoop loop;
+    QObject::connect(load, &db::QueryLoad::rowsArrived, &loop, &QEventLoop::quit);
+    QObject::connect(load, &db::QueryLoad::finished, &loop, &QEventLoop::quit);
+    // Also over when the query dropped this load (closed or opened again meanwhile).
+    QObject::connect(load, &QObject::destroyed, &loop, &QEventLoop::quit);
+    const auto detached = [&] { return !load || query.load() != load; };
+    esperarConFormulario(
+        loop, prompt, [&] { return detached() || load->hasRows() || load->isFinished(); },
+        [&] {
+            if (!detached())
+                load->cancel();
+        });
+    if (detached())
+        return;
+    if (load->isFinished()) {
+        if (load->error())
+            throw *load->error();
+        return;
+    }
+    // The rest streams in while the window is free; a failure then is shown when it comes.
+    db::QueryLoad *running = load;
+    QObject::connect(running, &db::QueryLoad::finished, running, [running] {
+        if (running->error())
+            db::showError(*running->error());
+    });
 }
 
 bool fEjecutarScriptConEspera(const QString &text, db::Connection &connection, QString &message,

@@ -54,6 +54,18 @@ void pAbrirConEspera(db::Query &query, const QString &prompt);
 void pAbrirConEspera(const std::vector<db::Query *> &queries, const QString &prompt,
                      const db::Executor::Job &before = {});
 
+// Opens the query as a stream (db::Query::openStream): the wait form (after
+// waitFormDelayMs, with the elapsed time and "Cancelar") only until the first rows arrive
+// or the statement ends; then this returns and the rest of the rows stream into the query
+// while the GUI is free, its views growing batch by batch. The rest is cancelled through
+// query.cancelLoad() (the grid's status line offers "Cancelar" while rows arrive); the rows
+// read stay, and the query's readNotice() says so.
+// A failure before this returns is raised here (the query keeps its old rows when nothing
+// had arrived yet); one that comes later keeps the rows read and is shown once through the
+// application's error display when it comes (the query's onLoadError and afterLoad are
+// told first). "Cancelar" before any result came raises the server's interruption error.
+void pAbrirEnFlujo(db::Query &query, const QString &prompt);
+
 // db::fEjecutarScript run that way.
 bool fEjecutarScriptConEspera(const QString &text, db::Connection &connection, QString &message,
                               std::vector<db::ScriptError> *errors = nullptr);

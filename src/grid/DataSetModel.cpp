@@ -35,6 +35,7 @@ void DataSetModel::setDataSource(db::DataSource *source)
         connect(m_source, &db::DataSource::recordChanged, this, &DataSetModel::onRecordChanged);
         connect(m_source, &db::DataSource::stateChanged, this, &DataSetModel::onStateChanged);
         connect(m_source, &db::DataSource::currentChanged, this, &DataSetModel::onCurrentChanged);
+        connect(m_source, &db::DataSource::rowsAppended, this, &DataSetModel::onRowsAppended);
         connect(m_source, &QObject::destroyed, this, &DataSetModel::onDataSetChanged);
     }
     onDataSetChanged();
@@ -82,6 +83,21 @@ void DataSetModel::onDataSetChanged()
         m_lastColumns = names;
         emit columnsChanged();
     }
+}
+
+void DataSetModel::onRowsAppended(int first, int count)
+{
+    db::Query *q = dataSet();
+    // Anything but rows added after the ones shown (a notice that arrived after a reset
+    // already counted them, say) is taken as a change of the whole result.
+    if (!q || count <= 0 || first != m_rows || q->rowCount() != m_rows + count
+        || q->fieldCount() != int(m_columns.size())) {
+        onDataSetChanged();
+        return;
+    }
+    beginInsertRows(QModelIndex(), first, first + count - 1);
+    m_rows += count;
+    endInsertRows();
 }
 
 void DataSetModel::onRecordChanged(int row)

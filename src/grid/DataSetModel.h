@@ -70,6 +70,8 @@ private:
     };
 
     void onDataSetChanged();
+    // Rows streaming in are inserted, never a reset: the view keeps its place and selection.
+    void onRowsAppended(int first, int count);
     void onRecordChanged(int row);
     void onStateChanged();
     void onCurrentChanged();
