@@ -24,7 +24,7 @@ void ensureLibrary()
 
 bool sessionLost(unsigned error)
 {
-    return error == CR_SERVER_GONE_ERROR || error == CR_SERVER_LOST
+    return error == CR_SERVER_GONE_ERROR || error == CR_SERVER_LOST || error == CR_SERVER_LOST_EXTENDED
         || error == 1927 /* ER_CONNECTION_KILLED */;
 }
 
@@ -174,18 +174,29 @@ void Connection::raiseLastError()
     throw error;
 }
 
-void Connection::drainResults()
+unsigned Connection::drainResults()
 {
     // A CALL may leave further results; the connection must be free for the next statement.
+    unsigned sets = 0;
     int status;
     while ((status = mysql_next_result(m_mysql)) == 0) {
         if (MYSQL_RES *res = mysql_use_result(m_mysql)) {
+            ++sets;
             while (mysql_fetch_row(res)) {
             }
             mysql_free_result(res);
         }
     }
     if (status > 0)
+        raiseLastError();
+    return sets;
+}
+
+void Connection::setMultiStatements(bool on)
+{
+    checkJobAccess();
+    ensureConnected();
+    if (mysql_set_server_option(m_mysql, on ? MYSQL_OPTION_MULTI_STATEMENTS_ON : MYSQL_OPTION_MULTI_STATEMENTS_OFF) != 0)
         raiseLastError();
 }
 
@@ -205,6 +216,11 @@ bool Connection::executeWithResult(const QByteArray &sql, const ResultReader &re
     ensureConnected();
     if (mysql_real_query(m_mysql, sql.constData(), sql.size()) != 0)
         raiseLastError();
+    // Statements ahead of the first one that returns rows only report what they did.
+    while (mysql_field_count(m_mysql) == 0 && mysql_more_results(m_mysql)) {
+        if (mysql_next_result(m_mysql) > 0)
+            raiseLastError();
+    }
     bool hadResult = false;
     if (mysql_field_count(m_mysql) > 0) {
         MYSQL_RES *res = mysql_use_result(m_mysql);
@@ -230,8 +246,7 @@ bool Connection::executeWithResult(const QByteArray &sql, const ResultReader &re
         result.rowsAffected = affected == my_ulonglong(-1) ? 0 : affected;
         result.lastInsertId = mysql_insert_id(m_mysql);
     }
-    if (mysql_more_results(m_mysql))
-        drainResults();
+    result.moreResults = mysql_more_results(m_mysql) ? drainResults() : 0;
     return hadResult;
 }
 

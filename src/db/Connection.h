@@ -23,6 +23,7 @@ class Query;
 struct ExecResult {
     quint64 rowsAffected = 0;
     quint64 lastInsertId = 0;
+    unsigned moreResults = 0;   // result sets after the one read, discarded
 };
 
 // The program's server connection over MariaDB Connector/C: TCP, utf8mb4, compressed
@@ -76,10 +77,17 @@ public:
     ExecResult execute(const QString &sql) { return execute(sql.toUtf8()); }
 
     // Runs one statement and hands its first result set, read row by row
-    // (mysql_use_result), to the reader; later results are discarded. Returns false when
-    // the statement produced no result set, with what it reported in `result`.
+    // (mysql_use_result), to the reader; later results are read to their end and
+    // discarded, so the connection is free for the next statement. Of a text of several
+    // statements (setMultiStatements), the first one that returns rows is read. Returns
+    // false when no statement produced a result set, with what the last one reported in
+    // `result`.
     using ResultReader = std::function<void(st_mysql_res *)>;
     bool executeWithResult(const QByteArray &sql, const ResultReader &reader, ExecResult &result);
+
+    // Lets the session take a text of several statements separated by ";" (off after
+    // connecting).
+    void setMultiStatements(bool on);
 
     // A string literal for this connection's character set, quotes included.
     QByteArray quoteString(const QByteArray &utf8) const;
@@ -98,7 +106,7 @@ private:
     // Refuses a statement from outside a running job, or one of a cancelled job.
     void checkJobAccess() const;
     void closeQueries();
-    void drainResults();
+    unsigned drainResults();   // the number of result sets it read
 
     st_mysql *m_mysql = nullptr;
     QString m_server = QStringLiteral("127.0.0.1");
