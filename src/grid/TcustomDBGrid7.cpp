@@ -5,6 +5,7 @@
 #include "GridCornerButton.h"
 #include "GridDataSetHooks.h"
 #include "GridDelegate.h"
+#include "GridExport.h"
 #include "GridFilterBar.h"
 #include "GridKeys.h"
 #include "GridOptionsMenu.h"
@@ -87,10 +88,10 @@ TcustomDBGrid7::TcustomDBGrid7(QWidget *parent)
 
     FPopUp = new GridOptionsMenu(this);
     // These items open windows and exports of their own; they stay off until those exist.
-    for (QAction *a : {FPopUp->acCopiar, FPopUp->acExportarCSV, FPopUp->acGenerarReporte,
-                       FPopUp->acExportarExcel, FPopUp->acDefinirColumnas, FPopUp->acDefinirTotales,
+    for (QAction *a : {FPopUp->acGenerarReporte, FPopUp->acDefinirColumnas, FPopUp->acDefinirTotales,
                        FPopUp->acDefinirColorFondo, FPopUp->acDefinirOrden, FPopUp->acAyuda})
         a->setEnabled(false);
+    pConectarExportaciones(this);
     FPopUp->acMostrarFiltros->setChecked(FShowFilter);
     connect(FPopUp->acMostrarFiltros, &QAction::triggered, this,
             [this] { pMostrarBarradeFiltros(FPopUp->acMostrarFiltros); });

@@ -150,10 +150,10 @@ void TestGrid::optionsMenu()
         bool visible;
     };
     const QList<Item> expected = {
-        {QStringLiteral("Copiar datos y pegar en Hoja Electrónica"), 15, false, true},
-        {QStringLiteral("Exportar selección a archivo formato CSV"), 25, false, true},
+        {QStringLiteral("Copiar datos y pegar en Hoja Electrónica"), 15, true, true},
+        {QStringLiteral("Exportar selección a archivo formato CSV"), 25, true, true},
         {QStringLiteral("Generar Reporte"), 25, false, true},
-        {QStringLiteral("Exportar a Excel"), 17, false, true},
+        {QStringLiteral("Exportar a Excel"), 17, true, true},
         {QStringLiteral("-"), 0, true, true},
         {QStringLiteral("Definir columnas"), 19, false, true},
         {QStringLiteral("Definir Columnas de Total"), 51, false, true},
