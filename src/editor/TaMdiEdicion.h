@@ -212,6 +212,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool event(QEvent *event) override;
 
+    // A window action: its shortcut works while the focus is inside this window.
+    QAction *fAccion(const QString &name, const QString &caption, const QString &hint,
+                     const QKeySequence &shortcut = QKeySequence());
+
 private:
     // construction (TaMdiEdicion.cpp)
     void FormCreate();
@@ -223,8 +227,6 @@ private:
 
     // actions (TaMdiEdicionAcciones.cpp)
     void pCrearAcciones();
-    QAction *fAccion(const QString &name, const QString &caption, const QString &hint,
-                     const QKeySequence &shortcut = QKeySequence());
     QAction *fAccionDelAtajo(const QKeyEvent *event) const;
     void pConectarAcciones();
 

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "TaMdiEdicion.h"
+
+#include "db/DataSource.h"
+
+#include <QDateTime>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+
+class QAbstractItemDelegate;
+class QModelIndex;
+class QPushButton;
+class QSplitter;
+
+namespace db {
+class DbError;
+} // namespace db
+
+namespace grid {
+class tDBGrid7;
+} // namespace grid
+
+namespace editor {
+
+// The query window: the user writes a statement, F9 runs it and its rows fill the grid
+// `g2`, where they can be edited, copied as INSERT or UPDATE statements, as spreadsheet
+// text or one column as a list. Successive windows are captioned "Query 1", "Query 2"...
+class TfQuery : public TaMdiEdicion {
+    Q_OBJECT
+public:
+    explicit TfQuery(QWidget *parent = nullptr);
+    ~TfQuery() override;
+
+    QWidget *Panel1 = nullptr;
+    QWidget *Panel2 = nullptr;
+    QWidget *DBNavigator1 = nullptr;
+    QPushButton *BitBtn1 = nullptr;
+    grid::tDBGrid7 *g2 = nullptr;
+    QSplitter *JvNetscapeSplitter1 = nullptr;
+    db::DataSource dsq1;
+
+    QAction *acAplicarSql = nullptr;
+    QAction *acCopiarInsert = nullptr;
+    QAction *acCopiarUpdate = nullptr;
+    QAction *acCopiarExcel = nullptr;
+    QAction *acSelectTxtCampo = nullptr;
+    QAction *acMejorarSql = nullptr;
+    QAction *acCrearForm = nullptr;
+
+    // Widest a result column is shown after a run.
+    static constexpr int anchoMaximoColumna = 90;
+
+    // F9: runs the selection (the whole text without one) and shows its first result.
+    void acAplicarSqlExecute();
+    void acCopiarInsertExecute();
+    void acCopiarUpdateExecute();
+    void acCopiarExcelExecute();
+    void acSelectTxtCampoExecute();
+    void acMejorarSqlExecute();
+    void acCrearFormExecute();
+    void g2CellClick(const QModelIndex &index);
+
+    // "Inicio: 10:04:05.120 - Final: 10:04:06.372 - Duración: 1.252 segundos"
+    static QString fTextoDuracion(const QDateTime &inicio, const QDateTime &final);
+
+private:
+    void FormCreate();
+    void pCrearPanelDatos();
+    void pCrearAccionesQuery();
+    // Reads the result off the GUI thread behind the wait form and shows it.
+    void pAbrirConsulta();
+    void pInformarResultado();
+    void pInformarError(const db::DbError &error, const QString &sql);
+    void pLimitarAnchoColumnas();
+    void pAplicarColumnasSoloLectura();
+    void pEjecutarSeguro(const std::function<void()> &accion);
+
+    QSet<QString> m_columnasSoloLectura;   // memo and BLOB columns clicked: never edited here
+    QAbstractItemDelegate *m_delegadoSoloLectura = nullptr;
+};
+
+// Opens a new query window with `text` in its editor; nothing runs until the user does.
+TfQuery *pAbrirQuery(const QString &text);
+
+} // namespace editor

@@ -1,0 +1,416 @@
+#include "editor/HistoryPanel.h"
+#include "editor/LogPanel.h"
+#include "editor/ParamPanel.h"
+#include "editor/RecoveryFactories.h"
+#include "editor/RecoveryStore.h"
+#include "editor/SqlEditor.h"
+#include "editor/TfQuery.h"
+
+#include "db/ErrorDisplay.h"
+#include "dialogs/FrmWait.h"
+#include "forms/Td.h"
+#include "grid/tDBGrid7.h"
+
+#include "../dialogs/ModalDriver.h"
+#include "TestServer.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using editor::TfQuery;
+
+namespace {
+
+// Whether the grid opens an editor on the cell.
+bool seEdita(QAbstractItemView *grid, const QModelIndex &celda)
+{
+    grid->openPersistentEditor(celda);
+    const bool abierto = grid->isPersistentEditorOpen(celda);
+    grid->closePersistentEditor(celda);
+    return abierto;
+}
+
+} // namespace
+
+// The query window: what F9 sends and how it reports, the grid after a run, captions, and
+// that a failed or cancelled run keeps the session.
+class TstQuery : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void seleccionOTodo_data();
+    void seleccionOTodo();
+    void textoDeDuracion_data();
+    void textoDeDuracion();
+    void dosEjecucionesDosEntradas();
+    void clicEnMemoOBlob_data();
+    void clicEnMemoOBlob();
+    void anchoMaximoColumnas();
+    void numeroDeVentana();
+    void parametroEntreComillas_data();
+    void parametroEntreComillas();
+    void errorComunConservaSesion_data();
+    void errorComunConservaSesion();
+    void sesionPerdidaSeReconecta();
+    void sinFilasSeEnviaUnaVez_data();
+    void sinFilasSeEnviaUnaVez();
+    void variosResultados_data();
+    void variosResultados();
+    void cancelarConservaSesion();
+
+private:
+    std::unique_ptr<TfQuery> nuevaVentana();
+    // Runs `sql` as the user does: the whole text, F9.
+    void ejecutar(TfQuery &w, const QString &sql);
+    QString valor(const QString &sql);   // first cell, read from another session
+
+    testsupport::ScratchSchema m_esquema{QStringLiteral("brenlo_tst_query")};
+    Td m_td;
+    QTemporaryDir m_dir;
+    QStringList m_errores;
+};
+
+void TstQuery::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    editor::RecoveryStore::instance().setFolder(m_dir.filePath(QStringLiteral("recovery")));
+    db::setErrorDisplay([this](const db::DbError &e) { m_errores << e.message(); });
+
+    const testsupport::ServerParams p = testsupport::serverParams();
+    m_td.cx.setServer(p.host);
+    m_td.cx.setPort(p.port);
+    m_td.cx.setUserName(p.user);
+    m_td.cx.setPassword(p.password);
+    m_td.cx.setDatabase(m_esquema.name());
+    DB_CHECK(m_td.sesion.open());
+
+    DB_CHECK(m_esquema.exec("CREATE TABLE notas (id INT PRIMARY KEY, texto TEXT, datos BLOB, nombre VARCHAR(20))"));
+    DB_CHECK(m_esquema.exec("INSERT INTO notas VALUES (1, 'un texto largo\\ncon dos lineas', 'bytes', 'uno')"));
+    DB_CHECK(m_esquema.exec("CREATE TABLE contador (id INT PRIMARY KEY, n INT)"));
+    DB_CHECK(m_esquema.exec("INSERT INTO contador VALUES (1, 0)"));
+    DB_CHECK(m_esquema.exec("CREATE PROCEDURE p_sumar() UPDATE contador SET n = n + 1 WHERE id = 1"));
+    DB_CHECK(m_esquema.exec("CREATE PROCEDURE p_tres() BEGIN SELECT 1 AS a; SELECT 2 AS b; SELECT 3 AS c; END"));
+}
+
+void TstQuery::init()
+{
+    m_errores.clear();
+}
+
+std::unique_ptr<TfQuery> TstQuery::nuevaVentana()
+{
+    auto w = std::make_unique<TfQuery>();
+    w->resize(900, 700);
+    w->show();
+    return w;
+}
+
+void TstQuery::ejecutar(TfQuery &w, const QString &sql)
+{
+    w.m1->setText(sql);
+    w.acAplicarSql->trigger();
+}
+
+QString TstQuery::valor(const QString &sql)
+{
+    db::Query q(&m_esquema.connection());
+    q.setSql(sql);
+    q.open();
+    return q.field(0).asString();
+}
+
+void TstQuery::seleccionOTodo_data()
+{
+    QTest::addColumn<bool>("seleccion");
+    QTest::addColumn<int>("filas");
+    // The second line filters every row out: only the whole text sends it.
+    QTest::newRow("todo el texto") << false << 0;
+    QTest::newRow("solo la seleccion") << true << 1;
+}
+
+void TstQuery::seleccionOTodo()
+{
+    QFETCH(bool, seleccion);
+    QFETCH(int, filas);
+    auto w = nuevaVentana();
+    w->m1->setText(QStringLiteral("SELECT id FROM notas\nWHERE id = 99"));
+    if (seleccion)
+        w->m1->setSelection(0, 0, 0, 20);
+    w->acAplicarSql->trigger();
+    QVERIFY2(w->q.isActive(), qPrintable(w->logPanel()->text()));
+    QCOMPARE(w->q.recordCount(), filas);
+}
+
+void TstQuery::textoDeDuracion_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("exito");
+    QTest::newRow("filas") << "SELECT id FROM notas" << true;
+    QTest::newRow("sin filas") << "UPDATE notas SET nombre = 'uno' WHERE id = 1" << true;
+    QTest::newRow("error") << "SELECT * FROM no_existe" << false;
+}
+
+void TstQuery::textoDeDuracion()
+{
+    QFETCH(QString, sql);
+    QFETCH(bool, exito);
+    auto w = nuevaVentana();
+    ejecutar(*w, sql);
+    QCOMPARE(w->logPanel()->btnresultado8()->text(), exito ? QString("Exito !!!") : QString("Error !!!"));
+    const QString decimal = QRegularExpression::escape(QLocale().decimalPoint());
+    const QRegularExpression forma(QStringLiteral("^Inicio: \\d\\d:\\d\\d:\\d\\d\\.\\d{3} - Final: \\d\\d:\\d\\d:\\d\\d\\.\\d{3}"
+                                                  " - Duración: \\d+%1\\d{3} segundos$")
+                                       .arg(decimal));
+    QVERIFY2(forma.match(w->textoPanel(2)).hasMatch(), qPrintable(w->textoPanel(2)));
+
+    const QDateTime inicio(QDate(2024, 5, 6), QTime(10, 4, 5, 120));
+    QCOMPARE(TfQuery::fTextoDuracion(inicio, inicio.addMSecs(1252)),
+             QStringLiteral("Inicio: 10:04:05.120 - Final: 10:04:06.372 - Duración: ")
+                 + QLocale().toString(1.252, 'f', 3) + QStringLiteral(" segundos"));
+}
+
+void TstQuery::dosEjecucionesDosEntradas()
+{
+    auto w = nuevaVentana();
+    ejecutar(*w, QStringLiteral("select id from notas"));
+    ejecutar(*w, QStringLiteral("select nombre from notas"));
+    QCOMPARE(w->historyPanel()->count(), 2);
+    // The keywords were upper-cased before the text entered the history.
+    QCOMPARE(w->historyPanel()->snapshot(1), QStringLiteral("SELECT nombre FROM notas"));
+    QCOMPARE(w->logPanel()->text(), QString());
+    QCOMPARE(w->logPanel()->btnresultado8()->text(), QStringLiteral("Exito !!!"));
+}
+
+void TstQuery::clicEnMemoOBlob_data()
+{
+    QTest::addColumn<QString>("columna");
+    QTest::addColumn<bool>("mensaje");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("memo") << "texto" << true << "un texto largo\ncon dos lineas";
+    QTest::newRow("blob") << "datos" << true << "bytes";
+    // Last: no box comes, and the driver's wait for one must not meet a later test's.
+    QTest::newRow("otra columna") << "nombre" << false << QString();
+}
+
+void TstQuery::clicEnMemoOBlob()
+{
+    QFETCH(QString, columna);
+    QFETCH(bool, mensaje);
+    QFETCH(QString, texto);
+    auto w = nuevaVentana();
+    ejecutar(*w, QStringLiteral("SELECT id, texto, datos, nombre FROM notas"));
+    QVERIFY2(w->q.isActive(), qPrintable(w->logPanel()->text()));
+    const int c = w->q.fieldByName(columna).index();
+    const QModelIndex celda = w->g2->model()->index(0, c);
+    QVERIFY(seEdita(w->g2, celda));
+
+    QString titulo;
+    QString visto;
+    modaldriver::whenModal([&](QWidget *box) {
+        titulo = box->windowTitle();
+        if (auto *memo = box->findChild<QPlainTextEdit *>())
+            visto = memo->toPlainText();
+        modaldriver::pressKey(box, Qt::Key_Return);
+    });
+    w->g2->scrollTo(celda);
+    QTest::mouseClick(w->g2->viewport(), Qt::LeftButton, {}, w->g2->visualRect(celda).center());
+    QCOMPARE(titulo, mensaje ? QStringLiteral("Mensaje") : QString());
+    QCOMPARE(visto, texto);
+    // That column is read in the box from now on, also after the next run.
+    ejecutar(*w, QStringLiteral("SELECT id, texto, datos, nombre FROM notas"));
+    QCOMPARE(seEdita(w->g2, w->g2->model()->index(0, c)), !mensaje);
+}
+
+void TstQuery::anchoMaximoColumnas()
+{
+    auto w = nuevaVentana();
+    ejecutar(*w, QStringLiteral("SELECT REPEAT('x', 200) AS ancha, 1 AS n"));
+    QHeaderView *titulos = w->g2->horizontalHeader();
+    QCOMPARE(titulos->count(), 2);
+    QTRY_COMPARE(titulos->sectionSize(0), TfQuery::anchoMaximoColumna);
+    QVERIFY(titulos->sectionSize(1) <= TfQuery::anchoMaximoColumna);
+}
+
+void TstQuery::numeroDeVentana()
+{
+    const int antes = m_td.NumeroVentanaQuery;
+    nuevaVentana().reset();
+    nuevaVentana().reset();
+    auto tercera = nuevaVentana();
+    QCOMPARE(tercera->windowTitle(), QStringLiteral("Query %1").arg(antes + 3));
+
+    // "Ejecutar como Query" and recovered texts open this kind of window.
+    const editor::RecoveryFactory crear = editor::recoveryFactory(QStringLiteral("TfQuery"));
+    QVERIFY(crear);
+    std::unique_ptr<editor::TaMdiEdicion> otra(crear());
+    QVERIFY(qobject_cast<TfQuery *>(otra.get()));
+    QCOMPARE(otra->windowTitle(), QStringLiteral("Query %1").arg(antes + 4));
+}
+
+void TstQuery::parametroEntreComillas_data()
+{
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QString>("enviado");
+    QTest::newRow("texto") << "uno" << "uno";
+    QTest::newRow("vacio") << "" << "";
+    QTest::newRow("numero") << "1" << "1";
+}
+
+void TstQuery::parametroEntreComillas()
+{
+    QFETCH(QString, valor);
+    QFETCH(QString, enviado);
+    auto w = nuevaVentana();
+    const QString sql = QStringLiteral("SELECT CONCAT('[', :v, ']') AS r, :v = 1 AS es_uno");
+    w->m1->setText(sql);
+    w->paramPanel()->pEscanear(sql);
+    w->paramPanel()->setValue(QStringLiteral(":v"), valor);
+    w->acAplicarSql->trigger();
+    QVERIFY2(w->q.isActive(), qPrintable(w->logPanel()->text()));
+    QCOMPARE(w->q.fieldByName("r").asString(), QStringLiteral("[%1]").arg(enviado));
+}
+
+void TstQuery::errorComunConservaSesion_data()
+{
+    QTest::addColumn<QString>("error");
+    QTest::newRow("sintaxis") << "SELEC n FROM contador";
+    QTest::newRow("tabla inexistente") << "SELECT * FROM no_existe";
+    QTest::newRow("clave duplicada") << "INSERT INTO contador VALUES (1, 0)";
+}
+
+void TstQuery::errorComunConservaSesion()
+{
+    QFETCH(QString, error);
+    auto w = nuevaVentana();
+    const quint64 sesion = m_td.sesion.connectionId();
+    ejecutar(*w, QStringLiteral("START TRANSACTION"));
+    ejecutar(*w, QStringLiteral("UPDATE contador SET n = 500 WHERE id = 1"));
+    ejecutar(*w, error);
+    QCOMPARE(w->logPanel()->btnresultado8()->text(), QStringLiteral("Error !!!"));
+    QVERIFY(w->logPanel()->text().contains(QStringLiteral("ERROR: ")));
+
+    // The same session, its transaction still open: the update is seen here, not elsewhere.
+    QCOMPARE(m_td.sesion.connectionId(), sesion);
+    ejecutar(*w, QStringLiteral("SELECT n FROM contador WHERE id = 1"));
+    QVERIFY2(w->q.isActive(), qPrintable(w->logPanel()->text()));
+    QCOMPARE(w->q.field(0).asInteger(), 500);
+    QVERIFY(valor(QStringLiteral("SELECT n FROM contador WHERE id = 1")) != QStringLiteral("500"));
+    ejecutar(*w, QStringLiteral("ROLLBACK"));
+}
+
+void TstQuery::sesionPerdidaSeReconecta()
+{
+    auto w = nuevaVentana();
+    const quint64 sesion = m_td.sesion.connectionId();
+    DB_CHECK(m_esquema.exec(QStringLiteral("KILL %1").arg(sesion)));
+    ejecutar(*w, QStringLiteral("SELECT 1 AS uno"));
+    QCOMPARE(w->logPanel()->btnresultado8()->text(), QStringLiteral("Error !!!"));
+    QVERIFY2(w->logPanel()->text().contains(QStringLiteral("se volvió a conectar")), qPrintable(w->logPanel()->text()));
+    QVERIFY(m_td.sesion.connectionId() != sesion);
+    QCOMPARE(m_td.cx.database(), m_esquema.name());
+    ejecutar(*w, QStringLiteral("SELECT 1 AS uno"));
+    QCOMPARE(w->logPanel()->btnresultado8()->text(), QStringLiteral("Exito !!!"));
+}
+
+void TstQuery::sinFilasSeEnviaUnaVez_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("log");
+    QTest::newRow("update") << "UPDATE contador SET n = n + 1 WHERE id = 1" << "EXITO: 1 filas afectadas";
+    QTest::newRow("call") << "CALL p_sumar()" << "EXITO: 1 filas afectadas";
+    QTest::newRow("insert select") << "INSERT INTO contador SELECT MAX(id) + 1, 0 FROM contador"
+                                   << "EXITO: 1 filas afectadas";
+}
+
+void TstQuery::sinFilasSeEnviaUnaVez()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, log);
+    auto w = nuevaVentana();
+    const QString cuenta = QStringLiteral("SELECT SUM(n) + COUNT(*) FROM contador");
+    const int antes = valor(cuenta).toInt();
+    ejecutar(*w, sql);
+    QCOMPARE(w->logPanel()->btnresultado8()->text(), QStringLiteral("Exito !!!"));
+    QCOMPARE(valor(cuenta).toInt(), antes + 1);
+    QCOMPARE(w->logPanel()->text(), QStringLiteral("----------------------------------------\n") + log);
+    QCOMPARE(w->q.fieldCount(), 0);
+}
+
+void TstQuery::variosResultados_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<int>("mas");
+    QTest::newRow("call de tres") << "CALL p_tres()" << "a" << 2;
+    QTest::newRow("dos sentencias") << "SELECT 1 AS a; SELECT 2 AS b" << "a" << 1;
+    QTest::newRow("sin filas antes") << "SET @v = 1; SELECT @v AS v" << "v" << 0;
+}
+
+void TstQuery::variosResultados()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, campo);
+    QFETCH(int, mas);
+    auto w = nuevaVentana();
+    ejecutar(*w, sql);
+    QVERIFY2(w->q.isActive(), qPrintable(w->logPanel()->text()));
+    QCOMPARE(w->q.fieldCount(), 1);
+    QCOMPARE(w->q.field(0).fieldName(), campo);
+    QCOMPARE(w->q.field(0).asInteger(), 1);
+    if (mas > 0)
+        QVERIFY2(w->logPanel()->text().contains(QStringLiteral("devolvió %1 resultados más").arg(mas)),
+                 qPrintable(w->logPanel()->text()));
+    else
+        QCOMPARE(w->logPanel()->text(), QString());
+
+    // Nothing was left unread on the session, and it takes one statement at a time again.
+    DB_CHECK(m_td.cx.execute(QByteArrayLiteral("DO 0")));
+    ejecutar(*w, QStringLiteral("SELECT 4 AS d; SELECT 5"));
+    ejecutar(*w, QStringLiteral("SELECT 3 AS c"));
+    QCOMPARE(w->q.field(0).asInteger(), 3);
+    QVERIFY_THROWS_EXCEPTION(db::DbError, m_td.cx.execute(QByteArrayLiteral("DO 1; DO 2")));
+}
+
+void TstQuery::cancelarConservaSesion()
+{
+    auto w = nuevaVentana();
+    const quint64 sesion = m_td.sesion.connectionId();
+    ejecutar(*w, QStringLiteral("SET @x = 42"));
+    ejecutar(*w, QStringLiteral("CREATE TEMPORARY TABLE tmp_q (n INT)"));
+    ejecutar(*w, QStringLiteral("INSERT INTO tmp_q VALUES (1), (2)"));
+
+    // "Cancelar" is clicked as soon as the wait form is up.
+    QTimer vigia;
+    vigia.setInterval(5);
+    connect(&vigia, &QTimer::timeout, this, [&vigia] {
+        dialogs::tFrmWait *form = dialogs::tFrmWait::find();
+        if (!form || !form->isVisible())
+            return;
+        vigia.stop();
+        form->findChild<QPushButton *>(QStringLiteral("btnCancelar"))->click();
+    });
+    vigia.start();
+    ejecutar(*w, QStringLiteral("SELECT SLEEP(30) AS s"));
+    QVERIFY(!vigia.isActive());
+    QCOMPARE(w->logPanel()->btnresultado8()->text(), QStringLiteral("Error !!!"));
+    QVERIFY2(w->logPanel()->text().contains(QStringLiteral("Sentencia interrumpida: SELECT SLEEP(30) AS s")),
+             qPrintable(w->logPanel()->text()));
+
+    QCOMPARE(m_td.sesion.connectionId(), sesion);
+    ejecutar(*w, QStringLiteral("SELECT @x AS x, (SELECT COUNT(*) FROM tmp_q) AS c"));
+    QVERIFY2(w->q.isActive(), qPrintable(w->logPanel()->text()));
+    QCOMPARE(w->q.field(0).asInteger(), 42);
+    QCOMPARE(w->q.field(1).asInteger(), 2);
+}
+
+QTEST_MAIN(TstQuery)
+#include "tst_query.moc"
