@@ -1,5 +1,7 @@
 #include "DataSetModel.h"
 
+#include "GridLayoutColumns.h"
+
 #include "db/DataSource.h"
 #include "db/DbError.h"
 #include "db/ErrorDisplay.h"
@@ -52,6 +54,15 @@ void DataSetModel::setEditable(bool editable)
         return;
     m_editable = editable;
     if (m_rows > 0 && !m_columns.empty())
+        emit dataChanged(index(0, 0), index(m_rows - 1, int(m_columns.size()) - 1));
+}
+
+void DataSetModel::columnLooksChanged()
+{
+    if (m_columns.empty())
+        return;
+    emit headerDataChanged(Qt::Horizontal, 0, int(m_columns.size()) - 1);
+    if (m_rows > 0)
         emit dataChanged(index(0, 0), index(m_rows - 1, int(m_columns.size()) - 1));
 }
 
@@ -189,6 +200,10 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
     case Qt::EditRole:
         return displayText(q->cellAt(index.row(), index.column()), column, role == Qt::EditRole);
     case Qt::TextAlignmentRole:
+        if (m_looks && !m_looks->isEmpty()) {
+            if (const QVariant v = m_looks->data(column.name, role); v.isValid())
+                return v;
+        }
         return db::isNumeric(column.type) ? int(Qt::AlignRight | Qt::AlignVCenter)
                                           : int(Qt::AlignLeft | Qt::AlignVCenter);
     case NullRole:
@@ -201,6 +216,10 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
         const db::Cell c = q->cellAt(index.row(), index.column());
         return c.isNull ? QByteArray() : QByteArray(c.data, int(c.size));
     }
+    case Qt::BackgroundRole:
+    case Qt::ForegroundRole:
+    case Qt::FontRole:
+        return m_looks ? m_looks->data(column.name, role) : QVariant();
     default:
         return {};
     }
@@ -213,6 +232,11 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
             return {};
         switch (role) {
         case Qt::DisplayRole:
+            if (m_looks && !m_looks->isEmpty()) {
+                const GridLayoutColumn *look = m_looks->find(m_columns[size_t(section)].name);
+                if (look && !look->title.isEmpty())
+                    return look->title;
+            }
             return m_columns[size_t(section)].label;
         case FieldNameRole:
             return m_columns[size_t(section)].name;
@@ -243,7 +267,9 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
     if (!index.isValid() || index.column() >= int(m_columns.size()))
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-    if (m_editable && !m_columns[size_t(index.column())].readOnly)
+    const Column &column = m_columns[size_t(index.column())];
+    const GridLayoutColumn *look = m_looks && !m_looks->isEmpty() ? m_looks->find(column.name) : nullptr;
+    if (m_editable && !column.readOnly && !(look && look->readOnly))
         f |= Qt::ItemIsEditable;
     return f;
 }

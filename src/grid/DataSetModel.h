@@ -14,6 +14,8 @@ class Query;
 
 namespace grid {
 
+class GridLayoutColumns;
+
 // Adapts the dataset behind a data source for a view. Rows are not copied: every cell is
 // read from the dataset when the view asks for it, and its bytes become text only then.
 // The row and column counts are the ones of the last reset, so a view never sees them
@@ -38,6 +40,11 @@ public:
     // Cells can be edited (through the dataset) when this is on and the field allows it.
     void setEditable(bool editable);
     bool isEditable() const { return m_editable; }
+
+    // The looks a saved layout gives columns by field name (title, colours, font,
+    // alignment, read-only); call columnLooksChanged() after changing them.
+    void setColumnLooks(const GridLayoutColumns *looks) { m_looks = looks; }
+    void columnLooksChanged();
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -84,6 +91,7 @@ private:
     int m_rows = 0;
     int m_current = -1;
     bool m_editable = false;
+    const GridLayoutColumns *m_looks = nullptr;
     mutable quint64 m_conversions = 0;
 };
 

@@ -8,6 +8,8 @@
 #include "GridExport.h"
 #include "GridFilterBar.h"
 #include "GridKeys.h"
+#include "GridLayoutMenu.h"
+#include "GridLayoutStore.h"
 #include "GridOptionsMenu.h"
 #include "GridPrompts.h"
 #include "GridStatusBar.h"
@@ -88,10 +90,10 @@ TcustomDBGrid7::TcustomDBGrid7(QWidget *parent)
 
     FPopUp = new GridOptionsMenu(this);
     // These items open windows and exports of their own; they stay off until those exist.
-    for (QAction *a : {FPopUp->acGenerarReporte, FPopUp->acDefinirColumnas, FPopUp->acDefinirTotales,
-                       FPopUp->acDefinirColorFondo, FPopUp->acDefinirOrden, FPopUp->acAyuda})
+    for (QAction *a : {FPopUp->acGenerarReporte})
         a->setEnabled(false);
     pConectarExportaciones(this);
+    connectColumnMenu(this);
     FPopUp->acMostrarFiltros->setChecked(FShowFilter);
     connect(FPopUp->acMostrarFiltros, &QAction::triggered, this,
             [this] { pMostrarBarradeFiltros(FPopUp->acMostrarFiltros); });
@@ -111,6 +113,8 @@ TcustomDBGrid7::TcustomDBGrid7(QWidget *parent)
     connect(m_model, &DataSetModel::modelAboutToBeReset, this, [this] { m_columnas->antesDeReiniciar(); });
     connect(m_model, &DataSetModel::modelReset, this, &TcustomDBGrid7::onModeloReiniciado);
     connect(m_model, &DataSetModel::columnsChanged, this, &TcustomDBGrid7::onColumnasCambiadas);
+    // After the grid's own handling of new columns, which puts them in field order.
+    m_layout = std::make_unique<GridLayoutStore>(this);
 
     pAplicarOpciones();
     pAplicarLayoutColumnas();
@@ -123,6 +127,7 @@ TcustomDBGrid7::TcustomDBGrid7(QWidget *parent)
 TcustomDBGrid7::~TcustomDBGrid7()
 {
     FbDestruyendo = true;
+    m_layout->pGuardarGrid();
     m_hooks->soltar();
     // The base classes' destruction still sends signals (the header lays itself out as
     // the window closes); none may reach the part of the grid that is gone by then.
@@ -143,6 +148,9 @@ void TcustomDBGrid7::Loaded()
 {
     if (!FLoading || FbDestruyendo)
         return;
+    m_layout->pCargarNombresArchivos();
+    if (FGuardaColumnasAutomatico)
+        m_layout->pCargarColumnas();
     const QList<QAction *> items = FPopUp->actions();
     if (!items.isEmpty()) {
         if (FShowDebug)
@@ -171,6 +179,7 @@ void TcustomDBGrid7::pCrearFiltrosPendientes()
     pCrearFiltros();
     pColocarFiltros();
     pAnchoColumnas();
+    m_layout->pCargarColPred();
     pUbicarColumna();
 }
 

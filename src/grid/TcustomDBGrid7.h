@@ -25,6 +25,7 @@ class GridCornerButton;
 class GridDataSetHooks;
 class GridFilterBar;
 class GridKeys;
+class GridLayoutStore;
 class GridOptionsMenu;
 class GridStatusBar;
 class GridTypeAhead;
@@ -155,6 +156,11 @@ public:
     TMyEdit *total(int i) const;    // the total box of column i, or null
     bool filtrosConstruidos() const;
 
+    // ---- the layout files and the column dialogs
+    GridLayoutStore *layoutStore() const { return m_layout.get(); }
+    bool definiendoColumnas() const { return FDefiniendoColumnas; }
+    void setDefiniendoColumnas(bool on) { FDefiniendoColumnas = on; }
+
     // ---- totals: a request restarts the 750 ms timer; the pass runs once per burst
     void pSolicitarTotales();
     void pCalcularSumatoriasTotales();
@@ -200,6 +206,7 @@ private:
     friend class GridDataSetHooks;
     friend class GridFilterBar;
     friend class GridKeys;
+    friend class GridLayoutStore;
     friend class GridTypeAhead;
     friend class TMyEdit;
 
@@ -226,6 +233,7 @@ private:
     std::unique_ptr<GridDataSetHooks> m_hooks;
     std::unique_ptr<GridKeys> m_teclas;
     std::unique_ptr<GridColumnas> m_columnas;
+    std::unique_ptr<GridLayoutStore> m_layout;
 
     GridCornerButton *FLabelBtnFiltro = nullptr;
     GridCornerButton *FLabelBtnPopUp = nullptr;
