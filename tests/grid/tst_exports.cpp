@@ -160,6 +160,8 @@ private slots:
     void selectionRules();
     void hiddenColumnLeftOut_data();
     void hiddenColumnLeftOut();
+    void withoutOpenDataset_data();
+    void withoutOpenDataset();
     void zeroWidthColumns_data();
     void zeroWidthColumns();
     void cancelledPromptsLeaveControlsEnabled_data();
@@ -387,6 +389,39 @@ void TestExports::hiddenColumnLeftOut()
         titulos = QStringList{titulos[0].toUpper(), titulos[1].toUpper(), titulos[2].toUpper()};
     QCOMPARE(titulos, (QStringList{"CANTIDAD", "ID", "PRECIO"}));
     QCOMPARE(filas[1], (QStringList{"3", "1", tipo == Exportacion::Excel ? "12.5" : "12.50"}));
+}
+
+void TestExports::withoutOpenDataset_data()
+{
+    QTest::addColumn<Exportacion>("tipo");
+    QTest::addColumn<QStringList>("errores");
+    QTest::addColumn<QStringList>("avisos");
+    const QStringList sinDatos{QStringLiteral("No hay idems seleccionados ...")};
+    // Before its first open the grid has nothing to copy and says only its closing words.
+    QTest::newRow("copiar") << Exportacion::Copiar << QStringList()
+                            << QStringList{QStringLiteral("Ahora pegue sus datos en la hoja electrónica ...")};
+    QTest::newRow("csv") << Exportacion::Csv << sinDatos << QStringList();
+    QTest::newRow("excel") << Exportacion::Excel << sinDatos << QStringList();
+}
+
+void TestExports::withoutOpenDataset()
+{
+    QFETCH(Exportacion, tipo);
+    QFETCH(QStringList, errores);
+    QFETCH(QStringList, avisos);
+    tDBGrid7 g;
+    g.Loaded();
+    m_siguienteArchivo = archivo(QStringLiteral("nunca.dat"));
+    QApplication::clipboard()->setText(QStringLiteral("antes"));
+    QAction *accion = tipo == Exportacion::Copiar ? g.popUp()->acCopiar
+                      : tipo == Exportacion::Csv  ? g.popUp()->acExportarCSV
+                                                  : g.popUp()->acExportarExcel;
+    accion->trigger();
+    QCOMPARE(m_errores, errores);
+    m_errores.clear();
+    QCOMPARE(m_avisos, avisos);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("antes"));
+    QVERIFY(!QFile::exists(m_siguienteArchivo));
 }
 
 void TestExports::zeroWidthColumns_data()
