@@ -1,10 +1,31 @@
 #include "GridDelegate.h"
 
+#include "GridFormato.h"
+#include "TcustomDBGrid7.h"
+
+#include <QApplication>
 #include <QKeyEvent>
 
 namespace grid {
 
 GridDelegate::GridDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
+
+void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    auto *grid = qobject_cast<TcustomDBGrid7 *>(parent());
+    if (!grid) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    // The base drawing with the scheme's colours put into the option after the model's.
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    grid->colores().pDibujarCelda(opt, index);
+    const QWidget *widget = option.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    grid->colores().pDibujarLineaActual(painter, opt, index);
+}
 
 bool GridDelegate::eventFilter(QObject *object, QEvent *event)
 {

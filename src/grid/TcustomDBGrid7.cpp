@@ -7,12 +7,14 @@
 #include "GridDelegate.h"
 #include "GridExport.h"
 #include "GridFilterBar.h"
+#include "GridFormato.h"
 #include "GridKeys.h"
 #include "GridLayoutMenu.h"
 #include "GridLayoutStore.h"
 #include "GridOptionsMenu.h"
 #include "GridPrompts.h"
 #include "GridStatusBar.h"
+#include "GridTotals.h"
 #include "GridTypeAhead.h"
 #include "TMyEdit.h"
 
@@ -51,6 +53,8 @@ TcustomDBGrid7::TcustomDBGrid7(QWidget *parent)
     m_hooks = std::make_unique<GridDataSetHooks>(this);
     m_teclas = std::make_unique<GridKeys>(this);
     m_columnas = std::make_unique<GridColumnas>(this);
+    m_colores = std::make_unique<GridFormato>(this);
+    m_totales = std::make_unique<GridTotals>(this);
 
     m_model = new DataSetModel(this);
     setModel(m_model);
@@ -390,7 +394,13 @@ void TcustomDBGrid7::setFormato(TFormato formato)
         return;
     FFormato = formato;
     if (!FbDestruyendo)
-        viewport()->update();
+        pAplicarFormato();
+}
+
+void TcustomDBGrid7::pAplicarFormato()
+{
+    m_colores->pAplicarFormato(FFormato);
+    viewport()->update();
 }
 
 void TcustomDBGrid7::setSumFields(const QString &fields)
@@ -665,8 +675,7 @@ void TcustomDBGrid7::pSolicitarTotales()
 
 void TcustomDBGrid7::pCalcularSumatoriasTotales()
 {
-    // The totals row (ShowFooter, SumFields) is filled here once it is drawn; a grid
-    // without it has nothing to add up.
+    m_totales->pCalcularSumatoriasTotales();
 }
 
 // ---------------------------------------------------------------- filter bar

@@ -24,10 +24,12 @@ class GridColumnas;
 class GridCornerButton;
 class GridDataSetHooks;
 class GridFilterBar;
+class GridFormato;
 class GridKeys;
 class GridLayoutStore;
 class GridOptionsMenu;
 class GridStatusBar;
+class GridTotals;
 class GridTypeAhead;
 class TMyEdit;
 
@@ -105,6 +107,9 @@ public:
     // ---- properties
     TFormato Formato() const { return FFormato; }
     void setFormato(TFormato formato);
+    // Sets the scheme colours of Formato and repaints.
+    void pAplicarFormato();
+    const GridFormato &colores() const { return *m_colores; }
     QString SumFields() const { return FSumFields; }
     void setSumFields(const QString &fields);
     bool ShowFooter() const { return FShowFooter; }
@@ -164,6 +169,7 @@ public:
     // ---- totals: a request restarts the 750 ms timer; the pass runs once per burst
     void pSolicitarTotales();
     void pCalcularSumatoriasTotales();
+    GridTotals *totales() const { return m_totales.get(); }
 
     // ---- what the user sees around the rows
     QString fTextoEstado() const;
@@ -233,6 +239,8 @@ private:
     std::unique_ptr<GridDataSetHooks> m_hooks;
     std::unique_ptr<GridKeys> m_teclas;
     std::unique_ptr<GridColumnas> m_columnas;
+    std::unique_ptr<GridFormato> m_colores;
+    std::unique_ptr<GridTotals> m_totales;
     std::unique_ptr<GridLayoutStore> m_layout;
 
     GridCornerButton *FLabelBtnFiltro = nullptr;

@@ -1,0 +1,275 @@
+// The totals row of a grid that shows a million rows with two DECIMAL columns: how long a
+// pass takes from the request until the boxes show the sums, and the longest time the event
+// loop stood still meanwhile, with the user scrolling the rows all along. Against, in the
+// same run: the bare summing of the same cells (a plain loop with from_chars into a double
+// on one thread) and the server's own SUM through the mariadb client.
+//
+//   bench_totals [--repeticiones N]
+//
+// When the ten-million-row table `articulos_10m` exists on the server, a pass over one of
+// its columns is measured too (the table is not created here).
+#include "PaintCounter.h"
+#include "BenchTable.h"
+#include "TestServer.h"
+
+#include "db/DataSource.h"
+#include "db/Query.h"
+#include "grid/GridTotals.h"
+#include "grid/GridTotalsSuma.h"
+#include "grid/TMyEdit.h"
+#include "grid/tDBGrid7.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using bench::ms;
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The server's own sums through the command-line client, wall time in ms.
+double clientSum(const testsupport::ServerParams &p, const QString &sql)
+{
+    // The child would write out again whatever this process still holds unwritten.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    QElapsedTimer t;
+    t.start();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const QByteArray host = "-h" + p.host.toUtf8();
+        const QByteArray port = "-P" + QByteArray::number(p.port);
+        const QByteArray user = "-u" + p.user.toUtf8();
+        const QByteArray query = sql.toUtf8();
+        setenv("MYSQL_PWD", p.password.toUtf8().constData(), 1);
+        if (freopen("/dev/null", "w", stdout) == nullptr)
+            _exit(126);
+        execlp("mariadb", "mariadb", "--no-defaults", host.constData(), port.constData(), user.constData(),
+               "--batch", "brenlo_bench", "-e", query.constData(), static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        std::fprintf(stderr, "aviso: mariadb terminó con estado %d\n", status);
+    return ms(t);
+}
+
+struct Pasada {
+    double total = 0;        // from the request until the boxes show the sums
+    double pausaMaxima = 0;  // longest stand-still of the event loop meanwhile
+    int desplazamientos = 0; // scroll steps the grid took meanwhile
+};
+
+// One pass through the grid, as the totals timer runs it, with the event loop running and
+// the rows scrolled a page every 16 ms.
+Pasada medirPasada(grid::tDBGrid7 &g)
+{
+    Pasada r;
+    QEventLoop bucle;
+    QObject::connect(g.totales(), &grid::GridTotals::totalesCalculados, &bucle, &QEventLoop::quit);
+
+    QElapsedTimer latido;
+    QTimer reloj;
+    reloj.setInterval(5);
+    QObject::connect(&reloj, &QTimer::timeout, [&] {
+        r.pausaMaxima = std::max(r.pausaMaxima, ms(latido));
+        latido.restart();
+    });
+    QScrollBar *bar = g.verticalScrollBar();
+    QTimer usuario;
+    usuario.setInterval(16);
+    QObject::connect(&usuario, &QTimer::timeout, [&] {
+        bar->setValue(bar->value() + bar->pageStep() > bar->maximum() ? 0 : bar->value() + bar->pageStep());
+        ++r.desplazamientos;
+    });
+    reloj.start();
+    usuario.start();
+    QTest::qWait(50);
+
+    QElapsedTimer t;
+    latido.start();
+    r.pausaMaxima = 0;
+    r.desplazamientos = 0;
+    t.start();
+    // The totals timer's own call: the first slice runs inside it.
+    QTimer::singleShot(0, &g, [&g] { g.pCalcularSumatoriasTotales(); });
+    bucle.exec();
+    r.total = ms(t);
+    usuario.stop();
+    reloj.stop();
+    return r;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    int repeticiones = 7;
+    if (const int i = int(app.arguments().indexOf(QLatin1String("--repeticiones"))); i >= 0 && i + 1 < app.arguments().size())
+        repeticiones = std::max(1, app.arguments()[i + 1].toInt());
+
+    db::Connection cx;
+    QString tabla;
+    bool hay10m = false;
+    try {
+        testsupport::connectTo(cx);
+        tabla = benchtable::prepare(cx);
+        db::Query existe(&cx);
+        existe.setSql(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema ="
+                                     " 'brenlo_bench' AND table_name = '%1'").arg(benchtable::tableFor(benchtable::BigRows)));
+        existe.open();
+        hay10m = existe.field(0).asInteger() > 0;
+    } catch (const db::DbError &e) {
+        std::fprintf(stderr, "error: %s\n", qPrintable(e.message()));
+        return 1;
+    }
+
+    // Two DECIMAL columns among the eight of the table.
+    const QString sql = QStringLiteral(
+        "SELECT id, nombre, precio, cantidad, alta, nota, activo, CAST(peso AS DECIMAL(16,3)) AS peso_dec FROM %1")
+                            .arg(tabla);
+    db::Query q(&cx);
+    q.setSql(sql);
+    db::DataSource ds(&q);
+    grid::tDBGrid7 g;
+    g.setDataSource(&ds);
+    g.setShowFilter(true);
+    g.setShowFooter(true);
+    g.setReadOnly(true);
+    g.resize(1280, 800);
+    g.show();
+    g.Loaded();
+    if (!QTest::qWaitForWindowExposed(&g)) {
+        std::fprintf(stderr, "error: la ventana no se mostró\n");
+        return 1;
+    }
+    try {
+        q.open();
+    } catch (const db::DbError &e) {
+        std::fprintf(stderr, "error: %s\n", qPrintable(e.message()));
+        return 1;
+    }
+    QTest::qWait(100);
+    g.setSumFields(QStringLiteral("precio,peso_dec"));
+    // Let the requests of the open and of SumFields run their pass before measuring.
+    QTest::qWait(2000);
+    std::printf("tabla brenlo_bench.%s: %d filas x %d columnas; totales de precio y peso_dec (DECIMAL)\n\n",
+                qPrintable(tabla), q.recordCount(), q.fieldCount());
+
+    const int precio = q.fieldByName(QStringLiteral("precio")).index();
+    const int peso = q.fieldByName(QStringLiteral("peso_dec")).index();
+
+    // The bare loop: both columns read as doubles on one thread.
+    std::vector<double> desnudo;
+    double s1 = 0, s2 = 0;
+    for (int r = 0; r < repeticiones; ++r) {
+        QElapsedTimer t;
+        t.start();
+        s1 = s2 = 0;
+        for (int row = 0, n = q.recordCount(); row < n; ++row) {
+            for (int col : {precio, peso}) {
+                const db::Cell c = q.cellAt(row, col);
+                double d = 0;
+                if (!c.isNull)
+                    std::from_chars(c.data, c.data + c.size, d);
+                (col == precio ? s1 : s2) += d;
+            }
+        }
+        desnudo.push_back(ms(t));
+    }
+
+    // The summing engine alone, exact, on every core.
+    std::vector<double> motor;
+    QString textoMotor;
+    for (int r = 0; r < repeticiones; ++r) {
+        grid::GridTotalsSuma suma(q, {{precio, 2, false}, {peso, 3, false}});
+        QElapsedTimer t;
+        t.start();
+        suma.sumar(0, q.recordCount());
+        motor.push_back(ms(t));
+        textoMotor = suma.totales()[0].fTexto() + QStringLiteral(" / ") + suma.totales()[1].fTexto();
+    }
+
+    // The whole pass through the grid while the user scrolls.
+    std::vector<double> pasada, pausa;
+    int desplazamientos = 0;
+    for (int r = 0; r < repeticiones; ++r) {
+        const Pasada p = medirPasada(g);
+        pasada.push_back(p.total);
+        pausa.push_back(p.pausaMaxima);
+        desplazamientos = p.desplazamientos;
+    }
+    const QString cajas = g.total(g.horizontalHeader()->visualIndex(precio))->text() + QStringLiteral(" / ")
+        + g.total(g.horizontalHeader()->visualIndex(peso))->text();
+
+    std::vector<double> servidor;
+    const testsupport::ServerParams params = testsupport::serverParams();
+    for (int r = 0; r < std::min(repeticiones, 3); ++r)
+        servidor.push_back(clientSum(params, QStringLiteral("SELECT SUM(precio), SUM(CAST(peso AS DECIMAL(16,3))) FROM %1").arg(tabla)));
+
+    std::printf("mediana de %d                                   pared\n", repeticiones);
+    std::printf("  bucle desnudo, from_chars a double, 1 hilo    %7.1f ms  (%.2f / %.3f, inexacto)\n",
+                median(desnudo), s1, s2);
+    std::printf("  sumador exacto, todos los núcleos             %7.1f ms  (%s)  %.2fx el bucle\n", median(motor),
+                qPrintable(textoMotor), median(motor) / median(desnudo));
+    std::printf("  pasada de la grilla, desplazando las filas    %7.1f ms  (%s)  %.2fx el bucle\n",
+                median(pasada), qPrintable(cajas), median(pasada) / median(desnudo));
+    std::printf("    pausa más larga del bucle de eventos        %7.1f ms  (máximo %.1f ms; %d pasos de"
+                " desplazamiento en la última)\n",
+                median(pausa), *std::max_element(pausa.begin(), pausa.end()), desplazamientos);
+    std::printf("  SUM en el servidor (cliente mariadb)          %7.1f ms  %.2fx la pasada\n", median(servidor),
+                median(servidor) / median(pasada));
+    const bool cumple = median(pasada) <= 90 && median(pausa) < 100;
+    std::printf("objetivo: pasada <= 90 ms y ninguna pausa de 100 ms -> %s\n\n", cumple ? "cumplido" : "NO cumplido");
+
+    if (!hay10m) {
+        std::printf("sin la tabla %s: se omite la pasada de 10 millones de filas\n",
+                    qPrintable(benchtable::tableFor(benchtable::BigRows)));
+        return 0;
+    }
+    q.close();
+    db::Query q10(&cx);
+    q10.setSql(QStringLiteral("SELECT id, precio FROM %1").arg(benchtable::tableFor(benchtable::BigRows)));
+    ds.setDataSet(&q10);
+    try {
+        q10.open();
+    } catch (const db::DbError &e) {
+        std::fprintf(stderr, "error: %s\n", qPrintable(e.message()));
+        return 1;
+    }
+    QTest::qWait(100);
+    g.setSumFields(QStringLiteral("precio"));
+    QTest::qWait(2000);
+    std::vector<double> pasada10, pausa10;
+    for (int r = 0; r < std::min(repeticiones, 3); ++r) {
+        const Pasada p = medirPasada(g);
+        pasada10.push_back(p.total);
+        pausa10.push_back(p.pausaMaxima);
+    }
+    std::printf("%d filas, total de precio: pasada %.0f ms, pausa más larga %.1f ms (%s) -> %s\n",
+                q10.recordCount(), median(pasada10), median(pausa10),
+                qPrintable(g.total(g.horizontalHeader()->visualIndex(1))->text()),
+                median(pasada10) <= 1000 ? "cumplido" : "NO cumplido");
+    return 0;
+}
