@@ -59,15 +59,20 @@ void Query::setIndexFieldNames(const QString &names)
     if (!isActive())
         return;
     m_sortFields.clear();
+    // Each entry is a field name, which may hold blanks, optionally followed by ASC or DESC.
     for (const QString &part : names.split(u';', Qt::SkipEmptyParts)) {
-        const QStringList words = part.trimmed().split(u' ', Qt::SkipEmptyParts);
-        if (words.isEmpty())
-            continue;
-        const Field *f = findField(words.first());
-        if (!f)
-            continue;
-        const bool descending = words.size() > 1 && words[1].compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
-        m_sortFields.emplace_back(f->index(), descending);
+        QString name = part.trimmed();
+        bool descending = false;
+        for (const QLatin1String word : {QLatin1String(" DESC"), QLatin1String(" ASC")}) {
+            if (name.endsWith(word, Qt::CaseInsensitive)) {
+                descending = word == QLatin1String(" DESC");
+                name = name.chopped(word.size()).trimmed();
+                break;
+            }
+        }
+        const Field *f = findField(name);
+        if (f)
+            m_sortFields.emplace_back(f->index(), descending);
     }
     rebuildView();
 }

@@ -220,9 +220,9 @@ void TestQuery::navigationAndBookmarks()
 void TestQuery::sortIsStable()
 {
     Query q(&m_db.connection());
-    q.setSql(QStringLiteral("SELECT seq AS id, seq % 3 AS grupo, CHAR(64 + (seq % 4)) AS letra FROM seq_1_to_12"));
+    q.setSql(QStringLiteral("SELECT seq AS id, seq % 3 AS `mi grupo`, CHAR(64 + (seq % 4)) AS letra FROM seq_1_to_12"));
     DB_CHECK(q.open());
-    q.setIndexFieldNames(QStringLiteral("grupo DESC;letra"));
+    q.setIndexFieldNames(QStringLiteral("mi grupo DESC;letra ASC"));
     QStringList order;
     for (q.first(); !q.eof(); q.next())
         order << q.fieldByName("id").asString();
