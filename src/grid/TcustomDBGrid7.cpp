@@ -13,6 +13,7 @@
 #include "GridLayoutStore.h"
 #include "GridOptionsMenu.h"
 #include "GridPrompts.h"
+#include "GridReport.h"
 #include "GridStatusBar.h"
 #include "GridTotals.h"
 #include "GridTypeAhead.h"
@@ -93,9 +94,14 @@ TcustomDBGrid7::TcustomDBGrid7(QWidget *parent)
     });
 
     FPopUp = new GridOptionsMenu(this);
-    // These items open windows and exports of their own; they stay off until those exist.
-    for (QAction *a : {FPopUp->acGenerarReporte})
-        a->setEnabled(false);
+    m_reporte = std::make_unique<GridReport>(this);
+    connect(FPopUp->acGenerarReporte, &QAction::triggered, this, [this] {
+        try {
+            m_reporte->pGenerarReporteFAST();
+        } catch (const db::DbError &e) {
+            db::showError(e);
+        }
+    });
     pConectarExportaciones(this);
     connectColumnMenu(this);
     FPopUp->acMostrarFiltros->setChecked(FShowFilter);

@@ -28,6 +28,7 @@ class GridFormato;
 class GridKeys;
 class GridLayoutStore;
 class GridOptionsMenu;
+class GridReport;
 class GridStatusBar;
 class GridTotals;
 class GridTypeAhead;
@@ -177,6 +178,7 @@ public:
     GridCornerButton *labelBtnFiltro() const { return FLabelBtnFiltro; }
     GridCornerButton *labelBtnPopUp() const { return FLabelBtnPopUp; }
     GridOptionsMenu *popUp() const { return FPopUp; }
+    GridReport *reporte() const { return m_reporte.get(); }
     // The type-ahead text.
     QString textoBusqueda() const;
     // The type-ahead and dataset-event timers, so that a test can see what is pending
@@ -242,6 +244,7 @@ private:
     std::unique_ptr<GridFormato> m_colores;
     std::unique_ptr<GridTotals> m_totales;
     std::unique_ptr<GridLayoutStore> m_layout;
+    std::unique_ptr<GridReport> m_reporte;
 
     GridCornerButton *FLabelBtnFiltro = nullptr;
     GridCornerButton *FLabelBtnPopUp = nullptr;

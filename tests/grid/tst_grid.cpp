@@ -152,7 +152,7 @@ void TestGrid::optionsMenu()
     const QList<Item> expected = {
         {QStringLiteral("Copiar datos y pegar en Hoja Electrónica"), 15, true, true},
         {QStringLiteral("Exportar selección a archivo formato CSV"), 25, true, true},
-        {QStringLiteral("Generar Reporte"), 25, false, true},
+        {QStringLiteral("Generar Reporte"), 25, true, true},
         {QStringLiteral("Exportar a Excel"), 17, true, true},
         {QStringLiteral("-"), 0, true, true},
         {QStringLiteral("Definir columnas"), 19, true, true},

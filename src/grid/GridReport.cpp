@@ -1,0 +1,83 @@
+#include "GridReport.h"
+
+#include "GridReportLayout.h"
+#include "GridReportPainter.h"
+#include "TFrmMsgListaGrid.h"
+#include "TcustomDBGrid7.h"
+
+#include "db/Query.h"
+
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+namespace grid {
+
+namespace {
+
+// The dataset's controls stay disabled while the report is built and shown, and are enabled
+// again however that ends.
+class ControlesDeshabilitados {
+public:
+    explicit ControlesDeshabilitados(db::Query *q) : m_q(q) { m_q->disableControls(); }
+    ~ControlesDeshabilitados() { m_q->enableControls(); }
+    ControlesDeshabilitados(const ControlesDeshabilitados &) = delete;
+    ControlesDeshabilitados &operator=(const ControlesDeshabilitados &) = delete;
+
+private:
+    db::Query *m_q;
+};
+
+} // namespace
+
+GridReport::GridReport(TcustomDBGrid7 *grid) : m_grid(grid)
+{
+}
+
+GridReport::~GridReport() = default;
+
+void GridReport::pGenerarReporteFAST()
+{
+    db::Query *q = m_grid->DataSet();
+    if (!q || !q->isActive())
+        return;
+    QString titulo = FTituloReporte;
+    if (!fIngresarTexto(QStringLiteral("TITULO"), QStringLiteral("Ingrese el titulo del reporte"), titulo))
+        return;
+    FTituloReporte = titulo;
+
+    if (const auto &datos = m_grid->OnGetDatosReporteEvento())
+        datos(m_grid, FRazonSocialEmpresa, FRangoDeFechas);
+    const QString razonSocial = FRazonSocialEmpresa.trimmed();
+    const QString rangoDeFechas = FRangoDeFechas.trimmed();
+
+    ControlesDeshabilitados controles(q);
+    TGridReportOptions options;
+    options.Title = FTituloReporte;
+    int orientacion = 0;
+    if (!fElegirDeLista(QStringLiteral("Orientacion del reporte"), QStringLiteral("Seleccione Orientación"),
+                        orientacion, {QStringLiteral("VERTICAL"), QStringLiteral("HORIZONTAL")}))
+        return;
+    options.Landscape = orientacion == 1;
+    pConstruirReporte(rangoDeFechas, razonSocial, options);
+}
+
+void GridReport::pConstruirReporte(const QString &rangoDeFechas, const QString &razonSocial,
+                                   const TGridReportOptions &options)
+{
+    m_layout = std::make_unique<GridReportLayout>(m_grid, options, razonSocial, rangoDeFechas);
+    ControlesDeshabilitados controles(m_grid->DataSet());
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(m_layout->pageLayout());
+    printer.setDocName(options.Title);
+    QPrintPreviewDialog preview(&printer, m_grid->window());
+    preview.setObjectName(QStringLiteral("vistaPreviaReporte"));
+    preview.setWindowTitle(options.Title);
+    preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
+    const GridReportPainter painter(*m_layout);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&painter](QPrinter *p) { painter.print(p); });
+    preview.exec();
+}
+
+} // namespace grid
