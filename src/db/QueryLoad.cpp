@@ -246,6 +246,9 @@ void QueryLoad::onJobFinished()
         return;
     m_finished = true;
     m_resultTaken = true;
+    // Taking the result may close the query (a session lost midway closes the queries on
+    // the connection), which drops this load: it then goes only once this call is over.
+    ++m_callOuts;
     std::optional<DbError> error;
     try {
         m_executor->takeResult();
@@ -268,9 +271,8 @@ void QueryLoad::onJobFinished()
         notice = QStringLiteral("Lectura cancelada: se muestran las %1 filas leídas.").arg(m_rowsRead);
     m_error = error;
 
-    ++m_callOuts;
     // A statement that returned no rows opens the query without columns, as open() does.
-    if (!m_started && !error) {
+    if (m_query && !m_started && !error) {
         m_started = true;
         m_query->beginLoad({});
     }
@@ -279,8 +281,8 @@ void QueryLoad::onJobFinished()
     if (!self)
         return;
     --m_callOuts;
-    if (m_query)
-        emit finished();
+    // Also when the query dropped the load meanwhile: its error still has to be shown.
+    emit finished();
 }
 
 } // namespace db

@@ -47,7 +47,8 @@ public:
 signals:
     // After the query took a batch of rows.
     void rowsArrived();
-    // After the query took the last rows and ran its afterLoad.
+    // The load is over: the query took the last rows and ran its afterLoad (unless it
+    // dropped this load meanwhile; error() still tells how it ended).
     void finished();
 
 private:

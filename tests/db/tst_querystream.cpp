@@ -33,6 +33,7 @@ private slots:
     void rowsArriveInBatches();
     void cancelKeepsRowsAndSession();
     void errorMidwayKeepsRows();
+    void memoryLimitKeepsRows();
     void laterResultsDrained();
     void editingWaitsForTheLoad();
 
@@ -179,6 +180,23 @@ void TestQueryStream::errorMidwayKeepsRows()
     q.last();
     QCOMPARE(q.field(0).asInteger(), q.recordCount());
     QCOMPARE(value(QStringLiteral("SELECT 5")), QStringLiteral("5"));
+}
+
+void TestQueryStream::memoryLimitKeepsRows()
+{
+    db::Query q(&m_connection);
+    q.setMemoryLimit(4 << 20);
+    q.setSql(QStringLiteral("SELECT seq, REPEAT('x', 100) FROM seq_1_to_100000000"));
+    q.openStream();
+    QTRY_VERIFY_WITH_TIMEOUT(!q.isLoading(), 60000);
+
+    QVERIFY(!q.loadError());
+    QVERIFY(q.recordCount() > 0 && q.recordCount() < 100000);
+    QVERIFY2(q.readNotice().contains(QStringLiteral("4 MiB")), qPrintable(q.readNotice()));
+    q.last();
+    QCOMPARE(q.field(0).asInteger(), q.recordCount());
+    // The rest of the result was stopped on the server, not left on the connection.
+    QCOMPARE(value(QStringLiteral("SELECT 9")), QStringLiteral("9"));
 }
 
 void TestQueryStream::laterResultsDrained()
