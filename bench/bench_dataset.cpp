@@ -6,6 +6,7 @@
 //
 // --filas 10000000 uses the ten-million-row table (created on the server the first time);
 // --solo-abrir opens once and ends, for profiling the reading alone.
+#include "BenchProcess.h"
 #include "BenchTable.h"
 #include "TestServer.h"
 
@@ -21,99 +22,18 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <fcntl.h>
 #include <functional>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-struct Run {
-    double wall = 0, cpu = 0;
-    long peakKiB = 0;
-};
-
-double seconds(const timeval &t)
-{
-    return double(t.tv_sec) + double(t.tv_usec) / 1e6;
-}
-
-double cpuSeconds()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return seconds(u.ru_utime) + seconds(u.ru_stime);
-}
-
-long statusKiB(const char *key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(int(strlen(key))).trimmed().split(' ').first().toLong();
-    }
-    return 0;
-}
-
-void resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-// Runs a program with its output thrown away; wall and processor time of the child.
-Run runProgram(const std::vector<QByteArray> &args, const char *stdinFile = nullptr,
-               const std::vector<std::pair<const char *, QByteArray>> &env = {})
-{
-    Run run;
-    QElapsedTimer t;
-    t.start();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int devnull = open("/dev/null", O_WRONLY);
-        dup2(devnull, 1);
-        if (stdinFile) {
-            const int in = open(stdinFile, O_RDONLY);
-            dup2(in, 0);
-        }
-        for (const auto &[name, value] : env)
-            setenv(name, value.constData(), 1);
-        std::vector<char *> argv;
-        for (const QByteArray &a : args)
-            argv.push_back(const_cast<char *>(a.constData()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage u{};
-    wait4(pid, &status, 0, &u);
-    run.wall = double(t.nsecsElapsed()) / 1e9;
-    run.cpu = seconds(u.ru_utime) + seconds(u.ru_stime);
-    run.peakKiB = u.ru_maxrss;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        std::fprintf(stderr, "aviso: %s terminó con estado %d\n", args[0].constData(), status);
-    return run;
-}
-
-Run runClient(const testsupport::ServerParams &p, const QString &table)
-{
-    return runProgram({"mariadb", "--no-defaults", "-h" + p.host.toUtf8(), "-P" + QByteArray::number(p.port),
-                       "-u" + p.user.toUtf8(), "--batch", "--quick", "brenlo_bench", "-e",
-                       "SELECT * FROM " + table.toUtf8()},
-                      nullptr, {{"MYSQL_PWD", p.password.toUtf8()}});
-}
+using benchprocess::cpuSeconds;
+using benchprocess::median;
+using benchprocess::resetPeak;
+using benchprocess::Run;
+using benchprocess::runClient;
+using benchprocess::runProgram;
+using benchprocess::statusKiB;
 
 // The least any reader can do: fetch every row with mysql_use_result and look at nothing.
 Run runBareLoop(const testsupport::ServerParams &p, const QString &table)
