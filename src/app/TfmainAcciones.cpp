@@ -4,6 +4,7 @@
 #include "TRibbonGrupo.h"
 #include "forms/Td.h"
 #include "TdImg.h"
+#include "editor/TfQuery.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -86,7 +87,7 @@ void Tfmain::pCrearAcciones()
                                       ninguno, {});
     Action1 = fNuevaAccion("Action1", QStringLiteral("Stored Functions"), 0, ninguno, {});
     ac2abriselect = fNuevaAccion("ac2abriselect", QStringLiteral("Query (Shift+F3)"), 0,
-                                 QKeySequence(Qt::SHIFT | Qt::Key_F3), {});
+                                 QKeySequence(Qt::SHIFT | Qt::Key_F3), [] { editor::pAbrirQuery(QString()); });
     ac2abrirscript = fNuevaAccion("ac2abrirscript", QStringLiteral("Script (Shift+F4)"), 0,
                                   QKeySequence(Qt::SHIFT | Qt::Key_F4), {});
     acQueryTable = fNuevaAccion("acQueryTable", QStringLiteral("Query de Tablas"), 0,

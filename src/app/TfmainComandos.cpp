@@ -12,6 +12,7 @@
 #include "dialogs/RunWithWait.h"
 #include "dialogs/MsgST.h"
 #include "dialogs/SystemMessage.h"
+#include "editor/TfQuery.h"
 #include "grid/tDBGrid7.h"
 #include "sqlgen/ColumnTools.h"
 #include "db/SqlNames.h"
@@ -116,8 +117,25 @@ void Tfmain::pCrearAccionesListas()
                                    QStringLiteral("Renombrar tabla"), fIconoTexto("Ab", kNaranja),
                                    [this] { pRenombrarTabla(); });
     acQueryTabla = fAccionLista("acQueryTabla", QStringLiteral("Query de Tabla"), QString(),
-                                fIconoTexto("Q", kAzul), {});
+                                fIconoTexto("Q", kAzul), [this] {
+                                    const QString nombre = fValorActual(d().tablas, QStringLiteral("TABLE_NAME"));
+                                    if (nombre.isEmpty())
+                                        return;
+                                    // The table's own window, when it is open, already shows its rows.
+                                    const QString titulo = QStringLiteral("Tabla: ") + nombre;
+                                    const QList<Tamdi *> ventanas = fVentanasHijas();
+                                    for (Tamdi *ventana : ventanas) {
+                                        if (ventana->windowTitle() == titulo) {
+                                            ventana->pTraerAlFrente();
+                                            return;
+                                        }
+                                    }
+                                    editor::pAbrirQuery(QStringLiteral("SELECT * FROM ") + db::fNombreSQL(nombre)
+                                                        + QStringLiteral(" \nLIMIT 1000"));
+                                });
     acQueryTabla->setShortcut(QKeySequence(Qt::Key_F10));
+    // F10 works anywhere in the main window, not only in the tables list's menu.
+    addAction(acQueryTabla);
 
     // The column tools.
     acToolSelectAll = fAccionLista("acToolSelectAll", QStringLiteral("SELECT *"),

@@ -1,0 +1,105 @@
+// The main window's ways into a query window: "Query (Shift+F3)" and "Query de Tabla" (F10).
+#include "ListasPrueba.h"
+
+#include "editor/SqlEditor.h"
+#include "editor/TfQuery.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+using namespace listasprueba;
+
+class TstAbrirQuery : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void abrirQuery_data();
+    void abrirQuery();
+    void ventanaDeTablaAlFrente();
+
+private:
+    QList<editor::TfQuery *> consultas() const;
+
+    std::unique_ptr<Ventana> v;
+};
+
+void TstAbrirQuery::initTestCase()
+{
+    v = std::make_unique<Ventana>(QStringLiteral("brenlo_tst_abrirquery"));
+    DB_CHECK(v->esquema.exec("CREATE TABLE clientes (id INT PRIMARY KEY)"));
+    DB_CHECK(v->esquema.exec("CREATE TABLE `order` (id INT PRIMARY KEY)"));
+    QVERIFY(v->ingresar());
+    QVERIFY(v->elegirBase(v->esquema.name()));
+    v->principal->pAbrirBaseDeDatos();
+}
+
+void TstAbrirQuery::cleanup()
+{
+    const QList<Tamdi *> ventanas = v->principal->fVentanasHijas();
+    for (Tamdi *ventana : ventanas) {
+        if (auto *editor = qobject_cast<editor::TaMdiEdicion *>(ventana))
+            editor->pMarcarComoGuardado();
+    }
+    v->principal->pCerrarTodasLasVentanas();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QList<editor::TfQuery *> TstAbrirQuery::consultas() const
+{
+    QList<editor::TfQuery *> lista;
+    const QList<Tamdi *> ventanas = v->principal->fVentanasHijas();
+    for (Tamdi *ventana : ventanas) {
+        if (auto *q = qobject_cast<editor::TfQuery *>(ventana))
+            lista << q;
+    }
+    return lista;
+}
+
+void TstAbrirQuery::abrirQuery_data()
+{
+    QTest::addColumn<QString>("accion");
+    QTest::addColumn<QString>("tabla");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("Shift+F3") << "ac2abriselect" << "clientes" << "";
+    QTest::newRow("F10") << "acQueryTabla" << "clientes" << "SELECT * FROM clientes \nLIMIT 1000";
+    QTest::newRow("F10, nombre reservado") << "acQueryTabla" << "order" << "SELECT * FROM `order` \nLIMIT 1000";
+}
+
+void TstAbrirQuery::abrirQuery()
+{
+    QFETCH(QString, accion);
+    QFETCH(QString, tabla);
+    QFETCH(QString, texto);
+    QVERIFY(v->elegirTabla(tabla));
+    auto *a = v->principal->findChild<QAction *>(accion);
+    QVERIFY(a);
+    QVERIFY(a->isEnabled());
+    a->trigger();
+    const QList<editor::TfQuery *> abiertas = consultas();
+    QCOMPARE(abiertas.size(), 1);
+    QCOMPARE(abiertas.first()->m1->text(), texto);
+    QVERIFY(abiertas.first()->windowTitle().startsWith(QStringLiteral("Query ")));
+    QVERIFY(v->errores.isEmpty());
+}
+
+void TstAbrirQuery::ventanaDeTablaAlFrente()
+{
+    // A table's own window is found by its caption.
+    auto *tabla = new editor::TaMdiEdicion;
+    tabla->setWindowTitle(QStringLiteral("Tabla: clientes"));
+    tabla->show();
+    auto *otra = new editor::TaMdiEdicion;
+    otra->setWindowTitle(QStringLiteral("Otra"));
+    otra->show();
+    QCoreApplication::processEvents();
+    QVERIFY(v->elegirTabla(QStringLiteral("clientes")));
+    v->principal->findChild<QAction *>(QStringLiteral("acQueryTabla"))->trigger();
+    QVERIFY(consultas().isEmpty());
+    QCOMPARE(tabla->subVentana()->mdiArea()->activeSubWindow(), tabla->subVentana());
+}
+
+QTEST_MAIN(TstAbrirQuery)
+#include "tst_abrirquery.moc"
