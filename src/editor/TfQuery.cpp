@@ -7,6 +7,7 @@
 #include "dialogs/InputHelper.h"
 #include "dialogs/MsgST.h"
 #include "db/ErrorDisplay.h"
+#include "forms/TDBNavigator.h"
 #include "forms/Td.h"
 #include "grid/Generadores.h"
 #include "grid/tDBGrid7.h"
@@ -90,8 +91,12 @@ void TfQuery::pCrearPanelDatos()
     Panel2->setFixedHeight(28);
     auto *barra = new QHBoxLayout(Panel2);
     barra->setContentsMargins(2, 1, 2, 1);
-    DBNavigator1 = new QWidget(Panel2);
+    DBNavigator1 = new forms::TDBNavigator(Panel2);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
+    using N = forms::TDBNavigator;
+    DBNavigator1->setVisibleButtons(N::nbFirst | N::nbPrior | N::nbNext | N::nbLast | N::nbInsert | N::nbDelete
+                                    | N::nbPost | N::nbCancel | N::nbRefresh);
+    DBNavigator1->setDataSource(&dsq1);
     barra->addWidget(DBNavigator1);
     barra->addStretch(1);
     BitBtn1 = new QPushButton(Panel2);

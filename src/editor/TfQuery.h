@@ -19,6 +19,10 @@ namespace db {
 class DbError;
 } // namespace db
 
+namespace forms {
+class TDBNavigator;
+} // namespace forms
+
 namespace grid {
 class tDBGrid7;
 } // namespace grid
@@ -36,7 +40,7 @@ public:
 
     QWidget *Panel1 = nullptr;
     QWidget *Panel2 = nullptr;
-    QWidget *DBNavigator1 = nullptr;
+    forms::TDBNavigator *DBNavigator1 = nullptr;
     QPushButton *BitBtn1 = nullptr;
     grid::tDBGrid7 *g2 = nullptr;
     QSplitter *JvNetscapeSplitter1 = nullptr;

@@ -8,6 +8,7 @@
 
 #include "db/ErrorDisplay.h"
 #include "dialogs/FrmWait.h"
+#include "forms/TDBNavigator.h"
 #include "forms/Td.h"
 #include "grid/tDBGrid7.h"
 
@@ -47,6 +48,8 @@ class TstQuery : public QObject {
 private slots:
     void initTestCase();
     void init();
+    void acciones_data();
+    void acciones();
     void seleccionOTodo_data();
     void seleccionOTodo();
     void textoDeDuracion_data();
@@ -126,6 +129,36 @@ QString TstQuery::valor(const QString &sql)
     q.setSql(sql);
     q.open();
     return q.field(0).asString();
+}
+
+void TstQuery::acciones_data()
+{
+    QTest::addColumn<QString>("accion");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<QKeySequence>("atajo");
+    QTest::newRow("ejecutar") << "acAplicarSql" << "Ejectuar SQL" << QKeySequence(Qt::Key_F9);
+    QTest::newRow("insert") << "acCopiarInsert" << "Copiar Para Insertar" << QKeySequence();
+    QTest::newRow("update") << "acCopiarUpdate" << "Copiar para Update" << QKeySequence();
+    QTest::newRow("excel") << "acCopiarExcel" << "Copiar para Excel" << QKeySequence();
+    QTest::newRow("columna") << "acSelectTxtCampo" << "Copia los datos de una sola COLUMNA" << QKeySequence();
+    QTest::newRow("mejorar") << "acMejorarSql" << "Mejorar SQL" << QKeySequence();
+    QTest::newRow("form") << "acCrearForm" << "CREAR FORM DINAMICO" << QKeySequence();
+}
+
+void TstQuery::acciones()
+{
+    QFETCH(QString, accion);
+    QFETCH(QString, hint);
+    QFETCH(QKeySequence, atajo);
+    TfQuery w;
+    auto *a = w.findChild<QAction *>(accion);
+    QVERIFY(a);
+    QCOMPARE(a->toolTip(), hint);
+    QCOMPARE(a->shortcut(), atajo);
+    // The navigator has every button but "edit"; typing in the grid edits.
+    QCOMPARE(w.DBNavigator1->dataSource(), &w.dsq1);
+    QVERIFY(!(w.DBNavigator1->visibleButtons() & forms::TDBNavigator::nbEdit));
+    QCOMPARE(w.BitBtn1->text(), QStringLiteral(" . . ."));
 }
 
 void TstQuery::seleccionOTodo_data()
