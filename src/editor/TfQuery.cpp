@@ -3,6 +3,7 @@
 #include "RecoveryFactories.h"
 #include "SqlEditor.h"
 #include "SqlFormatter.h"
+#include "TFrmDynEditor.h"
 
 #include "dialogs/InputHelper.h"
 #include "dialogs/MsgST.h"
@@ -159,10 +160,6 @@ void TfQuery::pCrearAccionesQuery()
     BitBtn1->setText(acCrearForm->text());
     BitBtn1->setToolTip(acCrearForm->toolTip());
     connect(BitBtn1, &QPushButton::clicked, acCrearForm, &QAction::trigger);
-    // The record form comes with the dynamic record editor; until then the button is off.
-    acCrearForm->setEnabled(false);
-    connect(acCrearForm, &QAction::changed, BitBtn1, [this] { BitBtn1->setEnabled(acCrearForm->isEnabled()); });
-    BitBtn1->setEnabled(acCrearForm->isEnabled());
 
     connect(acAplicarSql, &QAction::triggered, this, &TfQuery::acAplicarSqlExecute);
     connect(acCopiarInsert, &QAction::triggered, this, &TfQuery::acCopiarInsertExecute);
@@ -211,6 +208,9 @@ void TfQuery::acMejorarSqlExecute()
 
 void TfQuery::acCrearFormExecute()
 {
+    TFrmDynEditor formulario(this);
+    formulario.AttachDataSet(&q, false);
+    formulario.exec();
 }
 
 void TfQuery::g2CellClick(const QModelIndex &index)

@@ -69,6 +69,7 @@ private slots:
     void variosResultados_data();
     void variosResultados();
     void cancelarConservaSesion();
+    void formularioDeRegistro();
 
 private:
     std::unique_ptr<TfQuery> nuevaVentana();
@@ -230,7 +231,6 @@ void TstQuery::clicEnMemoOBlob_data()
     QTest::addColumn<QString>("texto");
     QTest::newRow("memo") << "texto" << true << "un texto largo\ncon dos lineas";
     QTest::newRow("blob") << "datos" << true << "bytes";
-    // Last: no box comes, and the driver's wait for one must not meet a later test's.
     QTest::newRow("otra columna") << "nombre" << false << QString();
 }
 
@@ -246,14 +246,22 @@ void TstQuery::clicEnMemoOBlob()
     const QModelIndex celda = w->g2->model()->index(0, c);
     QVERIFY(seEdita(w->g2, celda));
 
+    // Watched only while this test runs: a click that shows nothing leaves no driver behind.
     QString titulo;
     QString visto;
-    modaldriver::whenModal([&](QWidget *box) {
+    QTimer vigia;
+    vigia.setInterval(5);
+    connect(&vigia, &QTimer::timeout, this, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box || !box->isVisible())
+            return;
+        vigia.stop();
         titulo = box->windowTitle();
         if (auto *memo = box->findChild<QPlainTextEdit *>())
             visto = memo->toPlainText();
         modaldriver::pressKey(box, Qt::Key_Return);
     });
+    vigia.start();
     w->g2->scrollTo(celda);
     QTest::mouseClick(w->g2->viewport(), Qt::LeftButton, {}, w->g2->visualRect(celda).center());
     QCOMPARE(titulo, mensaje ? QStringLiteral("Mensaje") : QString());
@@ -443,6 +451,23 @@ void TstQuery::cancelarConservaSesion()
     QVERIFY2(w->q.isActive(), qPrintable(w->logPanel()->text()));
     QCOMPARE(w->q.field(0).asInteger(), 42);
     QCOMPARE(w->q.field(1).asInteger(), 2);
+}
+
+void TstQuery::formularioDeRegistro()
+{
+    auto w = nuevaVentana();
+    ejecutar(*w, QStringLiteral("SELECT id, nombre FROM notas"));
+    QVERIFY2(w->q.isActive(), qPrintable(w->logPanel()->text()));
+    QString clase;
+    modaldriver::whenModal([&clase](QWidget *form) {
+        clase = QString::fromLatin1(form->metaObject()->className());
+        modaldriver::pressKey(form, Qt::Key_Escape);
+    });
+    w->BitBtn1->click();
+    QCOMPARE(clase, QStringLiteral("editor::TFrmDynEditor"));
+    // The form worked on the window's query and left it open.
+    QVERIFY(w->q.isActive());
+    QCOMPARE(w->q.fieldByName("nombre").asString(), QStringLiteral("uno"));
 }
 
 QTEST_MAIN(TstQuery)
