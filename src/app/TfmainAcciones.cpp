@@ -5,6 +5,7 @@
 #include "forms/Td.h"
 #include "TdImg.h"
 #include "editor/TfQuery.h"
+#include "editor/TfSC.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -89,7 +90,7 @@ void Tfmain::pCrearAcciones()
     ac2abriselect = fNuevaAccion("ac2abriselect", QStringLiteral("Query (Shift+F3)"), 0,
                                  QKeySequence(Qt::SHIFT | Qt::Key_F3), [] { editor::pAbrirQuery(QString()); });
     ac2abrirscript = fNuevaAccion("ac2abrirscript", QStringLiteral("Script (Shift+F4)"), 0,
-                                  QKeySequence(Qt::SHIFT | Qt::Key_F4), {});
+                                  QKeySequence(Qt::SHIFT | Qt::Key_F4), [] { editor::pAbrirScript(QString()); });
     acQueryTable = fNuevaAccion("acQueryTable", QStringLiteral("Query de Tablas"), 0,
                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F3), {});
     acQueryTable->setToolTip(QStringLiteral("Crea un Query de tablas"));
