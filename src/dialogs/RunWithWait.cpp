@@ -123,7 +123,10 @@ void pAbrirEnFlujo(db::Query &query, const QString &prompt)
             throw *load->error();
         return;
     }
-    // The rest streams in while the window is free; a failure then is shown when it comes.
+    // The rest streams in while the window is free; a failure then is shown when it comes,
+    // unless the query's owner takes it through onLoadError.
+    if (query.onLoadError)
+        return;
     db::QueryLoad *running = load;
     QObject::connect(running, &db::QueryLoad::finished, running, [running] {
         if (running->error())

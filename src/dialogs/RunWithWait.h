@@ -63,7 +63,7 @@ void pAbrirConEspera(const std::vector<db::Query *> &queries, const QString &pro
 // A failure before this returns is raised here (the query keeps its old rows when nothing
 // had arrived yet); one that comes later keeps the rows read and is shown once through the
 // application's error display when it comes (the query's onLoadError and afterLoad are
-// told first). "Cancelar" before any result came raises the server's interruption error.
+// told first), unless the query has an onLoadError hook, which then has the showing of it. "Cancelar" before any result came raises the server's interruption error.
 void pAbrirEnFlujo(db::Query &query, const QString &prompt);
 
 // db::fEjecutarScript run that way.

@@ -55,7 +55,20 @@ TfQuery::TfQuery(QWidget *parent) : TaMdiEdicion(parent), dsq1(&q)
     FormCreate();
 }
 
-TfQuery::~TfQuery() = default;
+TfQuery::~TfQuery()
+{
+    // A result still arriving ends with the window, and the shared session goes back to
+    // one statement at a time.
+    q.afterLoad = nullptr;
+    q.onLoadError = nullptr;
+    if (q.isLoading())
+        q.close();
+    try {
+        pFinSentenciasMultiples();
+    } catch (const db::DbError &error) {
+        qWarning("TfQuery: %s", qPrintable(error.message()));
+    }
+}
 
 void TfQuery::FormCreate()
 {
@@ -65,6 +78,12 @@ void TfQuery::FormCreate()
     setWindowTitle(QStringLiteral("Query ") + QString::number(datos.NumeroVentanaQuery));
 
     q.setFilterCaseInsensitive(true);
+    // F9 returns with the first rows on show; how the rest of the load ends goes to the log.
+    q.onLoadError = [this](db::Query &, const db::DbError &error) { pErrorDeCarga(error); };
+    q.afterLoad = [this](db::Query &) {
+        if (!m_aceptando)
+            pFinDeCarga();
+    };
     RadioGroupLocal->setVisible(false);
     TrackBarLocal->setValue(8);
     m1->setFolding(QsciScintilla::BoxedTreeFoldStyle);

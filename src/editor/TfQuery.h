@@ -3,21 +3,19 @@
 #include "TaMdiEdicion.h"
 
 #include "db/DataSource.h"
+#include "db/DbError.h"
 
 #include <QDateTime>
 #include <QSet>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QAbstractItemDelegate;
 class QModelIndex;
 class QPushButton;
 class QSplitter;
-
-namespace db {
-class DbError;
-} // namespace db
 
 namespace forms {
 class TDBNavigator;
@@ -74,8 +72,15 @@ private:
     void FormCreate();
     void pCrearPanelDatos();
     void pCrearAccionesQuery();
-    // Reads the result off the GUI thread behind the wait form and shows it.
+    // Starts the statement behind the wait form and returns once it is accepted: with the
+    // first rows on show (the rest keeps arriving) or with the statement over.
     void pAbrirConsulta();
+    // The end of a load that went on after the run returned: the final timing and what
+    // the log has to say about how it ended.
+    void pFinDeCarga();
+    void pErrorDeCarga(const db::DbError &error);
+    // The session takes several statements only while one run reads its results.
+    void pFinSentenciasMultiples();
     void pInformarResultado();
     void pInformarError(const db::DbError &error, const QString &sql);
     void pLimitarAnchoColumnas();
@@ -84,6 +89,11 @@ private:
 
     QSet<QString> m_columnasSoloLectura;   // memo and BLOB columns clicked: never edited here
     QAbstractItemDelegate *m_delegadoSoloLectura = nullptr;
+    QDateTime m_inicio;                    // when the last run started
+    QString m_sqlEnviado;                  // its statement, for the log
+    std::optional<db::DbError> m_errorCarga;   // how a load that went on after the run failed
+    bool m_aceptando = false;              // the run waits for the statement to be accepted
+    bool m_sentenciasMultiples = false;
 };
 
 // Opens a new query window with `text` in its editor; nothing runs until the user does.

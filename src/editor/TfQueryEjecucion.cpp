@@ -5,6 +5,7 @@
 #include "KeywordCase.h"
 #include "SqlEditor.h"
 
+#include "db/QueryLoad.h"
 #include "dialogs/RunWithWait.h"
 #include "forms/Td.h"
 #include "sqlgen/FieldValues.h"
@@ -47,14 +48,17 @@ QString TfQuery::fTextoDuracion(const QDateTime &inicio, const QDateTime &final)
 
 void TfQuery::acAplicarSqlExecute()
 {
-    const QDateTime inicio = QDateTime::currentDateTime();
+    m_inicio = QDateTime::currentDateTime();
+    m_errorCarga.reset();
     QString sql;
     try {
         q.setFilter(QString());
         q.setFiltered(false);
         q.close();
         sql = fCambiarParametros(m1);
+        m_sqlEnviado = sql;
         q.setSql(sql);
+        m_aceptando = true;
         pAbrirConsulta();
         NormalizarPalabrasClave(m1, palabrasClave());
         SaveToFileExistingFile();
@@ -62,37 +66,82 @@ void TfQuery::acAplicarSqlExecute()
         pActualizarListBoxProc();
         pBtnResultado(true);
         pLimpiarLogs();
-        pInformarResultado();
+        m_aceptando = false;
+        // A result still arriving is reported when its last row is in (afterLoad).
+        if (!q.isLoading())
+            pFinDeCarga();
     } catch (const db::DbError &error) {
+        m_aceptando = false;
         pInformarError(error, sql);
     }
-    setTextoPanel(2, fTextoDuracion(inicio, QDateTime::currentDateTime()));
+    setTextoPanel(2, fTextoDuracion(m_inicio, QDateTime::currentDateTime()));
     pLimitarAnchoColumnas();
 }
 
 void TfQuery::pAbrirConsulta()
 {
     db::Connection &cx = *q.connection();
-    std::unique_ptr<db::Query> leida;
-    std::exception_ptr falla;
+    // The text may hold several statements; the session takes them until this run's
+    // results are read. Set as a job of its own, so that it waits behind another window's
+    // load instead of being refused.
+    dialogs::pEjecutarConEspera(cx, QStringLiteral("Espere por favor"),
+                                [](db::Connection &c) { c.setMultiStatements(true); });
+    m_sentenciasMultiples = true;
+    // Every column is writable in the grid, whatever the server says of it. The grid reads
+    // that when it builds its columns, so it hears of the new result only once the fields
+    // are made writable.
+    q.disableControls();
     try {
-        // The text may hold several statements; the session takes them for this run only.
-        dialogs::pEjecutarConEspera(cx, QStringLiteral("Espere por favor"), [this, &leida](db::Connection &c) {
-            c.setMultiStatements(true);
-            leida = q.fetch();
-        });
+        dialogs::pAbrirEnFlujo(q, QStringLiteral("Espere por favor"));
     } catch (const db::DbError &) {
-        falla = std::current_exception();
+        q.enableControls();
+        pFinSentenciasMultiples();
+        throw;
     }
-    if (cx.isConnected())
-        cx.setMultiStatements(false);
-    if (falla)
-        std::rethrow_exception(falla);
-    // Every column is writable in the grid, whatever the server says of it; the grid reads
-    // that when the rows are shown, so it is set before.
-    sqlgen::pCamposEditables(*leida);
-    q.publish(std::move(leida));
+    sqlgen::pCamposEditables(q);
+    q.enableControls();
     pAplicarColumnasSoloLectura();
+    if (q.isLoading())
+        return;
+    pFinSentenciasMultiples();
+    // "Cancelar" on the wait form before any row came stops the statement, not a reading.
+    const db::QueryLoad *carga = q.load();
+    if (carga && carga->isCancelRequested() && !carga->hasRows())
+        throw db::DbError(QStringLiteral("Query execution was interrupted"), errorConsultaInterrumpida,
+                          QStringLiteral("70100"));
+}
+
+void TfQuery::pFinDeCarga()
+{
+    try {
+        pFinSentenciasMultiples();
+    } catch (const db::DbError &error) {
+        pInformarError(error, m_sqlEnviado);
+    }
+    if (m_errorCarga) {
+        const db::DbError error = *m_errorCarga;
+        m_errorCarga.reset();
+        pInformarError(error, m_sqlEnviado);
+    } else {
+        pInformarResultado();
+    }
+    setTextoPanel(2, fTextoDuracion(m_inicio, QDateTime::currentDateTime()));
+}
+
+void TfQuery::pErrorDeCarga(const db::DbError &error)
+{
+    // Told before afterLoad; the run reports it then, in the window's log.
+    m_errorCarga = error;
+}
+
+void TfQuery::pFinSentenciasMultiples()
+{
+    if (!m_sentenciasMultiples)
+        return;
+    m_sentenciasMultiples = false;
+    db::Connection *cx = q.connection();
+    if (cx && cx->isConnected())
+        cx->setMultiStatements(false);
 }
 
 void TfQuery::pInformarResultado()

@@ -70,10 +70,12 @@ private slots:
     void variosResultados();
     void cancelarConservaSesion();
     void formularioDeRegistro();
+    void filasEnFlujo_data();
+    void filasEnFlujo();
 
 private:
     std::unique_ptr<TfQuery> nuevaVentana();
-    // Runs `sql` as the user does: the whole text, F9.
+    // Runs `sql` as the user does: the whole text, F9; then waits for its last row.
     void ejecutar(TfQuery &w, const QString &sql);
     QString valor(const QString &sql);   // first cell, read from another session
 
@@ -122,6 +124,7 @@ void TstQuery::ejecutar(TfQuery &w, const QString &sql)
 {
     w.m1->setText(sql);
     w.acAplicarSql->trigger();
+    QVERIFY(QTest::qWaitFor([&w] { return !w.q.isLoading(); }, 60000));
 }
 
 QString TstQuery::valor(const QString &sql)
@@ -468,6 +471,76 @@ void TstQuery::formularioDeRegistro()
     // The form worked on the window's query and left it open.
     QVERIFY(w->q.isActive());
     QCOMPARE(w->q.fieldByName("nombre").asString(), QStringLiteral("uno"));
+}
+
+void TstQuery::filasEnFlujo_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("cancelar");
+    QTest::addColumn<QString>("log");        // a pattern
+    QTest::addColumn<bool>("exito");
+    QTest::newRow("hasta el final") << "SELECT seq, CONCAT('fila ', seq) AS t FROM seq_1_to_200000" << false
+                                    << "^$" << true;
+    // Far more rows than are read before the cancel.
+    QTest::newRow("cancelada") << "SELECT seq, CONCAT('fila ', seq) AS t FROM seq_1_to_100000000" << true
+                               << "Lectura cancelada: se muestran las (\\d+) filas leídas" << true;
+    // The server finds the second row of the subquery only when it reaches that row.
+    QTest::newRow("error a mitad") << "SELECT seq, IF(seq = 150000, (SELECT 1 UNION SELECT 2), seq) AS v "
+                                      "FROM seq_1_to_200000"
+                                   << false << "^ERROR: \\s+Subquery returns more than 1 row$" << false;
+}
+
+// F9 returns with the first rows in the grid while the rest arrives; how the load ends is
+// told in the log and the timing then gives the final end.
+void TstQuery::filasEnFlujo()
+{
+    QFETCH(QString, sql);
+    QFETCH(bool, cancelar);
+    QFETCH(QString, log);
+    QFETCH(bool, exito);
+    auto w = nuevaVentana();
+    const quint64 sesion = m_td.sesion.connectionId();
+    w->m1->setText(sql);
+    w->acAplicarSql->trigger();
+    QVERIFY(w->q.isLoading());
+    QVERIFY(w->g2->model()->rowCount() > 0);
+    // Accepted: the run's steps are done and the result so far is editable.
+    QCOMPARE(w->historyPanel()->count(), 1);
+    QCOMPARE(w->logPanel()->btnresultado8()->text(), QStringLiteral("Exito !!!"));
+    // Even the computed column, which the server calls read-only.
+    QVERIFY(w->g2->model()->flags(w->g2->model()->index(0, 1)) & Qt::ItemIsEditable);
+    const QString duracion = w->textoPanel(2);
+    QVERIFY(duracion.startsWith(QStringLiteral("Inicio: ")));
+
+    if (cancelar)
+        w->q.cancelLoad();
+    QTRY_VERIFY_WITH_TIMEOUT(!w->q.isLoading(), 60000);
+    const QString texto = w->logPanel()->text().remove(QStringLiteral("----------------------------------------\n"));
+    const QRegularExpressionMatch m = QRegularExpression(log).match(texto);
+    QVERIFY2(m.hasMatch(), qPrintable(texto));
+    QCOMPARE(w->logPanel()->btnresultado8()->text(), exito ? QString("Exito !!!") : QString("Error !!!"));
+    QVERIFY2(m_errores.isEmpty(), qPrintable(m_errores.join('\n')));
+    const int filas = w->q.recordCount();
+    QCOMPARE(w->g2->model()->rowCount(), filas);
+    if (cancelar)
+        QCOMPARE(m.captured(1).toInt(), filas);
+    else if (!exito)
+        QVERIFY(filas > 0 && filas < 150000);
+    else
+        QCOMPARE(filas, 200000);
+    // The rows kept are the first ones, in order.
+    w->q.last();
+    QCOMPARE(w->q.field(0).asInteger(), filas);
+
+    // The timing was written again with the end of the load.
+    QVERIFY(w->textoPanel(2) != duracion);
+    QCOMPARE(w->textoPanel(2).section(QStringLiteral(" - "), 0, 0), duracion.section(QStringLiteral(" - "), 0, 0));
+
+    // The session is kept, and takes one statement at a time again.
+    QCOMPARE(m_td.sesion.connectionId(), sesion);
+    QVERIFY_THROWS_EXCEPTION(db::DbError, m_td.cx.execute(QByteArrayLiteral("DO 1; DO 2")));
+    ejecutar(*w, QStringLiteral("SELECT 5 AS cinco"));
+    QCOMPARE(w->q.field(0).asInteger(), 5);
 }
 
 QTEST_MAIN(TstQuery)
