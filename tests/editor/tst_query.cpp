@@ -72,6 +72,7 @@ private slots:
     void formularioDeRegistro();
     void filasEnFlujo_data();
     void filasEnFlujo();
+    void cerrarDuranteLaCarga();
 
 private:
     std::unique_ptr<TfQuery> nuevaVentana();
@@ -541,6 +542,21 @@ void TstQuery::filasEnFlujo()
     QVERIFY_THROWS_EXCEPTION(db::DbError, m_td.cx.execute(QByteArrayLiteral("DO 1; DO 2")));
     ejecutar(*w, QStringLiteral("SELECT 5 AS cinco"));
     QCOMPARE(w->q.field(0).asInteger(), 5);
+}
+
+void TstQuery::cerrarDuranteLaCarga()
+{
+    const quint64 sesion = m_td.sesion.connectionId();
+    auto w = nuevaVentana();
+    w->m1->setText(QStringLiteral("SELECT seq FROM seq_1_to_100000000"));
+    w->acAplicarSql->trigger();
+    QVERIFY(w->q.isLoading());
+    w.reset();
+    // The reading stopped with the window; the session is free and back to one statement.
+    QCOMPARE(m_td.sesion.connectionId(), sesion);
+    QCOMPARE(valor(QStringLiteral("SELECT 7")), QStringLiteral("7"));
+    DB_CHECK(m_td.cx.execute(QByteArrayLiteral("DO 0")));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, m_td.cx.execute(QByteArrayLiteral("DO 1; DO 2")));
 }
 
 QTEST_MAIN(TstQuery)
