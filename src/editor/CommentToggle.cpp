@@ -33,7 +33,7 @@ QString toggledComment(const QString &selected)
 void pComentarSeleccion(QsciScintilla *editor)
 {
     editor->beginUndoAction();
-    if (!editor->hasSelectedText()) {
+    if (!scintilla::hasSelection(editor)) {
         const long line = editor->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION,
                                                 static_cast<unsigned long>(scintilla::caretPosition(editor)));
         scintilla::selectRange(editor,

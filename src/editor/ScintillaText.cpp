@@ -47,4 +47,9 @@ qsizetype caretPosition(const QsciScintilla *editor)
     return editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
 }
 
+bool hasSelection(const QsciScintilla *editor)
+{
+    return editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEMPTY) == 0;
+}
+
 } // namespace editor::scintilla

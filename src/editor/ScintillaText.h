@@ -21,4 +21,9 @@ void selectRange(QsciScintilla *editor, qsizetype start, qsizetype end);
 // The caret's byte position.
 qsizetype caretPosition(const QsciScintilla *editor);
 
+// Whether some text is selected. QsciScintilla::hasSelectedText() keeps a flag that typing
+// over a selection does not clear, so a replaced selection would still count; this asks
+// Scintilla itself.
+bool hasSelection(const QsciScintilla *editor);
+
 } // namespace editor::scintilla

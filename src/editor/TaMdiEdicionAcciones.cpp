@@ -4,6 +4,7 @@
 #include "HistoryPanel.h"
 #include "LogPanel.h"
 #include "ParamPanel.h"
+#include "ScintillaText.h"
 #include "SqlEditor.h"
 #include "VariableTools.h"
 
@@ -171,7 +172,7 @@ void TaMdiEdicion::pConectarAcciones()
             [this](int, const QString &item) { pInsertarPlantilla(item); });
     connect(m1, &QsciScintilla::textChanged, this, [this] {
         // The scan waits for a pause in typing and reads the text only then.
-        m_paramPanel->pProgramarEscaneo([this] { return m1->hasSelectedText() ? m1->selectedText() : m1->wholeText(); });
+        m_paramPanel->pProgramarEscaneo([this] { return scintilla::hasSelection(m1) ? m1->selectedText() : m1->wholeText(); });
         if (!m_timerRecuperacion->isActive())
             m_timerRecuperacion->start(4000);
     });

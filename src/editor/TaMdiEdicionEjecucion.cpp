@@ -7,6 +7,7 @@
 #include "ParamPanel.h"
 #include "RecoveryFactories.h"
 #include "RoutineCall.h"
+#include "ScintillaText.h"
 #include "SqlEditor.h"
 
 #include "db/ErrorDisplay.h"
@@ -86,7 +87,7 @@ void TaMdiEdicion::pCargarSTDelist()
 
 QString TaMdiEdicion::fCambiarParametros(QsciScintilla *mx) const
 {
-    const QString texto = mx->hasSelectedText() ? mx->selectedText() : mx->text();
+    const QString texto = scintilla::hasSelection(mx) ? mx->selectedText() : mx->text();
     // A run right after typing must not wait for the grid: parameters written in the last
     // second are listed first.
     if (mx == m1 && m_paramPanel->escaneoPendiente())

@@ -97,7 +97,7 @@ void TaMdiEdicion::pDuplicarLinea()
     const long caret = m1->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
     int first = caretLine(m1);
     int last = first;
-    if (m1->hasSelectedText()) {
+    if (scintilla::hasSelection(m1)) {
         int firstIndex = 0;
         int lastIndex = 0;
         m1->getSelection(&first, &firstIndex, &last, &lastIndex);
@@ -124,7 +124,7 @@ void TaMdiEdicion::pDuplicarLinea()
 
 void TaMdiEdicion::pEliminarLinea()
 {
-    if (m1->hasSelectedText()) {
+    if (scintilla::hasSelection(m1)) {
         m1->cut();
         return;
     }

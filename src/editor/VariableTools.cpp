@@ -115,7 +115,7 @@ DeclarationEdit declarationEdit(const QString &text, const QStringList &lines, c
 
 void pCrearVariablesMysql(QsciScintilla *editor, const QString &prefijo, const CodeToolDialogs &dialogs)
 {
-    const QString field = editor->hasSelectedText() ? editor->selectedText().trimmed()
+    const QString field = scintilla::hasSelection(editor) ? editor->selectedText().trimmed()
                                                     : wordAtCaret(editor);
     if (field.isEmpty() || palabrasReservadasCampo().contains(field.toUpper())) {
         dialogs.message(QStringLiteral(
@@ -149,7 +149,7 @@ void pCrearVariablesMysql(QsciScintilla *editor, const QString &prefijo, const C
 void pGenerarUpdateDesdeSeleccion(QsciScintilla *editor, const QString &prefijo,
                                   const CodeToolDialogs &dialogs)
 {
-    const QString selection = editor->hasSelectedText() ? editor->selectedText() : QString();
+    const QString selection = scintilla::hasSelection(editor) ? editor->selectedText() : QString();
     if (selection.trimmed().isEmpty()) {
         dialogs.message(QStringLiteral("Selecciona campos primero."));
         return;

@@ -45,6 +45,8 @@ private slots:
     void soltarConAlias();
     void autoguardado();
     void ctrlAEnSuVentana();
+    void textoAEjecutar_data();
+    void textoAEjecutar();
     void recuperacion();
     void scriptInformaEnElLog();
 
@@ -316,6 +318,36 @@ void TstMdiEdicion::ctrlAEnSuVentana()
     QTest::keyClick(button, Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(logins, 1);
     w->pMarcarComoGuardado();
+}
+
+void TstMdiEdicion::textoAEjecutar_data()
+{
+    QTest::addColumn<QString>("typed");      // typed over the whole text, selected first
+    QTest::addColumn<bool>("selectTail");    // then select from "FROM" to the end
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("selection typed over") << "SELECT 3" << false << "SELECT 3";
+    QTest::newRow("selection erased") << "" << false << "";
+    QTest::newRow("new selection") << "SELECT a FROM t" << true << "FROM t";
+}
+
+void TstMdiEdicion::textoAEjecutar()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, selectTail);
+    QFETCH(QString, expected);
+
+    TaMdiEdicion w;
+    w.m1->setText(QStringLiteral("SELECT * FROM clientes"));
+    w.m1->selectAll(true);
+    if (typed.isEmpty())
+        QTest::keyClick(w.m1, Qt::Key_Delete);
+    else
+        QTest::keyClicks(w.m1, typed);
+    if (selectTail)
+        w.m1->setSelection(0, typed.indexOf(QStringLiteral("FROM")), 0, int(typed.size()));
+    // A selection replaced by typing leaves nothing selected: the run takes the whole text.
+    QCOMPARE(w.fCambiarParametros(w.m1), expected);
+    w.pMarcarComoGuardado();
 }
 
 void TstMdiEdicion::recuperacion()
