@@ -131,10 +131,16 @@ void TaMdiEdicion::pCrearComponentes()
     stbar = new QStatusBar(this);
     stbar->setObjectName(QStringLiteral("stbar"));
     stbar->setSizeGripEnabled(false);
+    // Panels of 300; the last one also takes what is left of the bar, as a status bar's
+    // last part does, so that the timing text of a run is not cut short.
     for (QLabel *&panel : m_paneles) {
         panel = new QLabel(stbar);
-        panel->setFixedWidth(300);
-        stbar->addWidget(panel);
+        const bool last = &panel == &m_paneles[2];
+        if (last)
+            panel->setMinimumWidth(300);
+        else
+            panel->setFixedWidth(300);
+        stbar->addWidget(panel, last ? 1 : 0);
     }
     layout->addWidget(stbar);
 

@@ -16,12 +16,14 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -47,6 +49,7 @@ private slots:
     void ctrlAEnSuVentana();
     void textoAEjecutar_data();
     void textoAEjecutar();
+    void panelDeTiempos();
     void recuperacion();
     void scriptInformaEnElLog();
 
@@ -347,6 +350,26 @@ void TstMdiEdicion::textoAEjecutar()
         w.m1->setSelection(0, typed.indexOf(QStringLiteral("FROM")), 0, int(typed.size()));
     // A selection replaced by typing leaves nothing selected: the run takes the whole text.
     QCOMPARE(w.fCambiarParametros(w.m1), expected);
+    w.pMarcarComoGuardado();
+}
+
+void TstMdiEdicion::panelDeTiempos()
+{
+    TaMdiEdicion w;
+    w.resize(1100, 600);
+    const QString timing = QStringLiteral("Inicio: 10:04:05.120 - Final: 10:04:06.372 - Duración: 1.252 segundos");
+    w.setTextoPanel(2, timing);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // The last panel is wide enough for the whole timing text of a run.
+    const QList<QLabel *> labels = w.stbar->findChildren<QLabel *>();
+    QLabel *panel = nullptr;
+    for (QLabel *label : labels) {
+        if (label->text() == timing)
+            panel = label;
+    }
+    QVERIFY(panel);
+    QTRY_VERIFY(panel->width() >= panel->fontMetrics().horizontalAdvance(timing));
     w.pMarcarComoGuardado();
 }
 
