@@ -162,7 +162,7 @@ void GridLayoutStore::pCargarColumnas()
     }
     debugStep(QStringLiteral("5"));
     debugStep(QStringLiteral("6"));
-    m_grid->viewport()->update();
+    m_grid->pAplicarFormato();
     debugStep(QStringLiteral("7"));
 }
 

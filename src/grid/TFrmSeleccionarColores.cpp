@@ -26,7 +26,9 @@ void TFrmSeleccionarColores::pAplicar()
     const int row = FListBox->currentRow();
     if (row >= 0 && FListBox->currentItem() && FListBox->currentItem()->isSelected())
         FlFilterBar->setFormato(TcustomDBGrid7::TFormato(row));
-    FlFilterBar->viewport()->update();
+    // Applied even when the scheme is the one already set: a fresh grid draws its lines
+    // black until a scheme is applied.
+    FlFilterBar->pAplicarFormato();
 }
 
 } // namespace grid

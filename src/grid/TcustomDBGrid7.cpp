@@ -208,6 +208,11 @@ void TcustomDBGrid7::setDataSource(db::DataSource *source)
         connect(source, &db::DataSource::stateChanged, this, &TcustomDBGrid7::pActualizarEstado);
         connect(source, &db::DataSource::currentChanged, this, &TcustomDBGrid7::pActualizarEstado);
         connect(source, &db::DataSource::currentChanged, this, &TcustomDBGrid7::pSincronizarVista);
+        // Totals cover every row: rows streamed in after the first pass count once the load ends.
+        connect(source, &db::DataSource::loadChanged, this, [this] {
+            if (DataSet() && !DataSet()->isLoading())
+                pSolicitarTotales();
+        });
     }
     pActualizarEstado();
     pSincronizarVista();

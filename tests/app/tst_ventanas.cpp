@@ -521,7 +521,7 @@ void TstVentanas::cuatroPuntos_data()
     QTest::newRow("conectado") << " 99  98 " << true << salir;
     // Commands without a handler stay off.
     QTest::newRow("base abierta") << " 0  99 98 " << true
-                                  << QStringList({"ac1salir_base", "ac2abriselect", "ac3salir", "acCascada",
+                                  << QStringList({"ac1salir_base", "ac2abrirscript", "ac2abriselect", "ac3salir", "acCascada",
                                                   "acHorizontal", "acReconectar", "acSalirBaseDeDatos",
                                                   "acVentanasCerrarTodo", "acVertical"});
     QTest::newRow("base cerrada") << " 0  1  " << false << salir;
