@@ -203,7 +203,7 @@ int main(int argc, char **argv)
             tiempos.push_back(ms(t));
             conversiones = model->conversions();
         }
-        const int filas = q.recordCount();
+        const int coincidencias = q.recordCount();
 
         // The same filter change on the dataset alone, without the grid, for comparison.
         const QString expresion = q.filter();
@@ -227,7 +227,7 @@ int main(int argc, char **argv)
         const double mediana = tiempos[tiempos.size() / 2];
         dentro = dentro && mediana < (filas > benchtable::Rows ? 300 : 150);
         std::printf("%-42s %7.1f ms %7.1f ms %7.1f ms %10d %12llu\n", c.descripcion, mediana, tiempos.back(),
-                    soloFiltro[soloFiltro.size() / 2], filas, static_cast<unsigned long long>(conversiones));
+                    soloFiltro[soloFiltro.size() / 2], coincidencias, static_cast<unsigned long long>(conversiones));
     }
     std::printf("objetivo: menos de %d ms por tecla -> %s\n\n", filas > benchtable::Rows ? 300 : 150,
                 dentro ? "cumplido" : "NO cumplido");
