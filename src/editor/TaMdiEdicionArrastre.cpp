@@ -112,9 +112,11 @@ qsizetype TaMdiEdicion::fInicioSinTextoAbierto(qsizetype position) const
         return 0;
     const long linea = m1->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
     // Styles are brought up to date first; after a keystroke that is the caret line only.
-    m1->SendScintilla(QsciScintillaBase::SCI_COLOURISE,
-                      static_cast<unsigned long>(m1->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED)),
-                      long(position));
+    // Text already styled past the caret (typing near the top of a pasted script) needs
+    // nothing, and Scintilla aborts on a range that ends before it starts.
+    const long estilado = m1->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED);
+    if (estilado < long(position))
+        m1->SendScintilla(QsciScintillaBase::SCI_COLOURISE, static_cast<unsigned long>(estilado), long(position));
     for (long l = linea, vistas = 0; l > 0 && vistas < 2000; --l, ++vistas) {
         const long inicio = m1->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(l));
         const int estilo = int(m1->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(inicio - 1)));

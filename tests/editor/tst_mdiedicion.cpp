@@ -184,6 +184,7 @@ void TstMdiEdicion::mayusculasAlEscribir_data()
     QTest::newRow("keyword with digits") << "select2 " << "select2 ";
     QTest::newRow("inside quotes") << "x = 'select " << "x = 'select ";
     QTest::newRow("two keywords") << "select a from " << "SELECT a FROM ";
+    QTest::newRow("above styled text") << "select " << "SELECT ";
 }
 
 void TstMdiEdicion::mayusculasAlEscribir()
@@ -192,8 +193,14 @@ void TstMdiEdicion::mayusculasAlEscribir()
     QFETCH(QString, expected);
 
     TaMdiEdicion w;
+    // Typed at the top of a script whose lines below are styled already.
+    const QString below = QTest::currentDataTag() == QByteArray("above styled text")
+        ? QStringLiteral("\n-- ñandú 😀\nSELECT 'x';\n").repeated(50) : QString();
+    w.m1->setText(below);
+    w.m1->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
+    w.m1->setCursorPosition(0, 0);
     QTest::keyClicks(w.m1, typed);
-    QCOMPARE(w.m1->text(), expected);
+    QCOMPARE(w.m1->text(), expected + below);
     // The caret stays after the typed blank.
     QCOMPARE(w.m1->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), long(expected.size()));
 }
