@@ -312,12 +312,12 @@ void TFrmDynEditor::pRefrescarPicker(DynDatePicker *picker, db::Query &query)
     picker->setDateTime(timeKind ? QDateTime(today, value.time()) : QDateTime(value.date(), QTime(0, 0)));
 }
 
-void TFrmDynEditor::pEscribir(const BoundControl &bound)
+void TFrmDynEditor::pEscribirCampo(const QString &fieldName, const std::function<void(db::Field &)> &write)
 {
     db::Query *q = FDS->dataSet();
     if (!q || !q->isActive())
         return;
-    db::Field *field = q->findField(bound.fieldName);
+    db::Field *field = q->findField(fieldName);
     if (!field)
         return;
     m_writing = true;
@@ -331,22 +331,7 @@ void TFrmDynEditor::pEscribir(const BoundControl &bound)
         return;
     }
     try {
-        switch (bound.kind) {
-        case Binding::Check:
-            field->setValue(static_cast<QCheckBox *>(bound.widget)->isChecked());
-            break;
-        case Binding::Line: {
-            const QString text = static_cast<QLineEdit *>(bound.widget)->text();
-            // An emptied number or date is no value; an emptied text is an empty text.
-            field->setValue(text.isEmpty() && !isTextType(field->dataType()) ? QVariant() : QVariant(text));
-            break;
-        }
-        case Binding::Memo:
-            field->setValue(static_cast<QPlainTextEdit *>(bound.widget)->toPlainText());
-            break;
-        case Binding::Picker:
-            break;
-        }
+        write(*field);
     } catch (const db::DbError &e) {
         m_writing = false;
         db::showError(e);
@@ -356,46 +341,46 @@ void TFrmDynEditor::pEscribir(const BoundControl &bound)
     m_writing = false;
 }
 
+void TFrmDynEditor::pEscribir(const BoundControl &bound)
+{
+    pEscribirCampo(bound.fieldName, [&bound](db::Field &field) {
+        switch (bound.kind) {
+        case Binding::Check:
+            field.setValue(static_cast<QCheckBox *>(bound.widget)->isChecked());
+            break;
+        case Binding::Line: {
+            const QString text = static_cast<QLineEdit *>(bound.widget)->text();
+            // An emptied number or date is no value; an emptied text is an empty text.
+            field.setValue(text.isEmpty() && !isTextType(field.dataType()) ? QVariant() : QVariant(text));
+            break;
+        }
+        case Binding::Memo:
+            field.setValue(static_cast<QPlainTextEdit *>(bound.widget)->toPlainText());
+            break;
+        case Binding::Picker:
+            break;
+        }
+    });
+}
+
 void TFrmDynEditor::pEscribirPicker(DynDatePicker *picker)
 {
-    db::Query *q = FDS->dataSet();
-    if (!q || !q->isActive())
-        return;
-    db::Field *field = q->findField(picker->fieldName());
-    if (!field)
-        return;
-    m_writing = true;
-    try {
-        if (q->state() == db::DataSetState::Browse)
-            q->edit();
-    } catch (const db::DbError &e) {
-        m_writing = false;
-        forms::TDBNavigator::showDataSetError(*q, e, forms::TDBNavigator::nbEdit);
-        pRefrescarControles();
-        return;
-    }
-    try {
+    pEscribirCampo(picker->fieldName(), [picker](db::Field &field) {
         if (!picker->isChecked()) {
-            field->clear();
+            field.clear();
         } else if (picker->kind() == DynDatePicker::TimeKind) {
             // Today's date with the picked time of day; a time column keeps the time.
             const QTime time = picker->dateTime().time();
-            field->setValue(field->dataType() == db::DataType::Time
-                                ? QVariant(QTime(time.hour(), time.minute()))
-                                : QVariant(QDateTime(QDate::currentDate(), QTime(time.hour(), time.minute()))));
+            field.setValue(field.dataType() == db::DataType::Time
+                               ? QVariant(QTime(time.hour(), time.minute()))
+                               : QVariant(QDateTime(QDate::currentDate(), QTime(time.hour(), time.minute()))));
         } else {
             // The picked date at midnight: a date-time loses its time of day.
             const QDate date = picker->dateTime().date();
-            field->setValue(field->dataType() == db::DataType::Date ? QVariant(date)
-                                                                     : QVariant(QDateTime(date, QTime(0, 0))));
+            field.setValue(field.dataType() == db::DataType::Date ? QVariant(date)
+                                                                   : QVariant(QDateTime(date, QTime(0, 0))));
         }
-    } catch (const db::DbError &e) {
-        m_writing = false;
-        db::showError(e);
-        pRefrescarControles();
-        return;
-    }
-    m_writing = false;
+    });
 }
 
 } // namespace editor

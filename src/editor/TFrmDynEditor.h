@@ -5,12 +5,14 @@
 #include <QMargins>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QScrollArea;
 
 namespace db {
 class DataSource;
+class Field;
 class Query;
 }
 
@@ -71,6 +73,9 @@ private:
     int clientWidth() const;
     void pRefrescarControles();
     void pRefrescarPicker(DynDatePicker *picker, db::Query &query);
+    // Enters edit mode and hands the named field to write; a failure is shown and the
+    // controls show the record again.
+    void pEscribirCampo(const QString &fieldName, const std::function<void(db::Field &)> &write);
     void pEscribir(const BoundControl &bound);
     void pEscribirPicker(DynDatePicker *picker);
 
