@@ -50,6 +50,8 @@ MySqlLexer::MySqlLexer(QObject *parent)
 {
     setBackslashEscapes(true);
     setHashComments(true);
+    // Backquoted names are names: a quote inside one (`o'neil`) opens no string.
+    setQuotedIdentifiers(true);
 
     const QColor maroon(0x80, 0x00, 0x00);
     const QColor purple(0x80, 0x00, 0x80);

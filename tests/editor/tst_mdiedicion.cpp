@@ -11,6 +11,8 @@
 #include "../dialogs/ModalDriver.h"
 #include "TestServer.h"
 
+#include <Qsci/qscilexersql.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -43,6 +45,8 @@ private slots:
     void duplicarLinea();
     void mayusculasAlEscribir_data();
     void mayusculasAlEscribir();
+    void nombresEntreComillasInvertidas_data();
+    void nombresEntreComillasInvertidas();
     void soltarConAlias_data();
     void soltarConAlias();
     void autoguardado();
@@ -203,6 +207,30 @@ void TstMdiEdicion::mayusculasAlEscribir()
     QCOMPARE(w.m1->text(), expected + below);
     // The caret stays after the typed blank.
     QCOMPARE(w.m1->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), long(expected.size()));
+}
+
+void TstMdiEdicion::nombresEntreComillasInvertidas_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("quote inside") << "SELECT * FROM `o'neil` LIMIT 10";
+    QTest::newRow("double quote inside") << "SELECT * FROM `say\"hi` LIMIT 10";
+    QTest::newRow("doubled backquote") << "SELECT * FROM `a``b'c` LIMIT 10";
+}
+
+void TstMdiEdicion::nombresEntreComillasInvertidas()
+{
+    QFETCH(QString, text);
+    TaMdiEdicion w;
+    w.m1->setText(text);
+    w.m1->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
+    const qsizetype nombre = text.indexOf(QLatin1Char('`'));
+    const qsizetype limit = text.indexOf(QStringLiteral("LIMIT"));
+    const auto estilo = [&w](qsizetype at) {
+        return int(w.m1->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(at)));
+    };
+    QCOMPARE(estilo(nombre + 1), int(QsciLexerSQL::QuotedIdentifier));
+    QCOMPARE(estilo(limit), int(QsciLexerSQL::Keyword));
+    w.pMarcarComoGuardado();
 }
 
 void TstMdiEdicion::soltarConAlias_data()
