@@ -2,6 +2,7 @@
 
 #include "TfExpandirLogs.h"
 
+#include "db/DbError.h"
 #include "sqlgen/TextFormat.h"
 
 #include <Qsci/qscilexersql.h>
@@ -34,6 +35,13 @@ QString fEntradaExito(const QString &statement, const QDateTime &when)
 QString fEntradaError(const QString &message, const QString &statement)
 {
     return QStringLiteral("ERROR: \n") + message + QStringLiteral("\n\r") + statement;
+}
+
+QString fLineaInterrumpida(const db::DbError &error, const QString &statement)
+{
+    if (error.errorNumber() != errorSentenciaInterrumpida)
+        return QString();
+    return QStringLiteral("\nSentencia interrumpida: ") + statement;
 }
 
 void pPrepararVistaLog(QsciScintilla *view)

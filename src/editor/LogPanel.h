@@ -11,6 +11,10 @@ class QToolBar;
 class QsciLexerSQL;
 class QsciScintilla;
 
+namespace db {
+class DbError;
+}
+
 namespace editor {
 
 // The editor's one-entry log (`panelLogs`): a toolbar with its actions and the result
@@ -63,6 +67,12 @@ private:
 // characters + " ...", and "ERROR: " + LF + the message + LF + CR + the statement.
 QString fEntradaExito(const QString &statement, const QDateTime &when);
 QString fEntradaError(const QString &message, const QString &statement);
+
+// The server's number for a statement stopped by KILL QUERY (ER_QUERY_INTERRUPTED).
+constexpr unsigned errorSentenciaInterrumpida = 1317;
+// The line naming the statement "Cancelar" stopped: LF + "Sentencia interrumpida: " + the
+// statement when `error` is that stop, an empty text for any other error.
+QString fLineaInterrumpida(const db::DbError &error, const QString &statement);
 
 // A read-only view with SQL highlighting in the log's look: "Courier New" 10 pt, comments
 // olive italic, numbers navy, strings purple, symbols blue, reserved words bold.

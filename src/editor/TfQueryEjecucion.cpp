@@ -3,6 +3,7 @@
 
 #include "EditorKeywords.h"
 #include "KeywordCase.h"
+#include "LogPanel.h"
 #include "SqlEditor.h"
 
 #include "db/QueryLoad.h"
@@ -17,8 +18,6 @@
 namespace editor {
 
 namespace {
-
-constexpr unsigned errorConsultaInterrumpida = 1317;   // ER_QUERY_INTERRUPTED
 
 // Errors after which the session is gone: the server closed it, it was killed, or the
 // client lost it half way.
@@ -107,7 +106,7 @@ void TfQuery::pAbrirConsulta()
     // "Cancelar" on the wait form before any row came stops the statement, not a reading.
     const db::QueryLoad *carga = q.load();
     if (carga && carga->isCancelRequested() && !carga->hasRows())
-        throw db::DbError(QStringLiteral("Query execution was interrupted"), errorConsultaInterrumpida,
+        throw db::DbError(QStringLiteral("Query execution was interrupted"), errorSentenciaInterrumpida,
                           QStringLiteral("70100"));
 }
 
@@ -161,9 +160,7 @@ void TfQuery::pInformarResultado()
 
 void TfQuery::pInformarError(const db::DbError &error, const QString &sql)
 {
-    QString texto = QStringLiteral("ERROR: \n\r") + error.message();
-    if (error.errorNumber() == errorConsultaInterrumpida)
-        texto += QStringLiteral("\nSentencia interrumpida: ") + sql;
+    QString texto = QStringLiteral("ERROR: \n\r") + error.message() + fLineaInterrumpida(error, sql);
     // Only a session the server no longer has is opened again: an ordinary error keeps it,
     // with its transaction, variables and temporary tables.
     Td &datos = d();

@@ -1,5 +1,6 @@
 #include "TfSC.h"
 
+#include "LogPanel.h"
 #include "RecoveryFactories.h"
 #include "SqlEditor.h"
 
@@ -21,8 +22,6 @@
 namespace editor {
 
 namespace {
-
-constexpr unsigned errorSentenciaInterrumpida = 1317;   // ER_QUERY_INTERRUPTED
 
 // Texts recovered from a script window, and "Ejecutar como Script", open in a script window.
 const bool registrada = [] {
@@ -126,10 +125,9 @@ void TfSC::pEjecutarScript()
             if (r.error) {
                 db::ScriptErrorAction action = db::ScriptErrorAction::Abort;
                 SCError(*r.error, r.fallida, action);
-                if (r.error->errorNumber() == errorSentenciaInterrumpida)
-                    pIngresarLog(QStringLiteral("ERROR: \n") + r.error->message()
-                                     + QStringLiteral("\nSentencia interrumpida: ") + r.fallida,
-                                 false);
+                const QString interrumpida = fLineaInterrumpida(*r.error, r.fallida);
+                if (!interrumpida.isEmpty())
+                    pIngresarLog(QStringLiteral("ERROR: \n") + r.error->message() + interrumpida, false);
             } else if (r.alguna) {
                 SCAfterExecute(r.ultima);
             }
