@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -35,6 +36,14 @@ inline double cpuSeconds()
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return seconds(u.ru_utime) + seconds(u.ru_stime);
+}
+
+// The processor time of the calling thread in milliseconds.
+inline double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 // A figure of /proc/self/status in KiB ("VmRSS:", "VmHWM:").
@@ -64,17 +73,20 @@ inline double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-// Runs a program with its output thrown away; wall and processor time of the child.
+// Runs a program with its output thrown away, or written to `stdoutFile`; wall and processor
+// time of the child.
 inline Run runProgram(const std::vector<QByteArray> &args, const char *stdinFile = nullptr,
-                      const std::vector<std::pair<const char *, QByteArray>> &env = {})
+                      const std::vector<std::pair<const char *, QByteArray>> &env = {},
+                      const char *stdoutFile = nullptr)
 {
     Run run;
     QElapsedTimer t;
     t.start();
     const pid_t pid = fork();
     if (pid == 0) {
-        const int devnull = open("/dev/null", O_WRONLY);
-        dup2(devnull, 1);
+        const int out = stdoutFile ? open(stdoutFile, O_WRONLY | O_CREAT | O_TRUNC, 0644)
+                                   : open("/dev/null", O_WRONLY);
+        dup2(out, 1);
         if (stdinFile) {
             const int in = open(stdinFile, O_RDONLY);
             dup2(in, 0);
@@ -99,13 +111,14 @@ inline Run runProgram(const std::vector<QByteArray> &args, const char *stdinFile
     return run;
 }
 
-// `mariadb --batch --quick -e 'SELECT * FROM table'` over the benchmark database.
-inline Run runClient(const testsupport::ServerParams &p, const QString &table)
+// `mariadb --batch --quick -e 'SELECT * FROM table'` over the benchmark database, its output
+// thrown away or written to `stdoutFile`.
+inline Run runClient(const testsupport::ServerParams &p, const QString &table, const char *stdoutFile = nullptr)
 {
     return runProgram({"mariadb", "--no-defaults", "-h" + p.host.toUtf8(), "-P" + QByteArray::number(p.port),
                        "-u" + p.user.toUtf8(), "--batch", "--quick", "brenlo_bench", "-e",
                        "SELECT * FROM " + table.toUtf8()},
-                      nullptr, {{"MYSQL_PWD", p.password.toUtf8()}});
+                      nullptr, {{"MYSQL_PWD", p.password.toUtf8()}}, stdoutFile);
 }
 
 } // namespace benchprocess

@@ -5,6 +5,7 @@
 // grid held before, and the longest pause of the event loop while the file was written.
 //
 //   bench_export [--repeticiones N] [--sin-excel]
+#include "BenchProcess.h"
 #include "BenchTable.h"
 #include "PaintCounter.h"
 #include "TestServer.h"
@@ -32,72 +33,20 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <functional>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 using bench::ms;
-
-long statusKiB(const char *key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(int(strlen(key))).trimmed().split(' ').first().toLong();
-    }
-    return 0;
-}
-
-// Starts the peak of resident memory (VmHWM) again from the present use.
-void resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using benchprocess::median;
+using benchprocess::resetPeak;
+using benchprocess::statusKiB;
 
 // The command-line client writing the whole result into a file: wall milliseconds.
 double clientToFile(const testsupport::ServerParams &p, const QString &table, const QString &file)
 {
-    const std::vector<QByteArray> args = {"mariadb", "--no-defaults", "-h" + p.host.toUtf8(),
-                                          "-P" + QByteArray::number(p.port), "-u" + p.user.toUtf8(),
-                                          "--batch", "--quick", "brenlo_bench", "-e",
-                                          "SELECT * FROM " + table.toUtf8()};
-    const QByteArray out = QFile::encodeName(file);
-    const QByteArray password = p.password.toUtf8();
-    QElapsedTimer t;
-    t.start();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int fd = open(out.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(fd, 1);
-        setenv("MYSQL_PWD", password.constData(), 1);
-        std::vector<char *> argv;
-        for (const QByteArray &a : args)
-            argv.push_back(const_cast<char *>(a.constData()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const double wall = ms(t);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        std::fprintf(stderr, "aviso: mariadb terminó con estado %d\n", status);
-    return wall;
+    return benchprocess::runClient(p, table, QFile::encodeName(file).constData()).wall * 1000;
 }
 
 struct Medida {

@@ -6,6 +6,7 @@
 //   bench_script [--sentencias N]
 //
 // The script runs in one transaction (autocommit off, COMMIT at the end) for both.
+#include "BenchProcess.h"
 #include "PaintCounter.h"
 #include "TestServer.h"
 
@@ -25,38 +26,16 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 using bench::ms;
+using benchprocess::resetPeak;
+using benchprocess::statusKiB;
 
 constexpr int SentenciasPorDefecto = 100000;
 const char *const Tabla = "script_bench";
-
-long statusKiB(const char *key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(int(strlen(key))).trimmed().split(' ').first().toLong();
-    }
-    return 0;
-}
-
-void resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
 
 // The statements, each ended by `fin` and a line feed, in one transaction as a dump has
 // them: a commit per row would measure the server's disk flushes instead of the clients.
@@ -77,28 +56,10 @@ QByteArray generar(int sentencias, const QByteArray &fin)
 // The command-line client reading the file as its standard input; wall seconds.
 double correrCliente(const testsupport::ServerParams &p, const QString &database, const QString &archivo)
 {
-    QElapsedTimer t;
-    t.start();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int in = open(archivo.toLocal8Bit().constData(), O_RDONLY);
-        dup2(in, 0);
-        const int devnull = open("/dev/null", O_WRONLY);
-        dup2(devnull, 1);
-        setenv("MYSQL_PWD", p.password.toUtf8().constData(), 1);
-        const QByteArray host = "-h" + p.host.toUtf8();
-        const QByteArray port = "-P" + QByteArray::number(p.port);
-        const QByteArray user = "-u" + p.user.toUtf8();
-        const QByteArray db = database.toUtf8();
-        execlp("mariadb", "mariadb", "--no-defaults", host.constData(), port.constData(), user.constData(),
-               db.constData(), static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        std::fprintf(stderr, "aviso: mariadb terminó con estado %d\n", status);
-    return double(t.nsecsElapsed()) / 1e9;
+    return benchprocess::runProgram({"mariadb", "--no-defaults", "-h" + p.host.toUtf8(),
+                                     "-P" + QByteArray::number(p.port), "-u" + p.user.toUtf8(), database.toUtf8()},
+                                    archivo.toLocal8Bit().constData(), {{"MYSQL_PWD", p.password.toUtf8()}})
+        .wall;
 }
 
 QString contar(db::Connection &cx)

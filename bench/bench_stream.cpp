@@ -10,6 +10,7 @@
 // --filas 10000000 streams the ten-million-row table (created on the server the first time).
 #include "BenchProcess.h"
 #include "BenchTable.h"
+#include "FirstPagePaint.h"
 #include "PaintCounter.h"
 #include "TestServer.h"
 
@@ -29,46 +30,20 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 namespace {
 
 using bench::ms;
+using bench::PrimeraPagina;
 using benchprocess::median;
-
-// The moment the grid first painted with rows in its model.
-class PrimeraPagina : public QObject {
-public:
-    PrimeraPagina(grid::tDBGrid7 &g, QElapsedTimer &reloj) : m_grid(g), m_reloj(reloj) {}
-    double ms = -1;
-    void reiniciar() { ms = -1; }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && ms < 0 && m_grid.dataSetModel()->rowCount() > 0)
-            ms = bench::ms(m_reloj);
-        return false;
-    }
-
-private:
-    grid::tDBGrid7 &m_grid;
-    QElapsedTimer &m_reloj;
-};
+using benchprocess::threadCpuMs;
 
 struct Medida {
     double primeraPagina = 0, retorno = 0, total = 0, pausa = 0, ocupado = 0, cpu = 0;
     long memoriaKiB = 0;
     int lotes = 0;
 };
-
-double hiloCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
 
 } // namespace
 
@@ -130,7 +105,7 @@ int main(int argc, char **argv)
     QObject::connect(&tic, &QTimer::timeout, [&] {
         pausaMaxima = std::max(pausaMaxima, ms(latido));
         latido.restart();
-        const double cpu = hiloCpuMs();
+        const double cpu = threadCpuMs();
         ocupadoMaximo = std::max(ocupadoMaximo, cpu - cpuTic);
         cpuTic = cpu;
     });
@@ -153,7 +128,7 @@ int main(int argc, char **argv)
         primera.reiniciar();
         pausaMaxima = 0;
         ocupadoMaximo = 0;
-        cpuTic = hiloCpuMs();
+        cpuTic = threadCpuMs();
         latido.start();
         tic.start();
         const double cpu0 = benchprocess::cpuSeconds();
