@@ -78,6 +78,7 @@ private slots:
     void listaTeclaSuprimir_data();
     void listaTeclaSuprimir();
     void seleccionTraeAlFrente();
+    void nuevaSobreMaximizada();
     void ventanaUnica();
     void ventanaUnicaDescendienteNoCuenta();
     void cerrarTodas();
@@ -385,6 +386,24 @@ void TstVentanas::seleccionTraeAlFrente()
     emit principal->ListBoxVentanas->itemClicked(entradaB);
     QCOMPARE(principal->mdiArea->activeSubWindow(), b->subVentana());
     QCOMPARE(principal->ttb1->currentIndex(), 1);
+}
+
+// A window opened while another is maximized comes to the front maximized, and a tab
+// brings the older one back in front of it.
+void TstVentanas::nuevaSobreMaximizada()
+{
+    VentanaPrueba *a = abrir(QStringLiteral("A"));
+    a->subVentana()->showMaximized();
+    QCoreApplication::processEvents();
+    VentanaPrueba *b = abrir(QStringLiteral("B"));
+    QCOMPARE(principal->mdiArea->activeSubWindow(), b->subVentana());
+    QVERIFY(b->subVentana()->isMaximized());
+    QCOMPARE(principal->mdiArea->subWindowList(QMdiArea::StackingOrder).last(), b->subVentana());
+
+    principal->ttb1->setCurrentIndex(0);
+    QCOMPARE(principal->mdiArea->activeSubWindow(), a->subVentana());
+    QVERIFY(a->subVentana()->isMaximized());
+    QCOMPARE(principal->mdiArea->subWindowList(QMdiArea::StackingOrder).last(), a->subVentana());
 }
 
 void TstVentanas::ventanaUnica()
