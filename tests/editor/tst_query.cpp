@@ -13,6 +13,7 @@
 #include "grid/tDBGrid7.h"
 
 #include "../dialogs/ModalDriver.h"
+#include "EditorWindowFixture.h"
 #include "TestServer.h"
 
 #include <QAction>
@@ -42,8 +43,11 @@ bool seEdita(QAbstractItemView *grid, const QModelIndex &celda)
 
 // The query window: what F9 sends and how it reports, the grid after a run, captions, and
 // that a failed or cancelled run keeps the session.
-class TstQuery : public QObject {
+class TstQuery : public QObject, private EditorWindowFixture<TfQuery> {
     Q_OBJECT
+
+public:
+    TstQuery() : EditorWindowFixture(QStringLiteral("brenlo_tst_query")) {}
 
 private slots:
     void initTestCase();
@@ -75,31 +79,15 @@ private slots:
     void cerrarDuranteLaCarga();
 
 private:
-    std::unique_ptr<TfQuery> nuevaVentana();
     // Runs `sql` as the user does: the whole text, F9; then waits for its last row.
     void ejecutar(TfQuery &w, const QString &sql);
-    QString valor(const QString &sql);   // first cell, read from another session
-
-    testsupport::ScratchSchema m_esquema{QStringLiteral("brenlo_tst_query")};
-    Td m_td;
-    QTemporaryDir m_dir;
-    QStringList m_errores;
 };
 
 void TstQuery::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    editor::RecoveryStore::instance().setFolder(m_dir.filePath(QStringLiteral("recovery")));
-    db::setErrorDisplay([this](const db::DbError &e) { m_errores << e.message(); });
-
-    const testsupport::ServerParams p = testsupport::serverParams();
-    m_td.cx.setServer(p.host);
-    m_td.cx.setPort(p.port);
-    m_td.cx.setUserName(p.user);
-    m_td.cx.setPassword(p.password);
-    m_td.cx.setDatabase(m_esquema.name());
-    DB_CHECK(m_td.sesion.open());
-
+    abrirSesion();
+    if (QTest::currentTestFailed())
+        return;
     DB_CHECK(m_esquema.exec("CREATE TABLE notas (id INT PRIMARY KEY, texto TEXT, datos BLOB, nombre VARCHAR(20))"));
     DB_CHECK(m_esquema.exec("INSERT INTO notas VALUES (1, 'un texto largo\\ncon dos lineas', 'bytes', 'uno')"));
     DB_CHECK(m_esquema.exec("CREATE TABLE contador (id INT PRIMARY KEY, n INT)"));
@@ -113,27 +101,11 @@ void TstQuery::init()
     m_errores.clear();
 }
 
-std::unique_ptr<TfQuery> TstQuery::nuevaVentana()
-{
-    auto w = std::make_unique<TfQuery>();
-    w->resize(900, 700);
-    w->show();
-    return w;
-}
-
 void TstQuery::ejecutar(TfQuery &w, const QString &sql)
 {
     w.m1->setText(sql);
     w.acAplicarSql->trigger();
     QVERIFY(QTest::qWaitFor([&w] { return !w.q.isLoading(); }, 60000));
-}
-
-QString TstQuery::valor(const QString &sql)
-{
-    db::Query q(&m_esquema.connection());
-    q.setSql(sql);
-    q.open();
-    return q.field(0).asString();
 }
 
 void TstQuery::acciones_data()

@@ -10,6 +10,7 @@
 #include "forms/Td.h"
 
 #include "../dialogs/ModalDriver.h"
+#include "EditorWindowFixture.h"
 #include "TestServer.h"
 
 #include <QAction>
@@ -24,8 +25,11 @@ using editor::TfSC;
 
 // The script window: statement ends, the stop at the first failure, the confirmation, the
 // history and a cancelled run.
-class TstScriptWindow : public QObject {
+class TstScriptWindow : public QObject, private EditorWindowFixture<TfSC> {
     Q_OBJECT
+
+public:
+    TstScriptWindow() : EditorWindowFixture(QStringLiteral("brenlo_tst_script_window")) {}
 
 private slots:
     void initTestCase();
@@ -38,30 +42,16 @@ private slots:
     void recoveredTextsOpenInScriptWindow();
 
 private:
-    std::unique_ptr<TfSC> nuevaVentana();
     // F9 as the user presses it, answering the confirmation with `boton`.
     void ejecutar(TfSC &w, const QString &sql, QMessageBox::StandardButton boton = QMessageBox::Ok);
     QString filas();   // the ids in table s, in order, read from another session
-
-    testsupport::ScratchSchema m_esquema{QStringLiteral("brenlo_tst_script_window")};
-    Td m_td;
-    QTemporaryDir m_dir;
-    QStringList m_errores;
 };
 
 void TstScriptWindow::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    editor::RecoveryStore::instance().setFolder(m_dir.filePath(QStringLiteral("recovery")));
-    db::setErrorDisplay([this](const db::DbError &e) { m_errores << e.message(); });
-
-    const testsupport::ServerParams p = testsupport::serverParams();
-    m_td.cx.setServer(p.host);
-    m_td.cx.setPort(p.port);
-    m_td.cx.setUserName(p.user);
-    m_td.cx.setPassword(p.password);
-    m_td.cx.setDatabase(m_esquema.name());
-    DB_CHECK(m_td.sesion.open());
+    abrirSesion();
+    if (QTest::currentTestFailed())
+        return;
     DB_CHECK(m_esquema.exec("CREATE TABLE s (id INT PRIMARY KEY)"));
 }
 
@@ -70,14 +60,6 @@ void TstScriptWindow::init()
     m_errores.clear();
     DB_CHECK(m_esquema.exec("DELETE FROM s"));
     DB_CHECK(m_esquema.exec("DROP PROCEDURE IF EXISTS p_dos"));
-}
-
-std::unique_ptr<TfSC> TstScriptWindow::nuevaVentana()
-{
-    auto w = std::make_unique<TfSC>();
-    w->resize(900, 700);
-    w->show();
-    return w;
 }
 
 void TstScriptWindow::ejecutar(TfSC &w, const QString &sql, QMessageBox::StandardButton boton)
@@ -96,10 +78,7 @@ void TstScriptWindow::ejecutar(TfSC &w, const QString &sql, QMessageBox::Standar
 
 QString TstScriptWindow::filas()
 {
-    db::Query q(&m_esquema.connection());
-    q.setSql(QStringLiteral("SELECT GROUP_CONCAT(id ORDER BY id) FROM s"));
-    q.open();
-    return q.field(0).asString();
+    return valor(QStringLiteral("SELECT GROUP_CONCAT(id ORDER BY id) FROM s"));
 }
 
 void TstScriptWindow::runs_data()
