@@ -7,6 +7,7 @@
 // --filas 10000000 uses the ten-million-row table (created on the server the first time);
 // --solo-abrir opens once and ends, for profiling the reading alone.
 #include "BenchProcess.h"
+#include "PaintCounter.h"
 #include "BenchTable.h"
 #include "TestServer.h"
 
@@ -86,10 +87,8 @@ int main(int argc, char **argv)
     int rows = benchtable::Rows;
     int repeat = 3;
     const bool openOnly = args.contains(QLatin1String("--solo-abrir"));
-    if (const int i = int(args.indexOf(QLatin1String("--filas"))); i >= 0 && i + 1 < args.size())
-        rows = args[i + 1].toInt();
-    if (const int i = int(args.indexOf(QLatin1String("--repeticiones"))); i >= 0 && i + 1 < args.size())
-        repeat = std::max(1, args[i + 1].toInt());
+    rows = bench::intArgument(args, "--filas", rows);
+    repeat = std::max(1, bench::intArgument(args, "--repeticiones", repeat));
 
     const testsupport::ServerParams params = testsupport::serverParams();
     QString table;

@@ -71,8 +71,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     int repeticiones = 3;
-    if (const int i = int(args.indexOf(QLatin1String("--repeticiones"))); i >= 0 && i + 1 < args.size())
-        repeticiones = std::max(1, args[i + 1].toInt());
+    repeticiones = std::max(1, bench::intArgument(args, "--repeticiones", repeticiones));
 
     const CarpetaDeRecuperacion carpeta;
 

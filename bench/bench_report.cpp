@@ -67,8 +67,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     int filas = 10000;
-    if (const int i = int(app.arguments().indexOf(QLatin1String("--filas"))); i >= 0 && i + 1 < app.arguments().size())
-        filas = app.arguments()[i + 1].toInt();
+    filas = bench::intArgument(app.arguments(), "--filas", filas);
 
     db::Connection cx;
     db::Query q(&cx);

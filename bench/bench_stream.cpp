@@ -55,10 +55,8 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     int filas = benchtable::Rows;
     int repeticiones = 3;
-    if (const int i = int(args.indexOf(QLatin1String("--filas"))); i >= 0 && i + 1 < args.size())
-        filas = args[i + 1].toInt();
-    if (const int i = int(args.indexOf(QLatin1String("--repeticiones"))); i >= 0 && i + 1 < args.size())
-        repeticiones = std::max(1, args[i + 1].toInt());
+    filas = bench::intArgument(args, "--filas", filas);
+    repeticiones = std::max(1, bench::intArgument(args, "--repeticiones", repeticiones));
 
     const testsupport::ServerParams params = testsupport::serverParams();
     db::Connection cx;

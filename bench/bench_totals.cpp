@@ -167,8 +167,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     int repeticiones = 7;
-    if (const int i = int(app.arguments().indexOf(QLatin1String("--repeticiones"))); i >= 0 && i + 1 < app.arguments().size())
-        repeticiones = std::max(1, app.arguments()[i + 1].toInt());
+    repeticiones = std::max(1, bench::intArgument(app.arguments(), "--repeticiones", repeticiones));
 
     db::Connection cx;
     QString tabla;
