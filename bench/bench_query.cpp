@@ -8,6 +8,7 @@
 //   bench_query [--repeticiones N]
 #include "BenchProcess.h"
 #include "BenchTable.h"
+#include "EventLoopPause.h"
 #include "FirstPagePaint.h"
 #include "PaintCounter.h"
 #include "TestServer.h"
@@ -40,7 +41,6 @@ namespace {
 using bench::ms;
 using bench::PrimeraPagina;
 using benchprocess::median;
-using benchprocess::threadCpuMs;
 
 struct Medida {
     double primeraPagina = 0, retorno = 0, total = 0, pausa = 0, ocupado = 0;
@@ -101,21 +101,7 @@ int main(int argc, char **argv)
     PrimeraPagina primera(*w.g2, reloj);
     w.g2->viewport()->installEventFilter(&primera);
 
-    // The longest time the event loop went without running a 10 ms timer, and the same gap
-    // in processor time of this thread (without the time it waited for a processor).
-    QElapsedTimer latido;
-    double pausaMaxima = 0;
-    double ocupadoMaximo = 0;
-    double cpuTic = 0;
-    QTimer tic;
-    tic.setInterval(10);
-    QObject::connect(&tic, &QTimer::timeout, [&] {
-        pausaMaxima = std::max(pausaMaxima, ms(latido));
-        latido.restart();
-        const double cpu = threadCpuMs();
-        ocupadoMaximo = std::max(ocupadoMaximo, cpu - cpuTic);
-        cpuTic = cpu;
-    });
+    bench::PausaDelBucle bucleDeEventos;
 
     const auto error = [&w]() -> bool {
         if (w.logPanel()->btnresultado8()->text() == QStringLiteral("Exito !!!"))
@@ -137,11 +123,7 @@ int main(int argc, char **argv)
         w.m1->setText(sql);
         Medida m;
         primera.reiniciar();
-        pausaMaxima = 0;
-        ocupadoMaximo = 0;
-        cpuTic = threadCpuMs();
-        latido.start();
-        tic.start();
+        bucleDeEventos.iniciar();
         reloj.start();
         w.acAplicarSql->trigger();
         m.retorno = ms(reloj);
@@ -152,9 +134,9 @@ int main(int argc, char **argv)
         }
         m.total = ms(reloj);
         QTest::qWait(30);   // the last rows painted too
-        tic.stop();
-        m.pausa = pausaMaxima;
-        m.ocupado = ocupadoMaximo;
+        bucleDeEventos.detener();
+        m.pausa = bucleDeEventos.pausaMaxima;
+        m.ocupado = bucleDeEventos.ocupadoMaximo;
         m.primeraPagina = primera.ms;
         if (error())
             return 1;

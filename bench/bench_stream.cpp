@@ -10,6 +10,7 @@
 // --filas 10000000 streams the ten-million-row table (created on the server the first time).
 #include "BenchProcess.h"
 #include "BenchTable.h"
+#include "EventLoopPause.h"
 #include "FirstPagePaint.h"
 #include "PaintCounter.h"
 #include "TestServer.h"
@@ -37,7 +38,6 @@ namespace {
 using bench::ms;
 using bench::PrimeraPagina;
 using benchprocess::median;
-using benchprocess::threadCpuMs;
 
 struct Medida {
     double primeraPagina = 0, retorno = 0, total = 0, pausa = 0, ocupado = 0, cpu = 0;
@@ -91,22 +91,7 @@ int main(int argc, char **argv)
     int lotes = 0;
     QObject::connect(&ds, &db::DataSource::rowsAppended, [&lotes] { ++lotes; });
 
-    // The longest time the event loop went without running a 10 ms timer.
-    QElapsedTimer latido;
-    double pausaMaxima = 0;
-    // The same gap in processor time of this thread: what the thread itself spent, without
-    // the time it waited for a processor on a busy machine.
-    double ocupadoMaximo = 0;
-    double cpuTic = 0;
-    QTimer tic;
-    tic.setInterval(10);
-    QObject::connect(&tic, &QTimer::timeout, [&] {
-        pausaMaxima = std::max(pausaMaxima, ms(latido));
-        latido.restart();
-        const double cpu = threadCpuMs();
-        ocupadoMaximo = std::max(ocupadoMaximo, cpu - cpuTic);
-        cpuTic = cpu;
-    });
+    bench::PausaDelBucle bucleDeEventos;
 
     benchprocess::runClient(params, tabla);   // a warm server for every reader
     std::vector<double> clienteParedes, clienteCpus;
@@ -124,11 +109,7 @@ int main(int argc, char **argv)
         Medida m;
         lotes = 0;
         primera.reiniciar();
-        pausaMaxima = 0;
-        ocupadoMaximo = 0;
-        cpuTic = threadCpuMs();
-        latido.start();
-        tic.start();
+        bucleDeEventos.iniciar();
         const double cpu0 = benchprocess::cpuSeconds();
         reloj.start();
         try {
@@ -147,9 +128,9 @@ int main(int argc, char **argv)
         m.cpu = (benchprocess::cpuSeconds() - cpu0) * 1000;
         // The last rows painted too.
         QTest::qWait(30);
-        tic.stop();
-        m.pausa = pausaMaxima;
-        m.ocupado = ocupadoMaximo;
+        bucleDeEventos.detener();
+        m.pausa = bucleDeEventos.pausaMaxima;
+        m.ocupado = bucleDeEventos.ocupadoMaximo;
         m.primeraPagina = primera.ms;
         m.memoriaKiB = benchprocess::statusKiB("VmHWM:") - baseKiB;
         m.lotes = lotes;
