@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Connection.h"
+#include "db/DbError.h"
 #include "db/Query.h"
 
 #include <cstdio>
@@ -55,6 +56,18 @@ inline QString prepare(db::Connection &cx, int rows = Rows)
     }
     cx.execute(QStringLiteral("ANALYZE TABLE %1").arg(table));
     return table;
+}
+
+// Opens `q`; a failure is printed, and false tells main() to end with 1.
+inline bool open(db::Query &q)
+{
+    try {
+        q.open();
+    } catch (const db::DbError &e) {
+        std::fprintf(stderr, "error: %s\n", qPrintable(e.message()));
+        return false;
+    }
+    return true;
 }
 
 } // namespace benchtable

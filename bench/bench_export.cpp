@@ -143,12 +143,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "error: la ventana no se mostró\n");
         return 1;
     }
-    try {
-        q.open();
-    } catch (const db::DbError &e) {
-        std::fprintf(stderr, "error: %s\n", qPrintable(e.message()));
+    if (!benchtable::open(q))
         return 1;
-    }
     QTest::qWait(100);
     std::printf("tabla brenlo_bench.%s: %d filas x %d columnas en la grilla; memoria residente %.0f MiB\n\n",
                 qPrintable(tabla), q.recordCount(), q.fieldCount(), statusKiB("VmRSS:") / 1024.0);

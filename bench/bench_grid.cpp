@@ -108,12 +108,8 @@ int main(int argc, char **argv)
 
     QElapsedTimer t;
     t.start();
-    try {
-        q.open();
-    } catch (const db::DbError &e) {
-        std::fprintf(stderr, "error: %s\n", qPrintable(e.message()));
+    if (!benchtable::open(q))
         return 1;
-    }
     const double abrir = ms(t);
     pintar(g);
     const double mostrar = ms(t);

@@ -88,12 +88,8 @@ int main(int argc, char **argv)
     g.resize(1280, 800);
     g.show();
     g.Loaded();
-    try {
-        q.open();
-    } catch (const db::DbError &e) {
-        std::fprintf(stderr, "error: %s\n", qPrintable(e.message()));
+    if (!benchtable::open(q))
         return 1;
-    }
     QTest::qWait(50);
     std::printf("reporte de %d filas x %d columnas\n", q.recordCount(), q.fieldCount());
     const double cliente = clienteMariadb(testsupport::serverParams(), sql);

@@ -204,12 +204,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "error: la ventana no se mostró\n");
         return 1;
     }
-    try {
-        q.open();
-    } catch (const db::DbError &e) {
-        std::fprintf(stderr, "error: %s\n", qPrintable(e.message()));
+    if (!benchtable::open(q))
         return 1;
-    }
     QTest::qWait(100);
     g.setSumFields(QStringLiteral("precio,peso_dec"));
     // Let the requests of the open and of SumFields run their pass before measuring.
@@ -307,12 +303,8 @@ int main(int argc, char **argv)
     db::Query q10(&cx);
     q10.setSql(QStringLiteral("SELECT id, precio FROM %1").arg(benchtable::tableFor(benchtable::BigRows)));
     ds.setDataSet(&q10);
-    try {
-        q10.open();
-    } catch (const db::DbError &e) {
-        std::fprintf(stderr, "error: %s\n", qPrintable(e.message()));
+    if (!benchtable::open(q10))
         return 1;
-    }
     QTest::qWait(100);
     g.setSumFields(QStringLiteral("precio"));
     QTest::qWait(2000);
