@@ -4,12 +4,15 @@
 
 #include "db/ErrorDisplay.h"
 #include "db/Query.h"
+#include "dialogs/FrmWait.h"
 #include "forms/Td.h"
 
 #include "TestServer.h"
 
+#include <QPushButton>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -45,6 +48,21 @@ protected:
         w->resize(900, 700);
         w->show();
         return w;
+    }
+
+    // Starts `vigia` clicking "Cancelar" on the wait form as soon as the form is up; it stops
+    // once it has clicked.
+    static void cancelarAlEsperar(QTimer &vigia)
+    {
+        vigia.setInterval(5);
+        QObject::connect(&vigia, &QTimer::timeout, &vigia, [&vigia] {
+            dialogs::tFrmWait *form = dialogs::tFrmWait::find();
+            if (!form || !form->isVisible())
+                return;
+            vigia.stop();
+            form->findChild<QPushButton *>(QStringLiteral("btnCancelar"))->click();
+        });
+        vigia.start();
     }
 
     // The first cell of `sql`, read from another session.

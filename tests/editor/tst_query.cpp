@@ -405,17 +405,8 @@ void TstQuery::cancelarConservaSesion()
     ejecutar(*w, QStringLiteral("CREATE TEMPORARY TABLE tmp_q (n INT)"));
     ejecutar(*w, QStringLiteral("INSERT INTO tmp_q VALUES (1), (2)"));
 
-    // "Cancelar" is clicked as soon as the wait form is up.
     QTimer vigia;
-    vigia.setInterval(5);
-    connect(&vigia, &QTimer::timeout, this, [&vigia] {
-        dialogs::tFrmWait *form = dialogs::tFrmWait::find();
-        if (!form || !form->isVisible())
-            return;
-        vigia.stop();
-        form->findChild<QPushButton *>(QStringLiteral("btnCancelar"))->click();
-    });
-    vigia.start();
+    cancelarAlEsperar(vigia);
     ejecutar(*w, QStringLiteral("SELECT SLEEP(30) AS s"));
     QVERIFY(!vigia.isActive());
     QCOMPARE(w->logPanel()->btnresultado8()->text(), QStringLiteral("Error !!!"));

@@ -149,17 +149,8 @@ void TstScriptWindow::cancelKeepsSession()
     const quint64 sesion = m_td.sesion.connectionId();
     ejecutar(*w, QStringLiteral("SET @x = 42$$"));
 
-    // "Cancelar" is clicked as soon as the wait form is up.
     QTimer vigia;
-    vigia.setInterval(5);
-    connect(&vigia, &QTimer::timeout, this, [&vigia] {
-        dialogs::tFrmWait *form = dialogs::tFrmWait::find();
-        if (!form || !form->isVisible())
-            return;
-        vigia.stop();
-        form->findChild<QPushButton *>(QStringLiteral("btnCancelar"))->click();
-    });
-    vigia.start();
+    cancelarAlEsperar(vigia);
     ejecutar(*w, QStringLiteral("INSERT INTO s VALUES (1)$$\nSELECT SLEEP(30)$$\nINSERT INTO s VALUES (2)$$"));
     QVERIFY(!vigia.isActive());
     QCOMPARE(w->logPanel()->btnresultado8()->text(), QStringLiteral("Error !!!"));
