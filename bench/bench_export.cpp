@@ -7,6 +7,7 @@
 //   bench_export [--repeticiones N] [--sin-excel]
 #include "BenchProcess.h"
 #include "BenchTable.h"
+#include "GridWindow.h"
 #include "PaintCounter.h"
 #include "TestServer.h"
 
@@ -136,13 +137,8 @@ int main(int argc, char **argv)
     grid::tDBGrid7 g;
     g.setDataSource(&ds);
     g.setReadOnly(true);
-    g.resize(1280, 800);
-    g.show();
-    g.Loaded();
-    if (!QTest::qWaitForWindowExposed(&g)) {
-        std::fprintf(stderr, "error: la ventana no se mostró\n");
+    if (!bench::mostrarGrilla(g))
         return 1;
-    }
     if (!benchtable::open(q))
         return 1;
     QTest::qWait(100);

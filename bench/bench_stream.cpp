@@ -12,6 +12,7 @@
 #include "BenchTable.h"
 #include "EventLoopPause.h"
 #include "FirstPagePaint.h"
+#include "GridWindow.h"
 #include "PaintCounter.h"
 #include "TestServer.h"
 
@@ -78,13 +79,8 @@ int main(int argc, char **argv)
     g.setDataSource(&ds);
     g.setShowFilter(true);
     g.setReadOnly(true);
-    g.resize(1280, 800);
-    g.show();
-    g.Loaded();
-    if (!QTest::qWaitForWindowExposed(&g)) {
-        std::fprintf(stderr, "error: la ventana no se mostró\n");
+    if (!bench::mostrarGrilla(g))
         return 1;
-    }
     QElapsedTimer reloj;
     PrimeraPagina primera(g, reloj);
     g.viewport()->installEventFilter(&primera);

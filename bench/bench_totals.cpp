@@ -10,6 +10,7 @@
 // its columns is measured too (the table is not created here).
 #include "PaintCounter.h"
 #include "BenchTable.h"
+#include "GridWindow.h"
 #include "TestServer.h"
 
 #include "db/DataSource.h"
@@ -197,13 +198,8 @@ int main(int argc, char **argv)
     g.setShowFilter(true);
     g.setShowFooter(true);
     g.setReadOnly(true);
-    g.resize(1280, 800);
-    g.show();
-    g.Loaded();
-    if (!QTest::qWaitForWindowExposed(&g)) {
-        std::fprintf(stderr, "error: la ventana no se mostró\n");
+    if (!bench::mostrarGrilla(g))
         return 1;
-    }
     if (!benchtable::open(q))
         return 1;
     QTest::qWait(100);
