@@ -9,6 +9,7 @@
 #include "db/DbError.h"
 #include "db/Field.h"
 #include "db/FilterExpression.h"
+#include "db/DisabledControls.h"
 #include "db/Query.h"
 
 #include <QHeaderView>
@@ -23,22 +24,10 @@ const QColor ColorSinFiltro(0x80, 0x80, 0x80);    // grey
 const QColor ColorFondoTotal(0xFF, 0xFF, 0xFF);
 const QColor ColorTextoTotal(0x00, 0x00, 0x00);
 
-// Changing the filter and its switch together costs the views one reset, not two.
-class ControlesDeshabilitados {
-public:
-    explicit ControlesDeshabilitados(db::Query *q) : m_q(q) { m_q->disableControls(); }
-    ~ControlesDeshabilitados() { m_q->enableControls(); }
-    ControlesDeshabilitados(const ControlesDeshabilitados &) = delete;
-    ControlesDeshabilitados &operator=(const ControlesDeshabilitados &) = delete;
-
-private:
-    db::Query *m_q;
-};
-
 // Shows every row again (an empty filter text compiles to nothing, so it cannot fail).
 void quitarFiltroDataset(db::Query *q)
 {
-    ControlesDeshabilitados guard(q);
+    db::DisabledControls guard(q);
     q->setFilter(QString());
     q->setFiltered(false);
 }
@@ -287,7 +276,7 @@ void GridFilterBar::pFiltrar()
         // A key that changed no box (Shift, an arrow) does not filter the rows again.
         const bool igual = q->filter() == expresion && q->filtered() == filtrar && q->filterCaseInsensitive();
         if (!igual) {
-            ControlesDeshabilitados guard(q);
+            db::DisabledControls guard(q);
             try {
                 q->setFilterCaseInsensitive(true);
                 q->setFilter(expresion);

@@ -5,29 +5,13 @@
 #include "TFrmMsgListaGrid.h"
 #include "TcustomDBGrid7.h"
 
+#include "db/DisabledControls.h"
 #include "db/Query.h"
 
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
 namespace grid {
-
-namespace {
-
-// The dataset's controls stay disabled while the report is built and shown, and are enabled
-// again however that ends.
-class ControlesDeshabilitados {
-public:
-    explicit ControlesDeshabilitados(db::Query *q) : m_q(q) { m_q->disableControls(); }
-    ~ControlesDeshabilitados() { m_q->enableControls(); }
-    ControlesDeshabilitados(const ControlesDeshabilitados &) = delete;
-    ControlesDeshabilitados &operator=(const ControlesDeshabilitados &) = delete;
-
-private:
-    db::Query *m_q;
-};
-
-} // namespace
 
 GridReport::GridReport(TcustomDBGrid7 *grid) : m_grid(grid)
 {
@@ -50,7 +34,7 @@ void GridReport::pGenerarReporteFAST()
     const QString razonSocial = FRazonSocialEmpresa.trimmed();
     const QString rangoDeFechas = FRangoDeFechas.trimmed();
 
-    ControlesDeshabilitados controles(q);
+    db::DisabledControls controles(q);
     TGridReportOptions options;
     options.Title = FTituloReporte;
     int orientacion = 0;
@@ -65,7 +49,7 @@ void GridReport::pConstruirReporte(const QString &rangoDeFechas, const QString &
                                    const TGridReportOptions &options)
 {
     m_layout = std::make_unique<GridReportLayout>(m_grid, options, razonSocial, rangoDeFechas);
-    ControlesDeshabilitados controles(m_grid->DataSet());
+    db::DisabledControls controles(m_grid->DataSet());
 
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(m_layout->pageLayout());
