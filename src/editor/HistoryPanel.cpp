@@ -1,8 +1,9 @@
 #include "HistoryPanel.h"
 
+#include "LocaleTime.h"
+
 #include <QLabel>
 #include <QListWidget>
-#include <QLocale>
 #include <QVBoxLayout>
 
 namespace editor {
@@ -43,10 +44,9 @@ void HistoryPanel::pAgregarSqlARecord(const QString &text)
 
 void HistoryPanel::pActualizarListBoxProc()
 {
-    const QLocale locale;
     m_list->clear();
     for (const TListaProcs &entry : std::as_const(m_entries))
-        m_list->addItem(locale.toString(entry.Hora.time(), QLocale::LongFormat));
+        m_list->addItem(fHoraLocal(entry.Hora.time()));
     show();
 }
 

@@ -3,6 +3,7 @@
 #include "EditorKeywords.h"
 #include "HistoryPanel.h"
 #include "KeywordCase.h"
+#include "LocaleTime.h"
 #include "LogPanel.h"
 #include "ParamPanel.h"
 #include "RecoveryFactories.h"
@@ -18,21 +19,6 @@
 #include <QLocale>
 
 namespace editor {
-
-namespace {
-
-// Date and time as the user's locale writes them: short date, long time (without the time
-// zone Qt's long format adds).
-QString fFechaHora(const QDateTime &when)
-{
-    const QLocale locale = QLocale::system();
-    QString formatoHora = locale.timeFormat(QLocale::LongFormat);
-    formatoHora.remove(QLatin1Char('t'));
-    return locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ')
-        + locale.toString(when.time(), formatoHora.trimmed());
-}
-
-} // namespace
 
 void TaMdiEdicion::pConectarEjecucion()
 {
@@ -100,7 +86,7 @@ QString TaMdiEdicion::fCambiarParametros(QsciScintilla *mx) const
 void TaMdiEdicion::SCAfterExecute(const QString &statement)
 {
     if (!bError) {
-        pIngresarLog(QStringLiteral("EXITO: ") + fFechaHora(QDateTime::currentDateTime()) + QLatin1Char('\t')
+        pIngresarLog(QStringLiteral("EXITO: ") + fFechaHoraLocal(QDateTime::currentDateTime()) + QLatin1Char('\t')
                          + statement.left(75) + QStringLiteral(" ..."),
                      true);
         pBtnResultado(true);

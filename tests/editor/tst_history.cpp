@@ -46,7 +46,10 @@ void TestHistory::clickBringsBackSnapshot()
     QVERIFY(history->isVisible());
     QListWidget *list = history->ListBoxHistorico();
     QCOMPARE(list->count(), runs.size());
-    QCOMPARE(list->item(0)->text(), QLocale().toString(history->hora(0).time(), QLocale::LongFormat));
+    // The time in the user's words, without the time zone Qt's long format adds.
+    const QString shown = list->item(0)->text();
+    QVERIFY(shown.contains(QLocale().toString(history->hora(0).time(), QStringLiteral("mm"))));
+    QVERIFY2(!shown.contains(history->hora(0).timeZoneAbbreviation()), qPrintable(shown));
 
     m1->setText("edited afterwards");
     const QRect rect = list->visualItemRect(list->item(clicked));
