@@ -143,14 +143,17 @@ void Connection::afterJob()
 
 void Connection::checkJobAccess() const
 {
+    checkJobThread();
+    if (m_jobThread.load() == std::this_thread::get_id() && m_jobCancelled && m_jobCancelled->load())
+        throw DbError(QStringLiteral("Query execution was interrupted"), ER_QUERY_INTERRUPTED,
+                      QStringLiteral("70100"));
+}
+
+void Connection::checkJobThread() const
+{
     const std::thread::id owner = m_jobThread.load();
-    if (owner == std::this_thread::get_id()) {
-        if (m_jobCancelled && m_jobCancelled->load())
-            throw DbError(QStringLiteral("Query execution was interrupted"), ER_QUERY_INTERRUPTED,
-                          QStringLiteral("70100"));
-    } else if (owner != std::thread::id()) {
+    if (owner != std::thread::id() && owner != std::this_thread::get_id())
         throw DbError(QStringLiteral("La conexión está ocupada con otra petición"));
-    }
 }
 
 void Connection::ensureConnected() const
@@ -194,7 +197,9 @@ unsigned Connection::drainResults()
 
 void Connection::setMultiStatements(bool on)
 {
-    checkJobAccess();
+    // Also in a job told to stop: putting the session back to one statement per request
+    // after a cancelled statement must not fail.
+    checkJobThread();
     ensureConnected();
     if (mysql_set_server_option(m_mysql, on ? MYSQL_OPTION_MULTI_STATEMENTS_ON : MYSQL_OPTION_MULTI_STATEMENTS_OFF) != 0)
         raiseLastError();

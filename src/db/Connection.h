@@ -105,6 +105,8 @@ private:
     void ensureConnected() const;
     // Refuses a statement from outside a running job, or one of a cancelled job.
     void checkJobAccess() const;
+    // Refuses a request from outside a running job only.
+    void checkJobThread() const;
     void closeQueries();
     unsigned drainResults();   // the number of result sets it read
 

@@ -45,9 +45,33 @@ void Script::execute()
     m_errors.clear();
     if (!m_connection)
         throw DbError(QStringLiteral("No hay conexión con el servidor"));
-    if (!m_connection->isConnected())
+    // With another delimiter than ";" one statement of the script may hold several of the
+    // server's (a DROP line before its CREATE, or a plain ";" script without DELIMITER
+    // lines, as a dump is): the server runs them in order and stops at the first failure.
+    const bool several = m_delimiter.trimmed() != QStringLiteral(";");
+    auto connect = [this, several] {
+        if (m_connection->isConnected())
+            return;
         m_connection->connect();
+        if (several)
+            m_connection->setMultiStatements(true);
+    };
+    if (m_connection->isConnected() && several)
+        m_connection->setMultiStatements(true);
+    connect();
+    try {
+        runStatements(connect);
+    } catch (...) {
+        if (several && m_connection->isConnected())
+            m_connection->setMultiStatements(false);
+        throw;
+    }
+    if (several && m_connection->isConnected())
+        m_connection->setMultiStatements(false);
+}
 
+void Script::runStatements(const std::function<void()> &connect)
+{
     // The server answers "Query was empty" for a statement whose only code is an executable
     // comment meant for a newer server ("/*!99999 ... */"): it did nothing and failed nothing.
     constexpr unsigned emptyQuery = 1065;
@@ -55,8 +79,7 @@ void Script::execute()
     const QStringList statements = split(m_sql, m_delimiter);
     for (const QString &statement : statements) {
         // A session lost by an earlier statement is opened again; failing that ends the run.
-        if (!m_connection->isConnected())
-            m_connection->connect();
+        connect();
         try {
             m_connection->execute(statement);
         } catch (const DbError &error) {

@@ -48,7 +48,9 @@ public:
     static QStringList split(const QString &sql, const QString &delimiter = QStringLiteral(";"));
 
     // Runs every statement. Without an error handler a failing statement is kept in
-    // errors() and the run goes on; nothing is shown from here.
+    // errors() and the run goes on; nothing is shown from here. With a delimiter other than
+    // ";" a statement may hold several ";" statements, which the server runs in order up
+    // to the first failure (that failure is the statement's).
     void execute();
     // The failures the last run kept (ShowAndContinue, or no error handler).
     const std::vector<ScriptError> &errors() const { return m_errors; }
@@ -57,6 +59,9 @@ public:
     std::function<void(const DbError &error, const QString &statement, ScriptErrorAction &action)> onError;
 
 private:
+    // `connect` opens a lost session again before each statement.
+    void runStatements(const std::function<void()> &connect);
+
     Connection *m_connection = nullptr;
     QString m_sql;
     QString m_delimiter = QStringLiteral(";");

@@ -10,7 +10,8 @@ namespace editor {
 
 // The script window: F9 runs the whole text (or the selection), statement by statement, on
 // the session after a confirmation. Statements end at "$$" unless DELIMITER lines say
-// otherwise; the first failing one stops the run, those before it stay done. The run goes
+// otherwise, and one may hold several ";" statements (an ordinary script or a dump runs
+// as it is); the first failing one stops the run, those before it stay done. The run goes
 // off the GUI thread behind the wait form, whose "Cancelar" stops the running statement
 // and keeps the session.
 class TfSC : public TaMdiEdicion {

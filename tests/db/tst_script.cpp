@@ -33,6 +33,8 @@ private slots:
     void errorActions_data();
     void errorActions();
     void executableCommentsRun();
+    void severalInOneStatement_data();
+    void severalInOneStatement();
 
     void ejecutarScriptReportsFailures();
     void ejecutarScriptUnreachable();
@@ -272,6 +274,44 @@ void TestScript::executableCommentsRun()
                                    " and table_name = 'vt'")),
              QStringList{"1"});
     DB_CHECK(m_schema.exec(QStringLiteral("DROP VIEW vt")));
+}
+
+void TestScript::severalInOneStatement_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<int>("failures");
+
+    // A dump or any ";" script pasted into a "$$" window.
+    QTest::newRow("plain script")
+        << QStringLiteral("insert into t (v) values ('uno');\ninsert into t (v) values ('dos');\n-- fin\n")
+        << QStringList{"uno", "dos"} << 0;
+    QTest::newRow("drop line before its routine")
+        << QStringLiteral("DROP PROCEDURE IF EXISTS `p; x`;\n \nCREATE PROCEDURE `p; x`() BEGIN\n"
+                          "  INSERT INTO t (v) VALUES ('p1'); INSERT INTO t (v) VALUES ('p2');\nEND$$\n"
+                          "CALL `p; x`()$$ DROP PROCEDURE `p; x`")
+        << QStringList{"p1", "p2"} << 0;
+    QTest::newRow("stops at the first failure")
+        << QStringLiteral("insert into t (v) values ('uno'); insert into t (v) values (null);\n"
+                          "insert into t (v) values ('tres')$$ insert into t (v) values ('cuatro')")
+        << QStringList{"uno", "cuatro"} << 1;
+}
+
+void TestScript::severalInOneStatement()
+{
+    QFETCH(QString, sql);
+    QFETCH(QStringList, rows);
+    QFETCH(int, failures);
+
+    db::Script script(&m_schema.connection());
+    script.setDelimiter(QStringLiteral("$$"));
+    script.setSql(sql);
+    DB_CHECK(script.execute());
+    QCOMPARE(int(script.errors().size()), failures);
+    QCOMPARE(column(QStringLiteral("select v from t order by id")), rows);
+    // The session goes back to one statement per request.
+    QVERIFY_THROWS_EXCEPTION(db::DbError, m_schema.connection().execute(QByteArrayLiteral("select 1; select 2")));
+    QCOMPARE(column(QStringLiteral("select 3")), QStringList{"3"});
 }
 
 void TestScript::ejecutarScriptReportsFailures()
