@@ -30,6 +30,15 @@ bool mapped(size_t bytes)
 #endif
 }
 
+bool mapsAll()
+{
+#ifdef Q_OS_LINUX
+    return true;
+#else
+    return false;
+#endif
+}
+
 void *allocate(size_t bytes, bool huge)
 {
 #ifdef Q_OS_LINUX

@@ -19,6 +19,8 @@ void *allocate(size_t bytes, bool huge = true);
 void release(void *p, size_t bytes);
 // Whether allocate() maps this size from the system rather than the heap.
 bool mapped(size_t bytes);
+// Whether allocate() maps any size from the system.
+bool mapsAll();
 
 } // namespace pages
 

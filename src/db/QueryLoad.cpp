@@ -84,13 +84,13 @@ void QueryLoad::readStream(MYSQL_RES *res, Buffer &b, quint64 limit, const std::
         b.limitReached = true;
         b.limitNotice = Query::readLimitText(rows, limit);
     };
-    // The record list of the query costs a pointer a row besides the store.
+    // The record list of the query costs a few bytes a row besides the store.
     const quint64 nearFrom = limit / 5 * 4;
     queryrows::forEachRow(res, [&](const char *const *cells, const unsigned long *lengths) {
         if (b.stop.load(std::memory_order_relaxed))
             return false;
         if ((rows & 4095) == 0 && rows) {
-            const quint64 used = b.store.bytesReserved() + rows * sizeof(RowStore::Record);
+            const quint64 used = b.store.bytesReserved() + rows * RecordList::BytesPerRecord;
             if ((limit && used >= limit) || rows >= size_t(std::numeric_limits<int>::max() - 1)) {
                 stopAtLimit();
                 return false;

@@ -3,6 +3,7 @@
 #include "PageAllocator.h"
 
 #include <algorithm>
+#include <limits>
 #include <new>
 #include <utility>
 
@@ -34,9 +35,10 @@ RecordList::~RecordList()
 }
 
 RecordList::RecordList(RecordList &&other) noexcept
-    : m_chunks(std::move(other.m_chunks)), m_size(std::exchange(other.m_size, 0))
+    : m_chunks(std::move(other.m_chunks)), m_far(std::move(other.m_far)), m_size(std::exchange(other.m_size, 0))
 {
     other.m_chunks.clear();
+    other.m_far.clear();
 }
 
 RecordList &RecordList::operator=(RecordList &&other) noexcept
@@ -44,8 +46,10 @@ RecordList &RecordList::operator=(RecordList &&other) noexcept
     if (this != &other) {
         clear();
         m_chunks = std::move(other.m_chunks);
+        m_far = std::move(other.m_far);
         m_size = std::exchange(other.m_size, 0);
         other.m_chunks.clear();
+        other.m_far.clear();
     }
     return *this;
 }
@@ -53,15 +57,30 @@ RecordList &RecordList::operator=(RecordList &&other) noexcept
 void RecordList::addChunk()
 {
     // The first chunk stays on small pages: most results are a handful of rows.
-    m_chunks.push_back(static_cast<Record *>(pages::allocate(ChunkBytes, !m_chunks.empty())));
+    m_chunks.push_back({static_cast<quint32 *>(pages::allocate(ChunkBytes, !m_chunks.empty())), 0});
+}
+
+quint32 RecordList::farEntry(Record record)
+{
+    if (m_far.size() >= size_t(std::numeric_limits<quint32>::max() - Far))
+        throw std::bad_alloc();
+    m_far.push_back(record);
+    return Far + quint32(m_far.size() - 1);
 }
 
 void RecordList::clear()
 {
-    for (Record *chunk : m_chunks)
-        pages::release(chunk, ChunkBytes);
+    for (const Chunk &chunk : m_chunks)
+        pages::release(chunk.entries, ChunkBytes);
     m_chunks.clear();
+    m_far.clear();
     m_size = 0;
+}
+
+void RecordList::shrink_to_fit()
+{
+    m_chunks.shrink_to_fit();
+    m_far.shrink_to_fit();
 }
 
 // ---------------------------------------------------------------- RowStore
@@ -118,10 +137,14 @@ void RowStore::addBlock(size_t minimum)
     // Each block doubles the last, up to a size where one more costs nothing noticeable.
     size_t size = m_blocks.empty() ? FirstBlockSize : std::min(m_blocks.back().size * 2, LargestBlockSize);
     size = std::max(size, minimum);
-    Block block{nullptr, size, pages::mapped(size)};
+    // Small blocks are mapped too where the system allows it, so that all the blocks of a
+    // store lie near each other and the record list can tell them apart by a short distance.
+    const bool huge = pages::mapped(size);
+    Block block{nullptr, size, huge || pages::mapsAll()};
     if (block.mapped) {
-        block.size = (size + pages::HugePage - 1) & ~(pages::HugePage - 1);
-        block.data = static_cast<quint8 *>(pages::allocate(block.size));
+        if (huge)
+            block.size = (size + pages::HugePage - 1) & ~(pages::HugePage - 1);
+        block.data = static_cast<quint8 *>(pages::allocate(block.size, huge));
     } else {
         block.data = new quint8[size];
     }

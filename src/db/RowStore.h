@@ -99,11 +99,36 @@ private:
     quint64 m_reserved = 0;
 };
 
-// The records of a query in their order, kept in fixed chunks: a growing result is never
-// copied to a larger array (which would briefly need twice the memory of the index).
+// The records of a query in their order, four bytes a record: each chunk of the list keeps
+// one address, and a record is told by its distance from it. The records of one chunk were
+// mostly stored one after the other, so the distance fits; a record that lies too far (an
+// edited one, stored at the end of a large result, or one in another allocation) is kept
+// in full beside the list. Chunks are fixed, so a growing result is never copied to a
+// larger array (which would briefly need twice the memory of the index).
 class RecordList {
 public:
     using Record = RowStore::Record;
+
+    // A place in the list, read and assigned as a Record.
+    class Slot {
+    public:
+        operator Record() const { return m_list->get(m_index); }
+        Slot &operator=(Record record)
+        {
+            m_list->set(m_index, record);
+            return *this;
+        }
+        Slot &operator=(const Slot &other) { return *this = Record(other); }
+
+    private:
+        friend class RecordList;
+        Slot(RecordList *list, size_t index) : m_list(list), m_index(index) {}
+        RecordList *m_list;
+        size_t m_index;
+    };
+
+    // What the list costs a record, for the reading limit.
+    static constexpr size_t BytesPerRecord = sizeof(quint32);
 
     RecordList() = default;
     ~RecordList();
@@ -114,28 +139,67 @@ public:
 
     size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
-    Record &operator[](size_t i) { return m_chunks[i >> ChunkBits][i & ChunkMask]; }
-    Record operator[](size_t i) const { return m_chunks[i >> ChunkBits][i & ChunkMask]; }
+    Slot operator[](size_t i) { return Slot(this, i); }
+    Record operator[](size_t i) const { return get(i); }
     void push_back(Record record)
     {
         if ((m_size & ChunkMask) == 0 && (m_size >> ChunkBits) == m_chunks.size())
             addChunk();
-        m_chunks[m_size >> ChunkBits][m_size & ChunkMask] = record;
+        set(m_size, record);
         ++m_size;
     }
     void clear();
-    void shrink_to_fit() { m_chunks.shrink_to_fit(); }
-    quint64 bytesReserved() const { return quint64(m_chunks.size()) * ChunkBytes; }
+    void shrink_to_fit();
+    quint64 bytesReserved() const
+    {
+        return quint64(m_chunks.size()) * ChunkBytes + m_far.capacity() * sizeof(Record);
+    }
 
 private:
-    static constexpr int ChunkBits = 18;   // two megabytes of record pointers
+    static constexpr int ChunkBits = 19;   // two megabytes of entries
     static constexpr size_t ChunkSize = size_t(1) << ChunkBits;
     static constexpr size_t ChunkMask = ChunkSize - 1;
-    static constexpr size_t ChunkBytes = ChunkSize * sizeof(Record);
+    static constexpr size_t ChunkBytes = ChunkSize * sizeof(quint32);
+    // An entry: 0 is null; below Far, the distance from the chunk's address plus Near;
+    // from Far on, the index of a record kept in full.
+    static constexpr quint32 Far = 0x80000000u;
+    static constexpr qint64 Near = qint64(1) << 30;
 
+    struct Chunk {
+        quint32 *entries;
+        std::uintptr_t base;   // 0 until the chunk's first record
+    };
+
+    Record get(size_t i) const
+    {
+        const Chunk &chunk = m_chunks[i >> ChunkBits];
+        const quint32 v = chunk.entries[i & ChunkMask];
+        if (Q_LIKELY(v < Far))
+            return v ? reinterpret_cast<Record>(chunk.base + std::uintptr_t(qint64(v) - Near)) : nullptr;
+        return m_far[v - Far];
+    }
+    void set(size_t i, Record record)
+    {
+        Chunk &chunk = m_chunks[i >> ChunkBits];
+        quint32 &entry = chunk.entries[i & ChunkMask];
+        if (!record) {
+            entry = 0;
+            return;
+        }
+        const auto address = reinterpret_cast<std::uintptr_t>(record);
+        if (!chunk.base)
+            chunk.base = address;
+        const qint64 v = qint64(address - chunk.base) + Near;
+        if (Q_LIKELY(v > 0 && v < qint64(Far)))
+            entry = quint32(v);
+        else
+            entry = farEntry(record);
+    }
+    quint32 farEntry(Record record);
     void addChunk();
 
-    std::vector<Record *> m_chunks;
+    std::vector<Chunk> m_chunks;
+    std::vector<Record> m_far;
     size_t m_size = 0;
 };
 

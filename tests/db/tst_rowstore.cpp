@@ -34,6 +34,8 @@ class TestRowStore : public QObject {
 private slots:
     void recordsAcrossBlocks_data();
     void recordsAcrossBlocks();
+    void recordListKeepsEachRecord_data();
+    void recordListKeepsEachRecord();
     void sortWithTies_data();
     void sortWithTies();
     void readingStopsAtTheMemoryLimit();
@@ -86,6 +88,68 @@ void TestRowStore::recordsAcrossBlocks()
             QCOMPARE(cell.isNull, !rows[i][c].has_value());
             if (rows[i][c])
                 QCOMPARE(QByteArray(cell.data, qsizetype(cell.size)), *rows[i][c]);
+        }
+    }
+}
+
+void TestRowStore::recordListKeepsEachRecord_data()
+{
+    QTest::addColumn<QString>("change");
+
+    QTest::newRow("deleted records") << "delete";
+    QTest::newRow("records edited at the end of the store") << "edit";
+    QTest::newRow("records held far from the others") << "far";
+}
+
+void TestRowStore::recordListKeepsEachRecord()
+{
+    QFETCH(QString, change);
+    RowStore store;
+    store.reset(2);
+    db::RecordList records;
+    // More records than one chunk of the list holds; NULL and empty texts take turns.
+    constexpr int Count = 1200000;
+    auto rowOf = [](int i, const QByteArray &prefix) {
+        return Row{prefix + QByteArray::number(i), i % 2 ? std::optional<QByteArray>(QByteArray()) : std::nullopt};
+    };
+    for (int i = 0; i < Count; ++i)
+        records.push_back(appendRow(store, rowOf(i, {})));
+
+    // Every 997th record changes; a far one is a copy in a small heap allocation.
+    std::vector<std::optional<Row>> expected(Count);
+    std::vector<std::vector<quint8>> heldFar;
+    RowStore scratch;
+    for (int i = 0; i < Count; i += 997) {
+        if (change == QLatin1String("delete")) {
+            records[size_t(i)] = nullptr;
+            continue;
+        }
+        const Row row = rowOf(i, change.toLatin1());
+        expected[size_t(i)] = row;
+        if (change == QLatin1String("edit")) {
+            records[size_t(i)] = appendRow(store, row);
+        } else {
+            scratch.reset(2);
+            const RowStore::Record r = appendRow(scratch, row);
+            heldFar.emplace_back(r, r + 32);
+            records[size_t(i)] = heldFar.back().data();
+        }
+    }
+
+    const db::RecordList moved = std::move(records);
+    QCOMPARE(moved.size(), size_t(Count));
+    for (int i = 0; i < Count; ++i) {
+        const bool changed = i % 997 == 0;
+        if (changed && change == QLatin1String("delete")) {
+            QVERIFY(moved[size_t(i)] == nullptr);
+            continue;
+        }
+        const Row want = changed ? *expected[size_t(i)] : rowOf(i, {});
+        for (int c = 0; c < 2; ++c) {
+            const db::Cell cell = store.cell(moved[size_t(i)], c);
+            QCOMPARE(cell.isNull, !want[size_t(c)].has_value());
+            if (want[size_t(c)] && QByteArray(cell.data, qsizetype(cell.size)) != *want[size_t(c)])
+                QFAIL(qPrintable(QStringLiteral("record %1, column %2").arg(i).arg(c)));
         }
     }
 }
