@@ -6,6 +6,7 @@
 #include "TdImg.h"
 #include "Tfmain.h"
 
+#include "dialogs/RunWithWait.h"
 #include "dialogs/SystemMessage.h"
 #include "editor/TfRecuperarTextos.h"
 
@@ -25,6 +26,8 @@ int fIniciarPrograma(int &argc, char **argv)
     // The caption of the system message boxes and part of the saved logins' key.
     QApplication::setApplicationName(QStringLiteral("Brenlo Admin"));
     TAplicacion::pInstalarVisorDeErrores();
+    // Posts and deletes of records wait for the server off the GUI thread, behind the wait form.
+    dialogs::installEditRunner();
 
     if (!conEstilo) {
         dialogs::fMsgSistema(QStringLiteral("No se pudo aplicar el estilo \"Luna\": ") + motivo,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Connection.h"
+#include "EditRunner.h"
 #include "Field.h"
 #include "RecordSorter.h"
 #include "RowStore.h"
@@ -18,6 +19,7 @@ namespace db {
 
 class DataSource;
 class FilterExpression;
+class RecordWriter;
 class QueryLoad;
 
 enum class DataSetState { Inactive, Browse, Edit, Insert };
@@ -233,16 +235,12 @@ private:
     void moveTo(int position);
     void checkBrowse(const char *operation) const;
     QByteArray literal(const QVariant &value) const;
-    QByteArray literalOfCell(const std::optional<QByteArray> &value, const Field &field) const;
     using Values = std::vector<std::optional<QByteArray>>;
     QString qualifiedTable() const;
-    const QStringList &primaryKey();
-    std::vector<int> keyColumns(bool &unique);
-    // `stored`: the values are the server's text of the record (else values just typed).
-    QByteArray keyCondition(const Values &values, const std::vector<int> &keys, bool stored) const;
-    // Raises unless the condition names exactly one record of a table without a key.
-    void checkSingleRecord(const QByteArray &table, const QByteArray &where, const QString &nothingDone);
-    void reloadValues(Values &values, const std::vector<int> &keys);
+    // Copies of what a post or delete sends to the server, taken on this query's thread.
+    RecordWriter recordWriter() const;
+    // Runs the writer's job through the edit runner (see EditRunner.h).
+    void writeToServer(RecordWriter &writer, const QString &prompt, const EditJob &job);
     RowStore::Record storeValues(const Values &values);
     Values valuesOf(qint64 rowIndex) const;
     void raiseEditError(const DbError &error, const std::function<void(Query &, const DbError &)> &hook);
@@ -286,6 +284,7 @@ private:
     qint64 m_editRow = -1;   // row index edited, -1 when inserting
     int m_insertPosition = -1;
     bool m_modified = false;
+    bool m_writing = false;  // a post or delete is on the server
     int m_disableCount = 0;
     bool m_pendingReset = false;
     std::vector<DataSource *> m_sources;

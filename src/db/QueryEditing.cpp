@@ -1,9 +1,9 @@
 // Editing a query's records and posting the changes to the row's base table.
 #include "Query.h"
 
+#include "EditRunner.h"
+#include "RecordWriter.h"
 #include "SqlNames.h"
-
-#include <mysql.h>
 
 #include <QDate>
 #include <QDateTime>
@@ -13,68 +13,6 @@
 namespace db {
 
 namespace {
-
-QByteArray sqlName(const QString &name)
-{
-    return fNombreSQL(name).toUtf8();
-}
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// A finite decimal literal as the server reads one: [+-]digits[.digits][e[+-]digits] or
-// [+-].digits[e[+-]digits]. Only such a text goes into a statement unquoted; "inf", "nan(x)"
-// or "0x1F" would read as a column, a function call or a hexadecimal string.
-bool isDecimalLiteral(const QByteArray &text)
-{
-    const char *p = text.constData();
-    const char *end = p + text.size();
-    if (p < end && (*p == '+' || *p == '-'))
-        ++p;
-    const char *intStart = p;
-    while (p < end && isDigit(*p))
-        ++p;
-    const bool hasInt = p > intStart;
-    bool hasFraction = false;
-    if (p < end && *p == '.') {
-        const char *fracStart = ++p;
-        while (p < end && isDigit(*p))
-            ++p;
-        hasFraction = p > fracStart;
-        if (!hasFraction)
-            return false;
-    }
-    if (!hasInt && !hasFraction)
-        return false;
-    if (p < end && (*p == 'e' || *p == 'E')) {
-        ++p;
-        if (p < end && (*p == '+' || *p == '-'))
-            ++p;
-        const char *expStart = p;
-        while (p < end && isDigit(*p))
-            ++p;
-        if (p == expStart)
-            return false;
-    }
-    return p == end;
-}
-
-// How many records (none, one, or more: 2) a condition names.
-int matchingRecords(Connection &connection, const QByteArray &table, const QByteArray &where)
-{
-    int count = 0;
-    ExecResult r;
-    connection.executeWithResult("SELECT COUNT(*) FROM (SELECT 1 FROM " + table + " WHERE " + where
-                                     + " LIMIT 2) AS coincidencias",
-                                 [&count](MYSQL_RES *res) {
-                                     if (MYSQL_ROW row = mysql_fetch_row(res))
-                                         count = row[0] ? std::atoi(row[0]) : 0;
-                                 },
-                                 r);
-    return count;
-}
 
 std::optional<QByteArray> bytesOf(const QVariant &value)
 {
@@ -233,28 +171,6 @@ void Query::setEditValue(int column, const QVariant &value)
     notifyRecordChanged();
 }
 
-QByteArray Query::literalOfCell(const std::optional<QByteArray> &value, const Field &field) const
-{
-    if (!value)
-        return QByteArrayLiteral("NULL");
-    switch (field.dataType()) {
-    case DataType::Boolean:
-    case DataType::Integer:
-    case DataType::Largeint:
-    case DataType::BCD:
-    case DataType::Float:
-        if (isDecimalLiteral(*value))
-            return *value;
-        break;
-    case DataType::Blob:
-    case DataType::VarBytes:
-        return value->isEmpty() ? QByteArrayLiteral("''") : "X'" + value->toHex() + "'";
-    default:
-        break;
-    }
-    return m_connection->quoteString(*value);
-}
-
 QString Query::qualifiedTable() const
 {
     QString table;
@@ -274,204 +190,70 @@ QString Query::qualifiedTable() const
     return database.isEmpty() ? fNombreSQL(table) : fNombreSQL(database) + u'.' + fNombreSQL(table);
 }
 
-const QStringList &Query::primaryKey()
+RecordWriter Query::recordWriter() const
 {
-    if (!m_primaryKey) {
-        QStringList columns;
-        ExecResult r;
-        const QString sql = QStringLiteral("SHOW KEYS FROM %1 WHERE Key_name = 'PRIMARY'").arg(qualifiedTable());
-        m_connection->executeWithResult(sql.toUtf8(), [&columns](MYSQL_RES *res) {
-            while (MYSQL_ROW row = mysql_fetch_row(res)) {
-                if (row[4])
-                    columns << QString::fromUtf8(row[4]);
-            }
-        }, r);
-        m_primaryKey = columns;
-    }
-    return *m_primaryKey;
+    std::vector<RecordWriter::Column> columns;
+    columns.reserve(m_fields.size());
+    for (const auto &f : m_fields)
+        columns.push_back({f->baseColumn(), f->dataType(), f->isAutoIncrement()});
+    return RecordWriter(qualifiedTable().toUtf8(), std::move(columns), m_primaryKey);
 }
 
-std::vector<int> Query::keyColumns(bool &unique)
+void Query::writeToServer(RecordWriter &writer, const QString &prompt, const EditJob &job)
 {
-    std::vector<int> keys;
-    const QStringList &pk = primaryKey();
-    for (const QString &column : pk) {
-        for (const auto &f : m_fields) {
-            if (f->baseColumn().compare(column, Qt::CaseInsensitive) == 0) {
-                keys.push_back(f->index());
-                break;
-            }
-        }
+    if (!m_connection)
+        throw DbError(QStringLiteral("La consulta no tiene conexión"));
+    // The runner may keep an event loop going while the job runs (the wait form): views go on
+    // reading the query as it was, and a post or delete started meanwhile is refused.
+    if (m_writing)
+        throw DbError(QStringLiteral("Espere a que termine de guardarse el registro"));
+    const DataSetState state = m_state;
+    struct Writing {
+        bool &flag;
+        explicit Writing(bool &f) : flag(f) { flag = true; }
+        ~Writing() { flag = false; }
+    } writing(m_writing);
+    // The key read by the job is kept for the next post, also when the statement after it
+    // failed, unless the query was closed meanwhile.
+    const auto keepKey = [&] {
+        if (m_state == state && writer.primaryKey())
+            m_primaryKey = writer.primaryKey();
+    };
+    try {
+        runEdit(*m_connection, prompt, job);
+    } catch (const DbError &) {
+        keepKey();
+        throw;
     }
-    unique = !pk.isEmpty() && keys.size() == size_t(pk.size());
-    if (unique)
-        return keys;
-    // No usable key: the record is found by all its values, and a post checks that they
-    // name that record only.
-    keys.clear();
-    for (const auto &f : m_fields) {
-        if (!f->baseColumn().isEmpty())
-            keys.push_back(f->index());
-    }
-    return keys;
-}
-
-QByteArray Query::keyCondition(const Values &values, const std::vector<int> &keys, bool stored) const
-{
-    QByteArray where;
-    for (int c : keys) {
-        const Field &f = *m_fields[size_t(c)];
-        const std::optional<QByteArray> &value = values[size_t(c)];
-        const QByteArray column = sqlName(f.baseColumn());
-        if (!where.isEmpty())
-            where += " AND ";
-        if (!value) {
-            where += column + " IS NULL";
-            continue;
-        }
-        const QByteArray literal = literalOfCell(value, f);
-        switch (f.dataType()) {
-        case DataType::Float:
-            // The server's text of a FLOAT keeps six digits, so the number it reads back is
-            // not the one stored; its text is, and two values that show alike are refused
-            // as one record that cannot be told apart. A value just typed compares as a number.
-            if (stored)
-                where += "CAST(" + column + " AS CHAR) = " + m_connection->quoteString(*value);
-            else
-                where += column + " = " + literal;
-            break;
-        case DataType::WideString:
-        case DataType::Memo:
-            // The column's collation may ignore case and trailing blanks; the second test does
-            // not, while the first one can still use an index.
-            where += column + " = " + literal;
-            if (stored)
-                where += " AND CONVERT(" + column + " USING utf8mb4) COLLATE utf8mb4_nopad_bin = " + literal;
-            break;
-        default:
-            where += column + " = " + literal;
-            break;
-        }
-    }
-    return where.isEmpty() ? QByteArrayLiteral("1 = 0") : where;
-}
-
-void Query::reloadValues(Values &values, const std::vector<int> &keys)
-{
-    QByteArray columns;
-    std::vector<int> read;
-    for (const auto &f : m_fields) {
-        if (f->baseColumn().isEmpty())
-            continue;
-        if (!columns.isEmpty())
-            columns += ", ";
-        columns += sqlName(f->baseColumn());
-        read.push_back(f->index());
-    }
-    const QByteArray sql = "SELECT " + columns + " FROM " + qualifiedTable().toUtf8() + " WHERE "
-                           + keyCondition(values, keys, false) + " LIMIT 2";
-    ExecResult r;
-    Values found = values;
-    int rows = 0;
-    m_connection->executeWithResult(sql, [&](MYSQL_RES *res) {
-        while (MYSQL_ROW row = mysql_fetch_row(res)) {
-            if (++rows > 1)
-                continue;
-            const unsigned long *len = mysql_fetch_lengths(res);
-            for (size_t i = 0; i < read.size(); ++i) {
-                auto &v = found[size_t(read[i])];
-                if (row[i])
-                    v = QByteArray(row[i], int(len[i]));
-                else
-                    v.reset();
-            }
-        }
-    }, r);
-    // Only a record that the values name alone is read back.
-    if (rows == 1)
-        values = std::move(found);
-}
-
-void Query::checkSingleRecord(const QByteArray &table, const QByteArray &where, const QString &nothingDone)
-{
-    const int count = matchingRecords(*m_connection, table, where);
-    if (count == 0)
-        throw DbError(QStringLiteral("El registro ya no existe en el servidor o fue cambiado por otro usuario"));
-    if (count > 1)
-        throw DbError(QStringLiteral("No se puede identificar el registro: la tabla no tiene clave primaria y otro "
-                                     "registro tiene los mismos valores. ")
-                      + nothingDone);
+    keepKey();
 }
 
 void Query::post()
 {
     if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
         return;
-    const bool inserting = m_state == DataSetState::Insert;
-    Values &values = m_edit.values;
+    const DataSetState state = m_state;
+    const bool inserting = state == DataSetState::Insert;
+    // The job works on copies: what was typed stays in the edit buffer until the server took it.
+    Values values = m_edit.values;
     try {
-        const QByteArray table = qualifiedTable().toUtf8();
-        bool unique = false;
-        const std::vector<int> keys = keyColumns(unique);
-        if (!inserting) {
-            const Values original = valuesOf(m_editRow);
-            QByteArray set;
-            for (const auto &f : m_fields) {
-                const size_t c = size_t(f->index());
-                if (!m_assigned[c] || f->baseColumn().isEmpty() || values[c] == original[c])
-                    continue;
-                if (!set.isEmpty())
-                    set += ", ";
-                set += sqlName(f->baseColumn()) + " = " + literalOfCell(values[c], *f);
-            }
-            if (!set.isEmpty()) {
-                const QByteArray where = keyCondition(original, keys, true);
-                if (!unique)
-                    checkSingleRecord(table, where, QStringLiteral("No se modificó nada."));
-                QByteArray sql = "UPDATE " + table + " SET " + set + " WHERE " + where;
-                if (!unique)
-                    sql += " LIMIT 1";
-                const ExecResult r = m_connection->execute(sql);
-                if (r.rowsAffected == 0)
-                    throw DbError(QStringLiteral("El registro ya no existe en el servidor o fue cambiado por otro usuario"));
-            }
-        } else {
-            QByteArray columns;
-            QByteArray literals;
-            for (const auto &f : m_fields) {
-                const size_t c = size_t(f->index());
-                if (!m_assigned[c] || f->baseColumn().isEmpty())
-                    continue;
-                if (!columns.isEmpty()) {
-                    columns += ", ";
-                    literals += ", ";
-                }
-                columns += sqlName(f->baseColumn());
-                literals += literalOfCell(values[c], *f);
-            }
-            const ExecResult r = m_connection->execute("INSERT INTO " + table + " (" + columns + ") VALUES (" + literals + ")");
-            for (const auto &f : m_fields) {
-                const size_t c = size_t(f->index());
-                if (f->isAutoIncrement() && !values[c] && r.lastInsertId)
-                    values[c] = QByteArray::number(r.lastInsertId);
-            }
-        }
-        // Read back what the server stored: defaults, triggers, conversions. Without a key
-        // the record is found by the values just posted (a new one by those given), when
-        // they name it alone.
-        std::vector<int> given;
-        if (!unique && inserting) {
-            for (int c : keys) {
-                if (m_assigned[size_t(c)] || (m_fields[size_t(c)]->isAutoIncrement() && values[size_t(c)]))
-                    given.push_back(c);
-            }
-        }
-        reloadValues(values, given.empty() ? keys : given);
+        RecordWriter writer = recordWriter();
+        const std::vector<bool> assigned = m_assigned;
+        const Values original = inserting ? Values() : valuesOf(m_editRow);
+        writeToServer(writer, QStringLiteral("Guardando el registro..."), [&](Connection &c) {
+            if (inserting)
+                writer.insert(c, values, assigned);
+            else
+                writer.update(c, original, values, assigned);
+        });
     } catch (const DbError &e) {
         if (onUpdateError)
             onUpdateError(*this, e);
         raiseEditError(e, onPostError);
     }
+    // Closed or cancelled while the server worked: the record is no longer this query's to show.
+    if (m_state != state)
+        return;
 
     const RowStore::Record record = storeValues(values);
     if (!inserting) {
@@ -518,6 +300,8 @@ void Query::post()
 
 void Query::remove()
 {
+    if (m_writing)
+        raiseEditError(DbError(QStringLiteral("Espere a que termine de guardarse el registro")), onDeleteError);
     if (m_state == DataSetState::Insert) {
         cancel();
         return;
@@ -529,27 +313,24 @@ void Query::remove()
         checkBrowse("eliminar");
         if (rowIndex < 0)
             throw DbError(QStringLiteral("No hay registro que eliminar"));
-        const QByteArray table = qualifiedTable().toUtf8();
-        bool unique = false;
-        const std::vector<int> keys = keyColumns(unique);
-        const QByteArray where = keyCondition(valuesOf(rowIndex), keys, true);
-        if (!unique)
-            checkSingleRecord(table, where, QStringLiteral("No se eliminó nada."));
-        QByteArray sql = "DELETE FROM " + table + " WHERE " + where;
-        if (!unique)
-            sql += " LIMIT 1";
-        const ExecResult r = m_connection->execute(sql);
-        if (r.rowsAffected == 0)
-            throw DbError(QStringLiteral("El registro ya no existe en el servidor"));
+        RecordWriter writer = recordWriter();
+        const Values original = valuesOf(rowIndex);
+        writeToServer(writer, QStringLiteral("Borrando el registro..."),
+                      [&](Connection &c) { writer.remove(c, original); });
     } catch (const DbError &e) {
         if (onUpdateError)
             onUpdateError(*this, e);
         raiseEditError(e, onDeleteError);
     }
+    // The record is found again by its place: something may have moved the current record,
+    // or closed the query, while the server worked.
+    const int position = rowOfBookmark(rowIndex);
+    if (position < 0)
+        return;
     m_rows[size_t(rowIndex)] = nullptr;
     ++m_deletedCount;
     if (m_viewActive) {
-        m_view.erase(m_view.begin() + m_position);
+        m_view.erase(m_view.begin() + position);
     } else {
         m_view.clear();
         m_view.reserve(m_rows.size());
@@ -559,6 +340,8 @@ void Query::remove()
         }
         m_viewActive = true;
     }
+    if (position < m_position)
+        --m_position;
     m_position = std::min(m_position, visibleCount() - 1);
     m_eof = visibleCount() == 0;
     notifyDataSetChanged();

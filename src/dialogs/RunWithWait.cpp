@@ -3,13 +3,16 @@
 #include "FrmWait.h"
 
 #include "db/Connection.h"
+#include "db/EditRunner.h"
 #include "db/ErrorDisplay.h"
 #include "db/Query.h"
 #include "db/QueryLoad.h"
 #include "db/SharedOperations.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 
 namespace dialogs {
@@ -139,6 +142,18 @@ bool fEjecutarScriptConEspera(const QString &text, db::Connection &connection, Q
 {
     return fEjecutarConEspera(connection, QStringLiteral("Espere por favor"), [&](db::Connection &c) {
         return db::fEjecutarScript(text, &c, message, errors);
+    });
+}
+
+void installEditRunner()
+{
+    db::setEditRunner([](db::Connection &connection, const QString &prompt, const db::EditJob &job) {
+        const QCoreApplication *app = QCoreApplication::instance();
+        if (!app || QThread::currentThread() != app->thread()) {
+            job(connection);
+            return;
+        }
+        pEjecutarConEspera(connection, prompt, job);
     });
 }
 

@@ -70,4 +70,10 @@ void pAbrirEnFlujo(db::Query &query, const QString &prompt);
 bool fEjecutarScriptConEspera(const QString &text, db::Connection &connection, QString &message,
                               std::vector<db::ScriptError> *errors = nullptr);
 
+// Makes queries post and delete records that way (db::setEditRunner): a record locked by
+// another session leaves the GUI painting and offers "Cancelar", which ends the post with
+// the server's interruption error and the query still in edit mode. Off the GUI thread the
+// statements run at once, as without the runner.
+void installEditRunner();
+
 } // namespace dialogs
