@@ -9,6 +9,7 @@
 
 #include <QPointer>
 
+#include <algorithm>
 #include <chrono>
 #include <limits>
 #include <mutex>
@@ -25,6 +26,16 @@ using namespace std::chrono_literals;
 // spaced so that the window spends little of its time taking them.
 constexpr auto firstBatchAfter = 15ms;
 constexpr auto batchInterval = 40ms;
+// A batch costs the window work that grows with the rows it already holds (its views lay
+// out every row), so past a million rows batches come more rarely, in proportion.
+constexpr size_t rowsPerInterval = 1000000;
+constexpr auto longestBatchInterval = 250ms;
+
+Clock::duration intervalAfter(size_t rows)
+{
+    const Clock::duration grown = batchInterval * qint64(std::max<size_t>(1, rows / rowsPerInterval));
+    return std::min<Clock::duration>(grown, longestBatchInterval);
+}
 
 } // namespace
 
@@ -110,7 +121,7 @@ void QueryLoad::readStream(MYSQL_RES *res, Buffer &b, quint64 limit, const std::
         ++rows;
         if ((rows & 63) == 0 && Clock::now() >= deadline) {
             flush();
-            deadline = Clock::now() + batchInterval;
+            deadline = Clock::now() + intervalAfter(rows);
         }
         return true;
     });

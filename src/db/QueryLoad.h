@@ -21,8 +21,8 @@ class Query;
 // One streamed reading of a query's result (Query::openStream). A job on the connection's
 // Executor reads the rows with mysql_use_result into a row store of its own and hands the
 // new records over in batches (the first some 15 ms after the columns are known, then one
-// every 40 ms); the batches reach the query on the thread that started the load, where
-// they are appended and the views told. The job never waits for that thread: a batch not
+// every 40 ms, more rarely past a million rows); the batches reach the query on the thread
+// that started the load, where they are appended and the views told. The job never waits for that thread: a batch not
 // yet taken simply grows, so a busy window gets fewer, larger batches.
 //
 // When the load is over, the store holding the cells passes to the query. Destroying a
