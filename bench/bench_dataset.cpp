@@ -133,21 +133,34 @@ int main(int argc, char **argv)
         q.open();
         openWall.push_back(double(t.nsecsElapsed()) / 1e9);
         openCpu.push_back(cpuSeconds() - cpu0);
-        peakKiB = std::max(peakKiB, statusKiB("VmHWM:") - baseKiB);
+        // Memory as the first open finds it: the later ones write over the pages that the
+        // last result gave back, kept mapped for a while by the page allocator.
+        if (r == 0)
+            peakKiB = statusKiB("VmHWM:") - baseKiB;
     }
     quint64 raw = 0;
     for (int r = 0, n = q.recordCount(); r < n; ++r)
         for (int c = 0; c < q.fieldCount(); ++c)
             raw += q.cellAt(r, c).size;
 
+    // The first open finds no pages to reuse; the next ones reuse those the last result gave
+    // back, as running a statement again in a window does.
+    const std::vector<double> againWall(openWall.begin() + 1, openWall.end());
+    const std::vector<double> againCpu(openCpu.begin() + 1, openCpu.end());
     std::printf("lectura (mediana de %d)       pared      CPU\n", repeat);
-    std::printf("  Brenlo, abrir SELECT *     %6.3f s  %6.3f s   memoria %.1f MiB\n", median(openWall),
-                median(openCpu), peakKiB / 1024.0);
+    std::printf("  Brenlo, primera apertura   %6.3f s  %6.3f s   memoria %.1f MiB\n", openWall.front(),
+                openCpu.front(), peakKiB / 1024.0);
+    if (!againWall.empty())
+        std::printf("  Brenlo, apertura repetida  %6.3f s  %6.3f s\n", median(againWall), median(againCpu));
     std::printf("  bucle C mysql_use_result   %6.3f s  %6.3f s\n", median(bareWall), median(bareCpu));
     std::printf("  mariadb --batch --quick    %6.3f s  %6.3f s\n", median(clientWall), median(clientCpu));
-    std::printf("  CPU / mariadb: %.2fx   pared / bucle C: %.2fx   memoria / datos (%.1f MiB): %.2fx\n\n",
-                median(openCpu) / median(clientCpu), median(openWall) / median(bareWall), raw / 1048576.0,
+    std::printf("  primera: CPU / mariadb %.2fx   pared / bucle C %.2fx   memoria / datos (%.1f MiB): %.2fx\n",
+                openCpu.front() / median(clientCpu), openWall.front() / median(bareWall), raw / 1048576.0,
                 peakKiB * 1024.0 / double(raw));
+    if (!againWall.empty())
+        std::printf("  repetida: CPU / mariadb %.2fx   pared / bucle C %.2fx\n", median(againCpu) / median(clientCpu),
+                    median(againWall) / median(bareWall));
+    std::printf("\n");
 
     // Sorting, against GNU sort -f over the same names in a file (byte order, the C locale:
     // the quickest GNU sort can be).

@@ -2,8 +2,11 @@
 
 #include <QtGlobal>
 
+#include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <new>
+#include <vector>
 
 #ifdef Q_OS_LINUX
 #include <sys/mman.h>
@@ -18,6 +21,70 @@ size_t rounded(size_t bytes)
     return bytes >= HugePage ? (bytes + HugePage - 1) & ~(HugePage - 1) : bytes;
 }
 
+#ifdef Q_OS_LINUX
+// Large arrays given back are kept a while for the next result: running a statement again
+// then writes its rows over pages already mapped instead of waiting for the kernel to clear
+// fresh ones. Bounded in size and in time, and the kernel may take kept pages back whenever
+// it runs short of memory (MADV_FREE).
+using Clock = std::chrono::steady_clock;
+constexpr size_t KeepAtMost = size_t(512) << 20;
+constexpr auto KeepFor = std::chrono::seconds(10);
+
+struct Kept {
+    void *p;
+    size_t size;
+    Clock::time_point since;
+};
+
+std::mutex keptMutex;
+std::vector<Kept> kept;
+size_t keptTotal = 0;
+
+// With keptMutex held.
+void dropStale(Clock::time_point now)
+{
+    for (size_t i = 0; i < kept.size();) {
+        if (now - kept[i].since >= KeepFor) {
+            munmap(kept[i].p, kept[i].size);
+            keptTotal -= kept[i].size;
+            kept[i] = kept.back();
+            kept.pop_back();
+        } else {
+            ++i;
+        }
+    }
+}
+
+void *takeKept(size_t size)
+{
+    std::lock_guard<std::mutex> lock(keptMutex);
+    dropStale(Clock::now());
+    for (size_t i = 0; i < kept.size(); ++i) {
+        if (kept[i].size == size) {
+            void *p = kept[i].p;
+            keptTotal -= size;
+            kept[i] = kept.back();
+            kept.pop_back();
+            return p;
+        }
+    }
+    return nullptr;
+}
+
+bool keep(void *p, size_t size)
+{
+    std::lock_guard<std::mutex> lock(keptMutex);
+    const Clock::time_point now = Clock::now();
+    dropStale(now);
+    if (keptTotal + size > KeepAtMost)
+        return false;
+    madvise(p, size, MADV_FREE);
+    kept.push_back({p, size, now});
+    keptTotal += size;
+    return true;
+}
+#endif
+
 } // namespace
 
 bool mapped(size_t bytes)
@@ -27,6 +94,16 @@ bool mapped(size_t bytes)
 #else
     Q_UNUSED(bytes);
     return false;
+#endif
+}
+
+size_t keptBytes()
+{
+#ifdef Q_OS_LINUX
+    std::lock_guard<std::mutex> lock(keptMutex);
+    return keptTotal;
+#else
+    return 0;
 #endif
 }
 
@@ -44,6 +121,13 @@ void *allocate(size_t bytes, bool huge)
 #ifdef Q_OS_LINUX
     // Aligned to a huge page, so that the kernel can back it with huge pages.
     const size_t size = rounded(bytes);
+    if (size >= HugePage) {
+        if (void *p = takeKept(size)) {
+            if (huge)
+                madvise(p, size, MADV_HUGEPAGE);
+            return p;
+        }
+    }
     const size_t span = size + HugePage;
     void *raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED)
@@ -66,7 +150,10 @@ void *allocate(size_t bytes, bool huge)
 void release(void *p, size_t bytes)
 {
 #ifdef Q_OS_LINUX
-    munmap(p, rounded(bytes));
+    const size_t size = rounded(bytes);
+    if (size >= HugePage && keep(p, size))
+        return;
+    munmap(p, size);
 #else
     Q_UNUSED(bytes);
     ::operator delete(p);

@@ -21,6 +21,9 @@ void release(void *p, size_t bytes);
 bool mapped(size_t bytes);
 // Whether allocate() maps any size from the system.
 bool mapsAll();
+// Bytes given back but kept mapped for the next arrays (a few hundred megabytes at most,
+// for some seconds).
+size_t keptBytes();
 
 } // namespace pages
 
