@@ -148,9 +148,9 @@ int main(int argc, char **argv)
             v.push_back(m.*campo);
         return median(v);
     };
-    long memoriaKiB = 0;
-    for (const Medida &m : medidas)
-        memoriaKiB = std::max(memoriaKiB, m.memoriaKiB);
+    // Memory as the first run finds it: the later ones write over pages that the last result
+    // gave back, kept mapped for a while by the page allocator.
+    const long memoriaKiB = medidas.front().memoriaKiB;
     const double cliente = median(clienteParedes) * 1000;
     std::printf("lectura en flujo hacia la rejilla (mediana de %d; %d filas; %d lotes en la última)\n", repeticiones,
                 q.recordCount(), medidas.back().lotes);
