@@ -1,11 +1,15 @@
 #include "PageAllocator.h"
 
+#include <QCoreApplication>
+#include <QTimer>
 #include <QtGlobal>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <vector>
 
 #ifdef Q_OS_LINUX
@@ -71,16 +75,58 @@ void *takeKept(size_t size)
     return nullptr;
 }
 
-bool keep(void *p, size_t size)
+// Kept pages still count as the program's memory until the kernel takes them, so they
+// must go once their time is up even when no other array comes: a sweep on the
+// application's thread, armed while anything is kept.
+std::atomic<bool> sweepArmed{false};
+
+// Drops what is stale; the time until the oldest of the rest is, if anything is left.
+std::optional<Clock::duration> sweep()
 {
     std::lock_guard<std::mutex> lock(keptMutex);
     const Clock::time_point now = Clock::now();
     dropStale(now);
-    if (keptTotal + size > KeepAtMost)
-        return false;
-    madvise(p, size, MADV_FREE);
-    kept.push_back({p, size, now});
-    keptTotal += size;
+    std::optional<Clock::duration> next;
+    for (const Kept &k : kept) {
+        const Clock::duration left = KeepFor - (now - k.since);
+        if (!next || left < *next)
+            next = left;
+    }
+    return next;
+}
+
+void armSweep(Clock::duration delay = KeepFor)
+{
+    if (sweepArmed.exchange(true))
+        return;
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app) {
+        sweepArmed = false;
+        return;
+    }
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(delay) + std::chrono::milliseconds(50);
+    QMetaObject::invokeMethod(app, [ms] {
+        QTimer::singleShot(ms, QCoreApplication::instance(), [] {
+            sweepArmed = false;
+            if (const std::optional<Clock::duration> next = sweep())
+                armSweep(*next);
+        });
+    }, Qt::QueuedConnection);
+}
+
+bool keep(void *p, size_t size)
+{
+    {
+        std::lock_guard<std::mutex> lock(keptMutex);
+        const Clock::time_point now = Clock::now();
+        dropStale(now);
+        if (keptTotal + size > KeepAtMost)
+            return false;
+        madvise(p, size, MADV_FREE);
+        kept.push_back({p, size, now});
+        keptTotal += size;
+    }
+    armSweep();
     return true;
 }
 #endif

@@ -22,7 +22,8 @@ bool mapped(size_t bytes);
 // Whether allocate() maps any size from the system.
 bool mapsAll();
 // Bytes given back but kept mapped for the next arrays (a few hundred megabytes at most,
-// for some seconds).
+// for some seconds: with an application object they go about ten seconds after they were
+// given back, also while the program is idle).
 size_t keptBytes();
 
 } // namespace pages

@@ -1,5 +1,6 @@
 #include "TestServer.h"
 
+#include "db/PageAllocator.h"
 #include "db/Query.h"
 #include "db/RowStore.h"
 
@@ -39,6 +40,7 @@ private slots:
     void sortWithTies_data();
     void sortWithTies();
     void readingStopsAtTheMemoryLimit();
+    void keptPagesGoWhenIdle();
 
 private:
     testsupport::ScratchSchema m_db{QStringLiteral("tst_rowstore")};
@@ -246,6 +248,19 @@ void TestRowStore::readingStopsAtTheMemoryLimit()
     DB_CHECK(q.open());
     QCOMPARE(q.recordCount(), 1);
     QVERIFY(q.readNotice().isEmpty());
+}
+
+void TestRowStore::keptPagesGoWhenIdle()
+{
+    if (!db::pages::mapsAll())
+        QSKIP("arrays come from the heap here");
+    // A result closed while the program then sits idle: its pages are not held for good.
+    const size_t size = size_t(4) << 20;
+    void *p = db::pages::allocate(size);
+    static_cast<char *>(p)[0] = 1;
+    db::pages::release(p, size);
+    QVERIFY(db::pages::keptBytes() >= size);
+    QTRY_COMPARE_WITH_TIMEOUT(db::pages::keptBytes(), size_t(0), 15000);
 }
 
 QTEST_GUILESS_MAIN(TestRowStore)
