@@ -1,5 +1,6 @@
 #include "ParamPanel.h"
 
+#include "db/SqlText.h"
 #include "db/SqlParams.h"
 
 #include <QFutureWatcher>
@@ -31,16 +32,7 @@ QStringList fNombres(const QString &text)
 
 QString fLiteralParametro(const QString &value)
 {
-    QString literal;
-    literal.reserve(value.size() + 2);
-    literal += u'"';
-    for (const QChar c : value) {
-        if (c == u'"' || c == u'\\')
-            literal += u'\\';
-        literal += c;
-    }
-    literal += u'"';
-    return literal;
+    return db::fLiteralCadena(value, u'"');
 }
 
 ParamPanel::ParamPanel(QWidget *parent)

@@ -177,8 +177,8 @@ QString fTextoUpdates(const db::Query &query, const ColumnasGrid &columnas,
                             + fValorUpdate(*f, query.cellAt(fila, f->index()));
         asignaciones = asignaciones.trimmed();
         asignaciones.chop(1);
-        lineas << QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") + asignaciones
-                      + QStringLiteral(" WHERE ") + campoClave + QStringLiteral("= ")
+        lineas << QStringLiteral("UPDATE ") + db::fNombreSQL(tabla) + QStringLiteral(" SET ") + asignaciones
+                      + QStringLiteral(" WHERE ") + db::fNombreSQL(campoClave) + QStringLiteral("= ")
                       + fEntreComillas(clave.textOf(query.cellAt(fila, clave.index())), u'"')
                       + QStringLiteral("; ");
     }

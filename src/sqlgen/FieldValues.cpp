@@ -2,6 +2,7 @@
 
 #include "db/Field.h"
 #include "db/Query.h"
+#include "db/SqlText.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -12,18 +13,7 @@ namespace sqlgen {
 
 QString fEntreComillas(const QString &texto, QChar comilla)
 {
-    QString resultado;
-    resultado.reserve(texto.size() + 2);
-    resultado += comilla;
-    for (const QChar c : texto) {
-        if (c == comilla)
-            resultado += comilla;
-        else if (c == u'\\')
-            resultado += u'\\';
-        resultado += c;
-    }
-    resultado += comilla;
-    return resultado;
+    return db::fLiteralCadena(texto, comilla);
 }
 
 QString fValorSQL(const db::Field &campo)

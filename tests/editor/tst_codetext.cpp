@@ -54,6 +54,13 @@ void TestCodeText::generarLlamada_data()
     QTest::newRow("comments after parameters")
         << "CREATE PROCEDURE pc(\r\n  IN p_id INT, -- id del cliente\r\n  OUT p_nombre VARCHAR(50) # salida\r\n  /* , p_viejo INT */)"
         << "CALL pc(\r\n  :p_id,\r\n  :p_nombre\r\n);";
+    QTest::newRow("name with blanks") << "CREATE PROCEDURE `p con blanco`(`a b` INT)"
+                                      << "CALL `p con blanco`(\r\n  :a b\r\n);";
+    QTest::newRow("header in a comment or string")
+        << "/* CREATE PROCEDURE viejo(x INT) */ SELECT 'CREATE FUNCTION g(y INT)';\nCREATE PROCEDURE nuevo(z INT)"
+        << "CALL nuevo(\r\n  :z\r\n);";
+    QTest::newRow("paren in a comment") << "CREATE PROCEDURE p(a INT /* ) */, b INT)"
+                                        << "CALL p(\r\n  :a,\r\n  :b\r\n);";
     QTest::newRow("no create") << "SELECT * FROM procedure_log(1)" << "";
     QTest::newRow("no parenthesis") << "CREATE PROCEDURE p" << "";
     QTest::newRow("unbalanced") << "CREATE PROCEDURE p(a INT" << "";
@@ -212,6 +219,9 @@ void TestCodeText::objectNames_data()
     QTest::newRow("schema qualified") << "CREATE FUNCTION `db`.`f`() RETURNS INT" << "db" << "db";
     QTest::newRow("double quotes") << "create function \"f1\"()" << "f1" << "";
     QTest::newRow("trigger") << "CREATE TRIGGER trg_a BEFORE INSERT ON t" << "trg_a" << "";
+    QTest::newRow("kind word in a comment") << "-- PROCEDURE viejo\nCREATE TRIGGER `t g` BEFORE INSERT ON t"
+                                            << "t g" << "";
+    QTest::newRow("create procedure in a string") << "SELECT 'CREATE PROCEDURE x()'" << "" << "";
     QTest::newRow("none") << "SELECT 1" << "" << "";
 }
 

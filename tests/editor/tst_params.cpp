@@ -5,6 +5,7 @@
 
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QTimer>
 #include <QtTest>
 
 using namespace editor;
@@ -71,9 +72,13 @@ void TestParams::scanWaitsForIdleSecond()
     QString text = "SELECT :uno";
     auto source = [&text] { return text; };
     panel.pProgramarEscaneo(source);
-    QTest::qWait(300);
+    // The debounce is the panel's own timer: waited on, not slept past.
+    auto *timer = panel.findChild<QTimer *>(QStringLiteral("Timer2"));
+    QVERIFY(timer && timer->isActive());
+    QTRY_VERIFY(timer->remainingTime() < 800);
     text = "SELECT :dos";   // a change before the second is over restarts the wait
     panel.pProgramarEscaneo(source);
+    QVERIFY(timer->remainingTime() > 900);
     QVERIFY(panel.parameterNames().isEmpty());
     QTRY_COMPARE(panel.parameterNames(), QStringList{":dos"});
     QVERIFY(!panel.escaneoPendiente());
@@ -94,8 +99,9 @@ void TestParams::substitute_data()
         << "SELECT ':id', \"x\" -- :id\n/* :id */";
     QTest::newRow("every spelling of a name") << "SELECT :Id, :ID" << QStringList{":id", "1"}
                                                << "SELECT \"1\", \"1\"";
+    // The inner quote doubled, the backslash doubled: the server reads back a"b\c.
     QTest::newRow("quote and backslash escaped") << "SELECT :v" << QStringList{":v", "a\"b\\c"}
-                                                 << "SELECT \"a\\\"b\\\\c\"";
+                                                 << "SELECT \"a\"\"b\\\\c\"";
     QTest::newRow("assignment and cast kept") << "SET @a:=:v; SELECT x::int" << QStringList{":v", "1"}
                                               << "SET @a:=\"1\"; SELECT x::int";
 }

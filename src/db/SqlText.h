@@ -1,0 +1,50 @@
+#pragma once
+
+#include "SqlLexer.h"
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <optional>
+#include <vector>
+
+namespace db {
+
+// What the program reads out of SQL texts, all through the one lexer: words inside strings,
+// comments and quoted names never count, and quoted names come back without their quotes.
+
+// A string literal the server reads back as `text`: between `quote`s, an inner quote
+// doubled, a backslash doubled, NUL written as \0.
+QString fLiteralCadena(QStringView text, QChar quote = u'\'');
+
+// The name a Word or QuotedName token stands for: the word itself, or the quoted name with
+// its backquotes taken off and doubled ones made single.
+QString fNombreDeToken(QStringView tokenText, SqlTokenKind kind);
+
+// A routine's header: CREATE [OR REPLACE] [DEFINER=...] [AGGREGATE] PROCEDURE|FUNCTION
+// name(parameters).
+struct CabeceraRutina {
+    bool esFuncion = false;
+    QString nombre;           // as written before the "(", schema and quotes included
+    QStringList parametros;   // the parameters' names, IN/OUT/INOUT left out
+};
+// The first routine header in code; nothing when the text has none.
+std::optional<CabeceraRutina> fCabeceraRutina(QStringView text);
+
+// The name after the first PROCEDURE, FUNCTION or TRIGGER word in code (after IF [NOT]
+// EXISTS), without quotes; a schema-qualified name gives its first part. Empty when none.
+QString fNombreObjetoRutina(QStringView text);
+// The routine named by the first CREATE ... PROCEDURE|FUNCTION in code, without quotes;
+// empty when the text creates no routine.
+QString fNombreRutinaCreada(QStringView text);
+
+// The first name after a FROM in code: where its token stands and the name it reads.
+struct NombreEnTexto {
+    QString nombre;
+    qsizetype inicio = -1;
+    qsizetype largo = 0;
+};
+std::optional<NombreEnTexto> fTablaDelFrom(QStringView text);
+
+} // namespace db
