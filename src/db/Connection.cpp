@@ -81,10 +81,8 @@ void Connection::connect()
 void Connection::disconnect()
 {
     closeQueries();
-    if (m_mysql) {
-        mysql_close(m_mysql);
-        m_mysql = nullptr;
-    }
+    if (st_mysql *h = m_mysql.exchange(nullptr))
+        mysql_close(h);
     m_serverId = 0;
 }
 
@@ -169,8 +167,7 @@ void Connection::raiseLastError()
     if (sessionLost(error.errorNumber())) {
         // The session is gone (killed, server restarted): say so in the state, so that
         // connecting again starts afresh.
-        mysql_close(m_mysql);
-        m_mysql = nullptr;
+        mysql_close(m_mysql.exchange(nullptr));
         m_serverId = 0;
         closeQueries();
     }

@@ -52,7 +52,9 @@ public:
     void open() { connect(); }
     void disconnect();
     void close() { disconnect(); }
-    bool isConnected() const { return m_mysql != nullptr; }
+    // Safe to ask from any thread: a job that finds the session lost clears the handle on
+    // its own thread while the GUI may be asking (a "Reconectar" during a streamed load).
+    bool isConnected() const { return m_mysql.load() != nullptr; }
 
     // The server's id of this session: another connection can stop a running statement
     // with "KILL QUERY <id>". Safe to read from any thread.
@@ -110,7 +112,7 @@ private:
     void closeQueries();
     unsigned drainResults();   // the number of result sets it read
 
-    st_mysql *m_mysql = nullptr;
+    std::atomic<st_mysql *> m_mysql{nullptr};
     QString m_server = QStringLiteral("127.0.0.1");
     unsigned m_port = 3312;
     QString m_user = QStringLiteral("root");

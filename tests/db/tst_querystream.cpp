@@ -32,6 +32,7 @@ private slots:
     void rowsArriveInBatches_data();
     void rowsArriveInBatches();
     void cancelKeepsRowsAndSession();
+    void sessionKilledWhileAsked();
     void errorMidwayKeepsRows();
     void memoryLimitKeepsRows();
     void laterResultsDrained();
@@ -161,6 +162,27 @@ void TestQueryStream::cancelKeepsRowsAndSession()
 
     QCOMPARE(m_connection.serverId(), session);
     QCOMPARE(value(QStringLiteral("SELECT @marca")), QStringLiteral("7"));
+}
+
+// The session is killed while rows arrive, and the GUI thread keeps asking whether it is
+// still connected (as "Reconectar" does): the load's thread clears the handle and the
+// question turns false, the load ends, and the session can be opened again.
+void TestQueryStream::sessionKilledWhileAsked()
+{
+    db::Connection otra;
+    DB_CHECK(testsupport::connectTo(otra, m_schema.name()));
+    const quint64 session = m_connection.serverId();
+    db::Query q(&m_connection);
+    q.setSql(QStringLiteral("SELECT seq, REPEAT('x', 50) FROM seq_1_to_100000000"));
+    q.openStream();
+    QTRY_VERIFY_WITH_TIMEOUT(q.recordCount() > 0, 20000);
+    DB_CHECK(otra.execute(QStringLiteral("KILL %1").arg(session)));
+    int preguntas = 0;
+    QTRY_VERIFY_WITH_TIMEOUT((++preguntas, !m_connection.isConnected()), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!q.isLoading(), 20000);
+    QVERIFY(preguntas > 0);
+    DB_CHECK(m_connection.connect());
+    QCOMPARE(value(QStringLiteral("SELECT 3")), QStringLiteral("3"));
 }
 
 void TestQueryStream::errorMidwayKeepsRows()
