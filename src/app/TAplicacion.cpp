@@ -24,6 +24,6 @@ bool TAplicacion::notify(QObject *receiver, QEvent *event)
 void TAplicacion::pInstalarVisorDeErrores()
 {
     db::setErrorDisplay([](const db::DbError &e) {
-        dialogs::fMsgSistema(e.message(), dialogs::mbOk | dialogs::mbIconError);
+        dialogs::fMsgSistema(e.texto(), dialogs::mbOk | dialogs::mbIconError);
     });
 }

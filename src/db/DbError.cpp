@@ -8,4 +8,11 @@ DbError::DbError(QString message, unsigned errorNumber, QString sqlState)
 {
 }
 
+QString DbError::texto() const
+{
+    if (m_context.isEmpty())
+        return m_message;
+    return QStringLiteral("Error ") + m_context + QStringLiteral(":\n") + m_message;
+}
+
 } // namespace db

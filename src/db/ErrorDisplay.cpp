@@ -36,4 +36,15 @@ void showError(const DbError &error)
     display()(error);
 }
 
+void pEjecutarSeguro(const std::function<void()> &handler)
+{
+    try {
+        handler();
+    } catch (const DbError &e) {
+        showError(e);
+    } catch (const std::exception &e) {
+        showError(DbError(QString::fromUtf8(e.what())));
+    }
+}
+
 } // namespace db

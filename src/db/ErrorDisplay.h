@@ -13,4 +13,8 @@ using ErrorDisplay = std::function<void(const DbError &)>;
 void setErrorDisplay(ErrorDisplay display);
 void showError(const DbError &error);
 
+// Runs a command at the edge (a slot, an action): a DbError or any other exception it
+// raises is shown once through the display and goes no further.
+void pEjecutarSeguro(const std::function<void()> &handler);
+
 } // namespace db

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace dialogs {
@@ -69,15 +71,45 @@ int tFrmMsgLista::selectedIndex() const
     return selected.isEmpty() ? -1 : fLista->row(selected.first());
 }
 
-bool fElegirOpcion(const QString &caption, const QString &title, const QStringList &list,
-                   int &index)
+void tFrmMsgLista::pFormaCompacta()
+{
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    fLista->setMinimumHeight(0);
+    fLista->setMaximumHeight(QWIDGETSIZE_MAX);
+    layout()->setContentsMargins(8, 8, 8, 8);
+    fLabelTitulo->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    resize(360, 300);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+namespace {
+
+bool fElegir(const QString &caption, const QString &title, const QStringList &list, int &index, bool compacta)
 {
     const int start = (index < 0 || index > 5000) ? 0 : index;
     tFrmMsgLista form(caption, title, list, start);
+    if (compacta)
+        form.pFormaCompacta();
     if (form.exec() != mrOk)
         return false;
     index = form.selectedIndex();
     return true;
+}
+
+} // namespace
+
+bool fElegirOpcion(const QString &caption, const QString &title, const QStringList &list,
+                   int &index)
+{
+    return fElegir(caption, title, list, index, false);
+}
+
+bool fElegirOpcionCompacta(const QString &caption, const QString &title, const QStringList &list,
+                           int &index)
+{
+    return fElegir(caption, title, list, index, true);
 }
 
 } // namespace dialogs

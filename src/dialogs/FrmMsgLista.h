@@ -19,6 +19,9 @@ public:
 
     // The selected position, -1 when nothing is selected.
     int selectedIndex() const;
+    // The smaller form the grid asks with: 360 by 300, resizable, the heading at the top,
+    // centred on the screen.
+    void pFormaCompacta();
 
 private:
     QListWidget *fLista = nullptr;
@@ -31,5 +34,8 @@ private:
 // "Aceptar" or a double click stores the selected position (-1 if none) and returns true.
 bool fElegirOpcion(const QString &caption, const QString &title, const QStringList &list,
                    int &index);
+// The same in the compact form (pFormaCompacta).
+bool fElegirOpcionCompacta(const QString &caption, const QString &title, const QStringList &list,
+                           int &index);
 
 } // namespace dialogs

@@ -1,3 +1,4 @@
+#include "dialogs/WaitCursor.h"
 #include "Generadores.h"
 
 #include "TcustomDBGrid7.h"
@@ -24,7 +25,6 @@ class MarcoGenerador {
 public:
     MarcoGenerador(db::Query &query, bool espera) : m_query(query), m_espera(espera)
     {
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         if (m_espera)
             dialogs::pMostrarEspera(QStringLiteral("Espere por favor"));
         m_query.disableControls();
@@ -34,12 +34,12 @@ public:
         m_query.enableControls();
         if (m_espera)
             dialogs::pCerrarEspera();
-        QGuiApplication::restoreOverrideCursor();
     }
     MarcoGenerador(const MarcoGenerador &) = delete;
     MarcoGenerador &operator=(const MarcoGenerador &) = delete;
 
 private:
+    dialogs::CursorDeEspera m_cursor;
     db::Query &m_query;
     bool m_espera;
 };

@@ -1,3 +1,5 @@
+#include "db/DisabledControls.h"
+#include "dialogs/WaitCursor.h"
 #include "GridExport.h"
 
 #include "GridExportProgress.h"
@@ -52,23 +54,11 @@ QString fPedirArchivo(QWidget *parent, const QString &titulo, const QString &fil
 // however it ends.
 class MarcoExportacion {
 public:
-    explicit MarcoExportacion(db::Query *query) : m_query(query)
-    {
-        QApplication::setOverrideCursor(Qt::BusyCursor);
-        if (m_query)
-            m_query->disableControls();
-    }
-    ~MarcoExportacion()
-    {
-        if (m_query)
-            m_query->enableControls();
-        QApplication::restoreOverrideCursor();
-    }
-    MarcoExportacion(const MarcoExportacion &) = delete;
-    MarcoExportacion &operator=(const MarcoExportacion &) = delete;
+    explicit MarcoExportacion(db::Query *query) : m_controles(query) {}
 
 private:
-    db::Query *m_query;
+    dialogs::CursorDeEspera m_cursor{Qt::BusyCursor};
+    db::DisabledControls m_controles;
 };
 
 // The pass reads the rows on another thread, so none may arrive meanwhile.

@@ -2,16 +2,36 @@
 
 #include "GridReportLayout.h"
 #include "GridReportPainter.h"
-#include "TFrmMsgListaGrid.h"
 #include "TcustomDBGrid7.h"
 
 #include "db/DisabledControls.h"
 #include "db/Query.h"
+#include "dialogs/FrmMsgLista.h"
+#include "dialogs/ModalResult.h"
+#include "dialogs/TextPrompt.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
 namespace grid {
+
+namespace {
+
+// Asks for the report's title, the current one shown all selected; false when cancelled.
+bool fIngresarTexto(const QString &caption, const QString &prompt, QString &text)
+{
+    dialogs::TextPrompt form(caption, prompt, text, QColor(), false, QApplication::activeWindow());
+    if (auto *edit = form.findChild<QLineEdit *>(QStringLiteral("edit")))
+        edit->selectAll();
+    if (form.exec() != dialogs::mrOk)
+        return false;
+    text = form.value();
+    return true;
+}
+
+} // namespace
 
 GridReport::GridReport(TcustomDBGrid7 *grid) : m_grid(grid)
 {
@@ -38,8 +58,9 @@ void GridReport::pGenerarReporteFAST()
     TGridReportOptions options;
     options.Title = FTituloReporte;
     int orientacion = 0;
-    if (!fElegirDeLista(QStringLiteral("Orientacion del reporte"), QStringLiteral("Seleccione Orientación"),
-                        orientacion, {QStringLiteral("VERTICAL"), QStringLiteral("HORIZONTAL")}))
+    if (!dialogs::fElegirOpcionCompacta(QStringLiteral("Orientacion del reporte"),
+                                        QStringLiteral("Seleccione Orientación"),
+                                        {QStringLiteral("VERTICAL"), QStringLiteral("HORIZONTAL")}, orientacion))
         return;
     options.Landscape = orientacion == 1;
     pConstruirReporte(rangoDeFechas, razonSocial, options);

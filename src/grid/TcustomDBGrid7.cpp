@@ -19,7 +19,10 @@
 #include "GridTypeAhead.h"
 #include "TMyEdit.h"
 
+#include "dialogs/WaitCursor.h"
+
 #include "db/DataSource.h"
+#include "db/DisabledControls.h"
 #include "db/DbError.h"
 #include "db/ErrorDisplay.h"
 #include "db/Query.h"
@@ -647,27 +650,24 @@ void TcustomDBGrid7::pSeleccionarTodo(QObject *)
     db::Query *q = DataSet();
     if (!q || !q->isActive())
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    dialogs::CursorDeEspera cursor;
     clearSelection();
-    q->disableControls();
     try {
+        const db::DisabledControls controles(q);
         // The walk ends on the last record, like marking every row one after another.
         q->first();
         q->last();
     } catch (const db::DbError &e) {
-        q->enableControls();
-        QApplication::restoreOverrideCursor();
+        cursor.restore();
         db::showError(e);
         return;
     }
-    q->enableControls();
     const int rows = m_model->rowCount();
     const int columns = m_model->columnCount();
     if (rows > 0 && columns > 0) {
         selectionModel()->select(QItemSelection(m_model->index(0, 0), m_model->index(rows - 1, columns - 1)),
                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
-    QApplication::restoreOverrideCursor();
 }
 
 void TcustomDBGrid7::pMostrarBarradeFiltros(QObject *Sender)

@@ -1,5 +1,6 @@
 #include "TORM.h"
 
+
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/SqlNames.h"
@@ -107,6 +108,7 @@ QString TORM::fLimpiarSQLDeSaltos(const QString &SQL)
 
 QString TORM::Formatear(const QString &cadena, const QVariantList &Values)
 {
+    // Every "?" is a placeholder, also between quotes: callers write '?' to get a string.
     QString text;
     text.reserve(cadena.size());
     qsizetype next = 0;
@@ -180,6 +182,8 @@ bool TORM::Update(const QString &Tabla, const QStringList &WhereNames, const QVa
     try {
         query->execute();
     } catch (const db::DbError &) {
+        // Update answers only whether a record changed: a refused statement changed none,
+        // and the caller that needs the server's reason uses Execute with its message.
         return false;
     }
     return query->rowsAffected() > 0;
@@ -235,6 +239,8 @@ bool TORM::Execute(const QString &SQL, const QStringList &AParams, const QVarian
             return false;
         query->execute();
     } catch (const db::DbError &) {
+        // This form of Execute answers only whether the statement ran; the form with a
+        // message is the one that carries the server's reason to the user.
         return false;
     }
     return true;
