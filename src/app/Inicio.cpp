@@ -5,6 +5,7 @@
 #include "forms/Td.h"
 #include "TdImg.h"
 #include "Tfmain.h"
+#include "VentanasPrograma.h"
 
 #include "dialogs/RunWithWait.h"
 #include "dialogs/SystemMessage.h"
@@ -40,6 +41,8 @@ int fIniciarPrograma(int &argc, char **argv)
 
     // The main window comes before the data module: nothing in its making may use the
     // connection.
+    // The window families' commands before the ribbon that shows them.
+    pRegistrarVentanasPrograma();
     TdImg imagenes;
     QApplication::setWindowIcon(imagenes.img32(QStringLiteral("programa")));
     Tfmain principal;

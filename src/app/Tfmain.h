@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/CatalogoObjetos.h"
 #include "forms/ChildWindowHost.h"
 
 #include <QMainWindow>
@@ -210,11 +211,6 @@ public:
     void pAbrirBaseDeDatos();
     // Reconnects with BaseDatos as the default database and reloads every object list.
     void pCargarBaseDeDatos();
-    void pOrdenarTablas(const QString &direccion);
-    void pOrdenarEventos(const QString &direccion, const QString &columna);
-    void pCargarTriggers();
-    void pCargarProcedimientos();
-    void pCargarFunciones();
     // The columns of the current table, when the tables list is browsing a row.
     void pMostrarCampos();
 
@@ -280,13 +276,14 @@ private:
     QWidget *fCrearPaginaBases();
     QWidget *fCrearPaginaObjetos();
     void pCrearAccionesListas();
+    // The handler a window family registered under the action's name (taking its caption,
+    // hint and shortcut when it gives them); empty when nobody did.
+    static std::function<void()> fComandoRegistrado(QAction *accion);
     QAction *fAccionLista(const char *name, const QString &caption, const QString &hint,
                           const QIcon &icon, std::function<void()> handler);
     void pTituloClic(grid::tDBGrid7 *grilla, int columna);
     void pEliminarObjeto(const QString &confirmacion, const QString &sqlDrop,
-                         const QString &nombre, const std::function<void()> &recargar);
-    // A failure of a command is shown once, by the standard error display.
-    static void pEjecutarSeguro(const std::function<void()> &handler);
+                         const QString &nombre, TipoObjeto tipo);
     void pMosaico(Qt::Orientation orientation);
     // The index of the tab of the window with identifier `tag`, -1 when it has none.
     int fIndiceTab(int tag) const;
@@ -295,12 +292,8 @@ private:
     bool fRecuperarConexion();
     // Opens again, as they were, the lists a lost session closed.
     void pRestaurarListas();
-    // Opens a list off the GUI thread behind the wait form, or, while pCargarBaseDeDatos
-    // collects its lists, adds it to the one run that reads them all.
-    void pAbrirLista(db::Query &consulta);
 
     Td *FDatosEnlazados = nullptr;
-    std::vector<db::Query *> *m_listasPorAbrir = nullptr;
 };
 
 // The main window created at start; nullptr when there is none.

@@ -1,11 +1,11 @@
 // The main window's commands and the ribbon that shows them.
 #include "Tfmain.h"
+#include "db/ErrorDisplay.h"
 #include "TRibbon.h"
 #include "TRibbonGrupo.h"
 #include "forms/Td.h"
 #include "TdImg.h"
-#include "editor/TfQuery.h"
-#include "editor/TfSC.h"
+#include "forms/CommandRegistry.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -16,6 +16,20 @@ namespace {
 constexpr char kTag[] = "Tag";
 
 } // namespace
+
+std::function<void()> Tfmain::fComandoRegistrado(QAction *accion)
+{
+    const forms::Comando *comando = forms::CommandRegistry::instance().buscar(accion->objectName());
+    if (!comando || !comando->handler)
+        return {};
+    if (!comando->caption.isEmpty())
+        accion->setText(comando->caption);
+    if (!comando->hint.isEmpty())
+        accion->setToolTip(comando->hint);
+    if (!comando->shortcut.isEmpty())
+        accion->setShortcut(comando->shortcut);
+    return comando->handler;
+}
 
 int Tfmain::fTagAccion(const QAction *action)
 {
@@ -46,6 +60,8 @@ QAction *Tfmain::fNuevaAccion(const char *name, const QString &caption, int tag,
     accion->setObjectName(QString::fromLatin1(name));
     pPonerTagAccion(accion, tag);
     accion->setShortcut(shortcut);
+    if (!handler)
+        handler = fComandoRegistrado(accion);
     if (TdImg *imagenes = dImg())
         accion->setIcon(imagenes->img32(accion->objectName()));
     // Shortcuts work anywhere in the main window, the child windows included.
@@ -53,7 +69,7 @@ QAction *Tfmain::fNuevaAccion(const char *name, const QString &caption, int tag,
     if (handler) {
         // A command's failure is shown once, here at the edge, and leaves the window as it was.
         connect(accion, &QAction::triggered, this,
-                [handler = std::move(handler)] { pEjecutarSeguro(handler); });
+                [handler = std::move(handler)] { db::pEjecutarSeguro(handler); });
         ac1->addAction(accion);
     } else {
         // A command without a handler is shown, but never switched on.
@@ -88,9 +104,9 @@ void Tfmain::pCrearAcciones()
                                       ninguno, {});
     Action1 = fNuevaAccion("Action1", QStringLiteral("Stored Functions"), 0, ninguno, {});
     ac2abriselect = fNuevaAccion("ac2abriselect", QStringLiteral("Query (Shift+F3)"), 0,
-                                 QKeySequence(Qt::SHIFT | Qt::Key_F3), [] { editor::pAbrirQuery(QString()); });
+                                 QKeySequence(Qt::SHIFT | Qt::Key_F3), {});
     ac2abrirscript = fNuevaAccion("ac2abrirscript", QStringLiteral("Script (Shift+F4)"), 0,
-                                  QKeySequence(Qt::SHIFT | Qt::Key_F4), [] { editor::pAbrirScript(QString()); });
+                                  QKeySequence(Qt::SHIFT | Qt::Key_F4), {});
     acQueryTable = fNuevaAccion("acQueryTable", QStringLiteral("Query de Tablas"), 0,
                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F3), {});
     acQueryTable->setToolTip(QStringLiteral("Crea un Query de tablas"));
@@ -125,7 +141,7 @@ void Tfmain::pCrearAcciones()
     acCambiarNombreVentana->setObjectName(QStringLiteral("acCambiarNombreVentana"));
     acCambiarNombreVentana->setToolTip(QStringLiteral("CAMBIAR NOMBRE"));
     connect(acCambiarNombreVentana, &QAction::triggered, this,
-            [this] { pEjecutarSeguro([this] { pCambiarNombreVentana(); }); });
+            [this] { db::pEjecutarSeguro([this] { pCambiarNombreVentana(); }); });
 }
 
 void Tfmain::pCrearRibbon()

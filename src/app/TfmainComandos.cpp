@@ -70,9 +70,11 @@ QAction *Tfmain::fAccionLista(const char *name, const QString &caption, const QS
     accion->setObjectName(QString::fromLatin1(name));
     if (!hint.isEmpty())
         accion->setToolTip(hint);
+    if (!handler)
+        handler = fComandoRegistrado(accion);
     if (handler) {
         connect(accion, &QAction::triggered, this,
-                [handler = std::move(handler)] { pEjecutarSeguro(handler); });
+                [handler = std::move(handler)] { db::pEjecutarSeguro(handler); });
     } else {
         // A command without a handler is shown, but never switched on.
         accion->setEnabled(false);
@@ -89,7 +91,7 @@ void Tfmain::pCrearAccionesListas()
                                       [this] { pAbrirBaseDeDatos(); });
     acActualizarBases = fAccionLista("acActualizarBases", QStringLiteral("Actualizar"),
                                      QStringLiteral("Actualizar"), fIconoEstandar(QStyle::SP_BrowserReload),
-                                     [this] { pRefrescar([this] { pAbrirLista(d().qdatabase); }); });
+                                     [this] { pRefrescar([] { d().catalogo.pCargar(ListaObjetos::Bases); }); });
     acCrearBaseDeDatos = fAccionLista("acCrearBaseDeDatos", QStringLiteral("Crear nueva base de datos"),
                                       QStringLiteral("Crear nueva base de datos"), fIconoTexto("+", kVerde),
                                       [this] { pCrearBaseDeDatos(); });
@@ -161,7 +163,7 @@ void Tfmain::pCrearAccionesListas()
                            [this] { pEliminarProcedimiento(); });
     acRefrescarST = fAccionLista("acRefrescarST", QStringLiteral("REFRESAR PROCEDIMIENTOS"),
                                  QStringLiteral("REFRESAR PROCEDIMIENTOS"), fIconoEstandar(QStyle::SP_BrowserReload),
-                                 [this] { pRefrescar([this] { pCargarProcedimientos(); }); });
+                                 [this] { pRefrescar([] { d().catalogo.pCargar(ListaObjetos::Procedimientos); }); });
     acOrdenarST = fAccionLista("acOrdenarST", QStringLiteral("Ordenar por modificados"),
                                QStringLiteral("ORDERNAR POR MODIFICADOS"), fIconoTexto("\u2193", kGris), {});
     acQuitarOrdenST = fAccionLista("acQuitarOrdenST", QStringLiteral("Quitar orden"), QStringLiteral("QUITAR ORDEN"),
@@ -175,7 +177,7 @@ void Tfmain::pCrearAccionesListas()
                            fIconoTexto(QStringLiteral("\u2716"), kRojo), [this] { pEliminarFuncion(); });
     acRefresarFT = fAccionLista("acRefresarFT", QStringLiteral("Recargar funciones"),
                                 QStringLiteral("RECARGAR FUNCIONES"), fIconoEstandar(QStyle::SP_BrowserReload),
-                                [this] { pRefrescar([this] { pCargarFunciones(); }); });
+                                [this] { pRefrescar([] { d().catalogo.pCargar(ListaObjetos::Funciones); }); });
 
     acADDTG = fAccionLista("acADDTG", QStringLiteral("Crear trigger"), QStringLiteral("CREAR TRIGGER"),
                            fIconoTexto("+", kVerde), {});
@@ -185,7 +187,7 @@ void Tfmain::pCrearAccionesListas()
                            fIconoTexto(QStringLiteral("\u2716"), kRojo), [this] { pEliminarTrigger(); });
     acRefrescarTG = fAccionLista("acRefrescarTG", QStringLiteral("Recargar triggers"),
                                  QStringLiteral("RECARGAR TRIGGERS"), fIconoEstandar(QStyle::SP_BrowserReload),
-                                 [this] { pRefrescar([this] { pCargarTriggers(); }); });
+                                 [this] { pRefrescar([] { d().catalogo.pCargar(ListaObjetos::Triggers); }); });
 
     acADDEV = fAccionLista("acADDEV", QStringLiteral("Crear evento"), QStringLiteral("CREAR EVENTO"),
                            fIconoTexto("+", kVerde), {});
@@ -196,8 +198,9 @@ void Tfmain::pCrearAccionesListas()
     acRECARGAREV = fAccionLista("acRECARGAREV", QStringLiteral("Recargar eventos"),
                                 QStringLiteral("RECARGAR EVENTOS"), fIconoEstandar(QStyle::SP_BrowserReload),
                                 [this] {
-                                    pRefrescar([this] {
-                                        pOrdenarEventos(QStringLiteral("ASC"), QStringLiteral("EVENT_NAME"));
+                                    pRefrescar([] {
+                                        d().catalogo.pOrdenar(ListaObjetos::Eventos, QStringLiteral("EVENT_NAME"),
+                                                              false);
                                     });
                                 });
 }
@@ -216,7 +219,7 @@ void Tfmain::pCrearBaseDeDatos()
         if (!dialogs::fEjecutarScriptConEspera(QStringLiteral("create database ") + db::fNombreSQL(nombre),
                                                datos.cx, mensaje))
             throw db::DbError(mensaje);
-        pAbrirLista(datos.qdatabase);
+        datos.catalogo.pNotificar({TipoObjeto::BaseDeDatos, TipoCambio::Creado, nombre, {}});
         listas->setCurrentWidget(pag1);
         listas->show();
         Panel1->show();
@@ -251,7 +254,7 @@ void Tfmain::pEliminarBaseDeDatos()
         dialogs::fMsgSistema(QStringLiteral("Hecho !!!"), dialogs::mbOk);
     else
         db::showError(db::DbError(mensaje));
-    pAbrirLista(datos.qdatabase);
+    datos.catalogo.pNotificar({TipoObjeto::BaseDeDatos, TipoCambio::Eliminado, nombre, {}});
 }
 
 void Tfmain::pCopiarNombreBaseDeDatos()
@@ -276,7 +279,7 @@ void Tfmain::pCrearTabla()
                                                    + QStringLiteral(" (campo1 varchar(10));"),
                                                d().cx, mensaje))
             throw db::DbError(mensaje);
-        pCargarBaseDeDatos();
+        d().catalogo.pNotificar({TipoObjeto::Tabla, TipoCambio::Creado, nombre, {}});
         // The new table's window opens here once the program has the table window.
     } catch (const db::DbError &e) {
         dialogs::fMsgSistema(QStringLiteral("ERROR: ") + e.message(), dialogs::mbOk);
@@ -306,8 +309,8 @@ void Tfmain::pRenombrarTabla()
                                                + QStringLiteral(" RENAME TO ") + db::fNombreSQL(nuevo),
                                            d().cx, mensaje))
         throw db::DbError(mensaje);
-    pCerrarVentanasDeTabla(anterior);
-    pCargarBaseDeDatos();
+    // The table's windows close as the catalogue tells of the change.
+    d().catalogo.pNotificar({TipoObjeto::Tabla, TipoCambio::Renombrado, nuevo, anterior});
 }
 
 void Tfmain::pEliminarTabla()
@@ -327,8 +330,7 @@ void Tfmain::pEliminarTabla()
     QString mensaje;
     if (!dialogs::fEjecutarScriptConEspera(QStringLiteral("DROP TABLE ") + db::fNombreSQL(nombre), d().cx, mensaje))
         throw db::DbError(mensaje);
-    pCerrarVentanasDeTabla(nombre);
-    pCargarBaseDeDatos();
+    d().catalogo.pNotificar({TipoObjeto::Tabla, TipoCambio::Eliminado, nombre, {}});
 }
 
 // ---------------------------------------------------------------- column tools
@@ -403,7 +405,7 @@ void Tfmain::pSQLUpdate()
 // ---------------------------------------------------------------- procedures, functions, triggers, events
 
 void Tfmain::pEliminarObjeto(const QString &confirmacion, const QString &sqlDrop, const QString &nombre,
-                             const std::function<void()> &recargar)
+                             TipoObjeto tipo)
 {
     // An empty list has no current name: a drop would name nothing.
     if (nombre.isEmpty())
@@ -416,21 +418,23 @@ void Tfmain::pEliminarObjeto(const QString &confirmacion, const QString &sqlDrop
     QString mensaje;
     if (!oORM->Execute(sqlDrop, {db::fNombreSQL(nombre)}, mensaje))
         throw db::DbError(QStringLiteral("Error: ") + mensaje);
-    recargar();
+    // The lists follow the drop; a reload that fails says it came after the drop.
+    db::fConContexto(QStringLiteral("al recargar la lista tras eliminar ") + nombre,
+                     [&] { d().catalogo.pNotificar({tipo, TipoCambio::Eliminado, nombre, {}}); });
 }
 
 void Tfmain::pEliminarProcedimiento()
 {
     pEliminarObjeto(QStringLiteral("Confirme que desea ELIMINAR \n<PERMANENTEMENTE> \nEL PROCEDIMIENTO: "),
                     QStringLiteral("DROP PROCEDURE IF EXISTS ?"),
-                    fValorActual(d().proc, QStringLiteral("ROUTINE_NAME")), [this] { pCargarProcedimientos(); });
+                    fValorActual(d().proc, QStringLiteral("ROUTINE_NAME")), TipoObjeto::Procedimiento);
 }
 
 void Tfmain::pEliminarFuncion()
 {
     pEliminarObjeto(QStringLiteral("Confirme que desea ELIMINAR\n <PERMANENTEMENTE> \n LA FUNCION ALMACENADA: "),
                     QStringLiteral("DROP FUNCTION IF EXISTS ?"),
-                    fValorActual(d().func, QStringLiteral("ROUTINE_NAME")), [this] { pCargarFunciones(); });
+                    fValorActual(d().func, QStringLiteral("ROUTINE_NAME")), TipoObjeto::Funcion);
 }
 
 void Tfmain::pEliminarTrigger()
@@ -440,7 +444,7 @@ void Tfmain::pEliminarTrigger()
         throw db::DbError(QStringLiteral("No hay ningun registro seleccionado ..."));
     pEliminarObjeto(QStringLiteral("Confirme que desea ELIMINAR\n <PERMANENTEMENTE> \n EL TRIGGER: "),
                     QStringLiteral("DROP TRIGGER ?"), fValorActual(trig, QStringLiteral("Trigger")),
-                    [this] { pCargarTriggers(); });
+                    TipoObjeto::Trigger);
 }
 
 void Tfmain::pEliminarEvento()
@@ -448,5 +452,5 @@ void Tfmain::pEliminarEvento()
     pEliminarObjeto(QStringLiteral("Confirme que desea ELIMINAR\n <PERMANENTEMENTE> \n EL EVENTO: "),
                     QStringLiteral("DROP EVENT IF EXISTS ?"),
                     fValorActual(d().eventos, QStringLiteral("EVENT_NAME")),
-                    [this] { pOrdenarEventos(QStringLiteral("ASC"), QStringLiteral("EVENT_NAME")); });
+                    TipoObjeto::Evento);
 }

@@ -8,6 +8,7 @@
 #include "db/ErrorDisplay.h"
 #include "dialogs/RunWithWait.h"
 #include "dialogs/SystemMessage.h"
+#include "dialogs/WaitCursor.h"
 #include "grid/DataSetModel.h"
 #include "grid/tDBGrid7.h"
 #include "db/SqlNames.h"
@@ -15,7 +16,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
-#include <QScopeGuard>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSplitter>
@@ -34,19 +34,6 @@ struct ColumnaLista {
     QString titulo;
     int ancho = 0;
 };
-
-const QString kProcedimientosOrdenados = QStringLiteral(
-    "SELECT ROUTINE_NAME, ROUTINE_TYPE, CREATED, LAST_ALTERED FROM information_schema.ROUTINES "
-    "WHERE ROUTINE_SCHEMA = :db   AND ROUTINE_TYPE = 'PROCEDURE' ORDER BY ");
-const QString kFuncionesOrdenadas = QStringLiteral(
-    "SELECT ROUTINE_NAME, ROUTINE_TYPE, CREATED, LAST_ALTERED FROM information_schema.ROUTINES "
-    "WHERE ROUTINE_SCHEMA = :db   AND ROUTINE_TYPE = 'FUNCTION' ORDER BY ");
-
-// The direction a title click asks for: the other one than the text's.
-QString fDireccionContraria(const db::Query &q)
-{
-    return q.sql().contains(QLatin1String("DESC")) ? QStringLiteral("ASC") : QStringLiteral("DESC");
-}
 
 grid::tDBGrid7 *fNuevaGrilla(const char *name, const QString &archivo, QWidget *parent)
 {
@@ -127,17 +114,6 @@ QVBoxLayout *fColumna(QWidget *w)
 
 } // namespace
 
-void Tfmain::pEjecutarSeguro(const std::function<void()> &handler)
-{
-    try {
-        handler();
-    } catch (const db::DbError &e) {
-        db::showError(e);
-    } catch (const std::exception &e) {
-        db::showError(db::DbError(QString::fromUtf8(e.what())));
-    }
-}
-
 void Tfmain::pCrearPanelListas()
 {
     Panel1 = new QWidget(this);
@@ -160,7 +136,7 @@ void Tfmain::pCrearPanelListas()
     TimerShowFields->setInterval(500);
     TimerShowFields->setSingleShot(true);
     connect(TimerShowFields, &QTimer::timeout, this,
-            [this] { pEjecutarSeguro([this] { pMostrarCampos(); }); });
+            [this] { db::pEjecutarSeguro([this] { pMostrarCampos(); }); });
 
     Panel1->setVisible(false);
 }
@@ -244,7 +220,7 @@ QWidget *Tfmain::fCrearPaginaObjetos()
         auto *eventos = new TListaEventos(boton);
         eventos->alIniciarArrastre = [texto] {
             QString t;
-            pEjecutarSeguro([&] { t = texto(); });
+            db::pEjecutarSeguro([&] { t = texto(); });
             return t;
         };
     }
@@ -302,7 +278,7 @@ QWidget *Tfmain::fCrearPaginaObjetos()
     for (grid::tDBGrid7 *g : {gTablas, gProcs, gFunc, gEventos}) {
         connect(g->horizontalHeader(), &QHeaderView::sectionClicked, this,
                 [this, g](int columna) {
-                    pEjecutarSeguro([this, g, columna] { pRefrescar([this, g, columna] { pTituloClic(g, columna); }); });
+                    db::pEjecutarSeguro([this, g, columna] { pRefrescar([this, g, columna] { pTituloClic(g, columna); }); });
                 });
     }
 
@@ -372,6 +348,16 @@ void Tfmain::pEnlazarListas()
     connect(&datos.dstablas, &db::DataSource::currentChanged, TimerShowFields, reiniciar);
     connect(&datos.dstablas, &db::DataSource::dataSetChanged, TimerShowFields, reiniciar);
     connect(&datos.dstablas, &db::DataSource::recordChanged, TimerShowFields, reiniciar);
+
+    // A table renamed or dropped anywhere in the program takes its windows with it.
+    connect(&datos.catalogo, &CatalogoObjetos::cambiado, this, [this](const CambioObjeto &c) {
+        if (c.tipo != TipoObjeto::Tabla)
+            return;
+        if (c.cambio == TipoCambio::Renombrado)
+            pCerrarVentanasDeTabla(c.anterior);
+        else if (c.cambio == TipoCambio::Eliminado)
+            pCerrarVentanasDeTabla(c.nombre);
+    });
 }
 
 QString Tfmain::fValorActual(const db::Query &query, const QString &campo)
@@ -389,17 +375,17 @@ void Tfmain::pAbrirBaseDeDatos()
         return;
     BaseDatos = fValorActual(datos.qdatabase, QStringLiteral("Database"));
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    dialogs::CursorDeEspera cursor;
     try {
         pCargarBaseDeDatos();
         pHabilitarAccionesPorTag(ac1, QStringLiteral(" 0  99 98 "), true);
         listas->setCurrentWidget(pag2);
         pcData->setCurrentWidget(tsTablas);
         gTablas->setFocus();
-        QApplication::restoreOverrideCursor();
+        cursor.restore();
         txtdatabase->setText(QStringLiteral("DATABASE: ") + BaseDatos);
     } catch (const db::DbError &e) {
-        QApplication::restoreOverrideCursor();
+        cursor.restore();
         dialogs::fMsgSistema(e.message(), dialogs::mbIconError);
     }
 }
@@ -420,74 +406,7 @@ void Tfmain::pCargarBaseDeDatos()
     datos.stablasel.clear();
 
     // Connecting and every list run as one request off the GUI thread, behind one wait form.
-    std::vector<db::Query *> porAbrir;
-    {
-        m_listasPorAbrir = &porAbrir;
-        const auto fin = qScopeGuard([this] { m_listasPorAbrir = nullptr; });
-        datos.qdatabase.close();
-        pAbrirLista(datos.qdatabase);
-        pOrdenarTablas(QStringLiteral("ASC"));
-        pCargarProcedimientos();
-        pCargarFunciones();
-        pOrdenarEventos(QStringLiteral("ASC"), QStringLiteral("EVENT_NAME"));
-        pCargarTriggers();
-    }
-    dialogs::pAbrirConEspera(porAbrir, QStringLiteral("Espere por favor"),
-                             [&datos](db::Connection &) { datos.sesion.open(); });
-}
-
-void Tfmain::pAbrirLista(db::Query &consulta)
-{
-    if (m_listasPorAbrir)
-        m_listasPorAbrir->push_back(&consulta);
-    else
-        dialogs::pAbrirConEspera(consulta, QStringLiteral("Espere por favor"));
-}
-
-void Tfmain::pOrdenarTablas(const QString &direccion)
-{
-    Td &datos = d();
-    datos.tablas.close();
-    datos.tablas.setSql(datos.txttable.text() + QLatin1Char('\n') + QStringLiteral(" ORDER BY TABLE_NAME ")
-                        + direccion);
-    datos.tablas.setParam(QStringLiteral("db"), datos.cx.database());
-    pAbrirLista(datos.tablas);
-}
-
-void Tfmain::pOrdenarEventos(const QString &direccion, const QString &columna)
-{
-    Td &datos = d();
-    datos.eventos.close();
-    datos.eventos.setSql(QStringLiteral("SELECT EVENT_NAME, DEFINER, EVENT_DEFINITION, EVENT_TYPE, EXECUTE_AT, "
-                                        "INTERVAL_VALUE, INTERVAL_FIELD, STATUS, LAST_ALTERED, CREATED FROM "
-                                        "information_schema.EVENTS WHERE EVENT_SCHEMA = :db ORDER BY ")
-                         + db::fNombreSQL(columna) + QLatin1Char(' ') + direccion);
-    datos.eventos.setParam(QStringLiteral("db"), datos.cx.database());
-    pAbrirLista(datos.eventos);
-}
-
-void Tfmain::pCargarTriggers()
-{
-    Td &datos = d();
-    datos.trig.close();
-    datos.trig.setSql(QStringLiteral("show triggers from ") + db::fNombreSQL(BaseDatos));
-    pAbrirLista(datos.trig);
-}
-
-void Tfmain::pCargarProcedimientos()
-{
-    Td &datos = d();
-    datos.proc.close();
-    datos.proc.setParam(QStringLiteral("db"), BaseDatos);
-    pAbrirLista(datos.proc);
-}
-
-void Tfmain::pCargarFunciones()
-{
-    Td &datos = d();
-    datos.func.close();
-    datos.func.setParam(QStringLiteral("db"), BaseDatos);
-    pAbrirLista(datos.func);
+    datos.catalogo.pCargarBase(BaseDatos, [&datos](db::Connection &) { datos.sesion.open(); });
 }
 
 void Tfmain::pMostrarCampos()
@@ -501,29 +420,22 @@ void Tfmain::pMostrarCampos()
     datos.campos.close();
     datos.campos.setSql(QStringLiteral("SHOW fields from ")
                         + db::fNombreSQL(fValorActual(datos.tablas, QStringLiteral("TABLE_NAME"))));
-    pAbrirLista(datos.campos);
+    dialogs::pAbrirConEspera(datos.campos, QStringLiteral("Espere por favor"));
 }
 
 void Tfmain::pTituloClic(grid::tDBGrid7 *grilla, int columna)
 {
-    Td &datos = d();
     const QStringList nombres = grilla->dataSetModel()->columnNames();
     if (columna < 0 || columna >= nombres.size())
         return;
-    const QString campo = nombres.at(columna);
-
-    if (grilla == gTablas) {
-        // Always by name, whatever title was clicked.
-        pOrdenarTablas(fDireccionContraria(datos.tablas));
-    } else if (grilla == gEventos) {
-        pOrdenarEventos(fDireccionContraria(datos.eventos), campo);
-    } else if (grilla == gProcs || grilla == gFunc) {
-        db::Query &q = grilla == gProcs ? datos.proc : datos.func;
-        const QString texto = (grilla == gProcs ? kProcedimientosOrdenados : kFuncionesOrdenadas)
-            + db::fNombreSQL(campo) + QLatin1Char(' ') + fDireccionContraria(q);
-        q.close();
-        q.setSql(texto);
-        q.setParam(QStringLiteral("db"), datos.cx.database());
-        pAbrirLista(q);
+    const std::pair<grid::tDBGrid7 *, ListaObjetos> listasOrdenables[] = {
+        {gTablas, ListaObjetos::Tablas},
+        {gEventos, ListaObjetos::Eventos},
+        {gProcs, ListaObjetos::Procedimientos},
+        {gFunc, ListaObjetos::Funciones},
+    };
+    for (const auto &[g, lista] : listasOrdenables) {
+        if (g == grilla)
+            d().catalogo.pInvertirOrden(lista, nombres.at(columna));
     }
 }

@@ -8,6 +8,7 @@
 #include "db/DbError.h"
 #include "dialogs/RunWithWait.h"
 #include "dialogs/SystemMessage.h"
+#include "dialogs/WaitCursor.h"
 #include "grid/tDBGrid7.h"
 #include "sqlgen/TORM.h"
 
@@ -18,27 +19,6 @@
 #include <QSplitter>
 #include <QStackedWidget>
 
-namespace {
-
-// The hourglass while the block runs; restore() ends it early.
-class CursorEspera {
-public:
-    CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorEspera() { restore(); }
-    CursorEspera(const CursorEspera &) = delete;
-    CursorEspera &operator=(const CursorEspera &) = delete;
-    void restore()
-    {
-        if (FActivo)
-            QApplication::restoreOverrideCursor();
-        FActivo = false;
-    }
-
-private:
-    bool FActivo = true;
-};
-
-} // namespace
 
 void Tfmain::pConectar()
 {
@@ -51,7 +31,7 @@ void Tfmain::pConectar()
 
     Td &datos = d();
     pEnlazarListas();
-    CursorEspera cursor;
+    dialogs::CursorDeEspera cursor;
     try {
         const QString servidor = fValorLista(lista, QStringLiteral("SERVIDOR"));
         const QString usuario = fValorLista(lista, QStringLiteral("USUARIO"));
@@ -75,7 +55,7 @@ void Tfmain::pConectar()
         listas->setCurrentWidget(pag1);
         Panel1->show();
         div1->show();
-        pAbrirLista(datos.qdatabase);
+        datos.catalogo.pCargar(ListaObjetos::Bases);
         GBases->setFocus();
 
         txtserver->setText(QStringLiteral("SERVER: ") + servidor);
@@ -117,6 +97,7 @@ void Tfmain::pCerrarBaseDeDatos()
     Td &datos = d();
     datos.tablas.close();
     datos.stablasel.clear();
+    datos.catalogo.pCerrarBase();
     for (grid::tDBGrid7 *g : {gTablas, gFunc, gEventos})
         g->pQuitarFiltros();
     for (db::Query *q : {&datos.tablas, &datos.proc, &datos.func, &datos.eventos}) {
@@ -133,7 +114,7 @@ void Tfmain::pCerrarBaseDeDatos()
 
 void Tfmain::pReconectar()
 {
-    CursorEspera cursor;
+    dialogs::CursorDeEspera cursor;
     if (fRecuperarConexion())
         return;
     cursor.restore();
@@ -170,17 +151,8 @@ bool Tfmain::fRecuperarConexion()
 
 void Tfmain::pRestaurarListas()
 {
-    Td &datos = d();
     if (!Panel1->isVisibleTo(this))
         return;
-    // The lost session closed every result set bound to it; each is opened again with its
-    // own text and parameters, so orders and filters stay as the user left them.
-    std::vector<db::Query *> porAbrir{&datos.qdatabase};
-    if (listas->currentWidget() == pag2) {
-        for (db::Query *q : {&datos.tablas, &datos.proc, &datos.func, &datos.eventos, &datos.trig}) {
-            if (!q->sql().isEmpty())
-                porAbrir.push_back(q);
-        }
-    }
-    dialogs::pAbrirConEspera(porAbrir, QStringLiteral("Espere por favor"));
+    // The lost session closed every result set bound to it.
+    d().catalogo.pRestaurar(listas->currentWidget() == pag2);
 }

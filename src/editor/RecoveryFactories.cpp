@@ -27,6 +27,11 @@ bool hasRecoveryFactory(const QString &kind)
     return fFabricas().contains(kind);
 }
 
+QStringList recoveryKinds()
+{
+    return fFabricas().keys();
+}
+
 RecoveryFactory recoveryFactory(const QString &kind)
 {
     return fFabricas().value(kind);

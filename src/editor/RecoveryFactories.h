@@ -16,6 +16,7 @@ using RecoveryFactory = std::function<TaMdiEdicion *()>;
 // the kind of window it was written in.
 void registerRecoveryFactory(const QString &kind, RecoveryFactory make);
 bool hasRecoveryFactory(const QString &kind);
+QStringList recoveryKinds();
 RecoveryFactory recoveryFactory(const QString &kind);   // empty when the kind has none
 
 // Opens the entry's text in a new window of its kind (the plain editor window when the kind

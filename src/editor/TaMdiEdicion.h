@@ -151,9 +151,14 @@ public:
     // Returns true on success; nothing is raised further.
     bool fEjecutarTexto(const std::function<bool(const QString &sql)> &run, bool bMostrarResultado = true,
                         const QString &delimitador = QStringLiteral(";"));
-    // Step 2 with the script runner: SC runs the text, its handlers report each statement
-    // and the first failing one stops it.
-    bool fEjecutarComoScript();
+    // Step 2 with the script runner, the one way every window runs a script: SC runs the
+    // text off the GUI thread behind the wait form (whose "Cancelar" stops the running
+    // statement and keeps the session), the first failing statement stops it, and what it
+    // reported reaches the log and the result button afterwards. The text enters the
+    // history (keywords upper-cased, file rewritten) after a run without failures, and also
+    // after a failing one when `historiaTrasFallo`. True when every statement ran; a
+    // failure was already reported.
+    bool fEjecutarComoScript(bool historiaTrasFallo = false);
 
     // ---- files
     void LoadFile(const QString &AFileName);
@@ -274,7 +279,6 @@ private:
 
     QPointer<QMdiSubWindow> m_subVentanaApartada;   // the frame left while shown full
     bool m_mostrada = false;
-    bool m_falloScript = false;   // a statement of the current script run failed
 };
 
 } // namespace editor

@@ -9,11 +9,14 @@
 #include "SqlEditor.h"
 #include "VariableTools.h"
 
+#include "db/SqlNames.h"
+#include "db/SqlText.h"
 #include "dialogs/TextPrompt.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QRegularExpression>
+
+#include <optional>
 
 namespace editor {
 
@@ -27,6 +30,30 @@ const KeywordSet &tablaDePalabrasClave()
     return tabla;
 }
 
+// `texto` with `alias` after the FROM's table and in place of the table where it qualifies a
+// column ("tabla.campo"), read through the lexer so strings and comments stay as they are.
+QString fConAlias(const QString &texto, const db::NombreEnTexto &tabla, const QString &alias)
+{
+    QString r;
+    r.reserve(texto.size() + alias.size() * 4);
+    db::SqlLexer lexer(texto);
+    for (db::SqlToken t; lexer.next(t);) {
+        const QStringView pieza = lexer.textOf(t);
+        const bool esNombre = t.kind == db::SqlTokenKind::Word || t.kind == db::SqlTokenKind::QuotedName;
+        if (t.start == tabla.inicio) {
+            r += pieza;
+            r += QLatin1Char(' ');
+            r += alias;
+        } else if (esNombre && t.end() < texto.size() && texto.at(t.end()) == u'.'
+                   && db::fNombreDeToken(pieza, t.kind) == tabla.nombre) {
+            r += alias;
+        } else {
+            r += pieza;
+        }
+    }
+    return r;
+}
+
 } // namespace
 
 // ---- text dropped from the main window's lists
@@ -37,20 +64,13 @@ void TaMdiEdicion::pSoltarPortapapeles()
     QString texto = clipboard->text();
     if (texto.isEmpty())
         return;
-    static const QRegularExpression fromTabla(
-        QStringLiteral("FROM\\s+(\\w+)"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch match = fromTabla.match(texto);
-    if (match.hasMatch()) {
-        const QString tabla = match.captured(1);
-        QString alias = tabla;
+    if (const std::optional<db::NombreEnTexto> tabla = db::fTablaDelFrom(texto)) {
+        QString alias = tabla->nombre;
         if (!dialogs::fPedirTexto(QStringLiteral("ALIAS"), QStringLiteral("Ingrese un Alias para su tabla"), alias))
             return;
         // An empty answer leaves the text as it came.
-        if (!alias.isEmpty()) {
-            texto.replace(tabla + QLatin1Char('.'), alias + QLatin1Char('.'));
-            texto.replace(QStringLiteral("FROM ") + tabla, QStringLiteral("FROM ") + tabla + QLatin1Char(' ') + alias);
-        }
+        if (!alias.isEmpty())
+            texto = fConAlias(texto, *tabla, db::fNombreSQL(alias));
     }
     m1->replaceSelectedText(texto);
     m1->setFocus();

@@ -11,12 +11,18 @@
 #include "ScintillaText.h"
 #include "SqlEditor.h"
 
+#include "db/Connection.h"
 #include "db/ErrorDisplay.h"
+#include "dialogs/RunWithWait.h"
+#include "dialogs/WaitCursor.h"
 
 #include <QAction>
 #include <QDateTime>
 #include <QListWidget>
 #include <QLocale>
+#include <QScopeGuard>
+
+#include <optional>
 
 namespace editor {
 
@@ -97,7 +103,6 @@ void TaMdiEdicion::SCAfterExecute(const QString &statement)
 void TaMdiEdicion::SCError(const db::DbError &E, const QString &statement, db::ScriptErrorAction &action)
 {
     bError = true;
-    m_falloScript = true;
     pIngresarLog(QStringLiteral("ERROR: \n") + E.message() + QStringLiteral("\n\r") + statement, false);
     pBtnResultado(false);
     action = db::ScriptErrorAction::Abort;
@@ -158,16 +163,59 @@ bool TaMdiEdicion::fEjecutarTexto(const std::function<bool(const QString &sql)> 
     return true;
 }
 
-bool TaMdiEdicion::fEjecutarComoScript()
+bool TaMdiEdicion::fEjecutarComoScript(bool historiaTrasFallo)
 {
-    return fEjecutarTexto(
-        [this](const QString &sql) {
-            m_falloScript = false;
+    const dialogs::CursorDeEspera cursor;
+    // The runner works on another thread, where the log cannot be touched: what it reports is
+    // kept and told to the window's handlers afterwards. The log holds one entry, so the last
+    // statement run, or the failing one, is all it needs.
+    struct Resultado {
+        QString ultima;
+        bool alguna = false;
+        std::optional<db::DbError> error;
+        QString fallida;
+    };
+    bool exito = true;
+    const bool corrio = fEjecutarTexto(
+        [this, &exito, historiaTrasFallo](const QString &sql) {
+            Resultado r;
+            const auto afterExecute = SC.afterExecute;
+            const auto onError = SC.onError;
+            SC.afterExecute = [&r](const QString &statement) {
+                r.ultima = statement;
+                r.alguna = true;
+            };
+            SC.onError = [&r](const db::DbError &error, const QString &statement, db::ScriptErrorAction &action) {
+                r.error = error;
+                r.fallida = statement;
+                action = db::ScriptErrorAction::Abort;
+            };
             SC.setSql(sql);
-            SC.execute();
-            return !m_falloScript;
+            const auto devolver = qScopeGuard([&] {
+                SC.afterExecute = afterExecute;
+                SC.onError = onError;
+                // The text can be large: the runner does not keep it once the run is over.
+                SC.setSql(QString());
+            });
+            dialogs::pEjecutarConEspera(*SC.connection(), QStringLiteral("Espere por favor"),
+                                        [this](db::Connection &) { SC.execute(); });
+
+            if (r.error) {
+                exito = false;
+                db::ScriptErrorAction action = db::ScriptErrorAction::Abort;
+                SCError(*r.error, r.fallida, action);
+                const QString interrumpida = fLineaInterrumpida(*r.error, r.fallida);
+                if (!interrumpida.isEmpty())
+                    pIngresarLog(QStringLiteral("ERROR: \n") + r.error->message() + interrumpida, false);
+            } else if (r.alguna) {
+                SCAfterExecute(r.ultima);
+            }
+            // A failing statement was reported; whether the history, keyword and file steps
+            // follow it is the window's choice.
+            return exito || historiaTrasFallo;
         },
-        true, SC.delimiter());
+        false, SC.delimiter());
+    return corrio && exito;
 }
 
 void TaMdiEdicion::pAbrirVentanaConLlamada(const QString &tipo)

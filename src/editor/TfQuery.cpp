@@ -1,6 +1,5 @@
 #include "TfQuery.h"
 
-#include "RecoveryFactories.h"
 #include "SqlEditor.h"
 #include "SqlFormatter.h"
 #include "TFrmDynEditor.h"
@@ -39,17 +38,11 @@ public:
     }
 };
 
-// Texts recovered from a query window, and "Ejecutar como Query", open in a query window.
-const bool registrada = [] {
-    registerRecoveryFactory(QStringLiteral("TfQuery"), [] { return new TfQuery; });
-    return true;
-}();
 
 } // namespace
 
 TfQuery::TfQuery(QWidget *parent) : TaMdiEdicion(parent), dsq1(&q)
 {
-    (void)registrada;
     pCrearPanelDatos();
     pCrearAccionesQuery();
     FormCreate();
@@ -189,35 +182,26 @@ void TfQuery::pCrearAccionesQuery()
     connect(acCrearForm, &QAction::triggered, this, &TfQuery::acCrearFormExecute);
 }
 
-void TfQuery::pEjecutarSeguro(const std::function<void()> &accion)
-{
-    try {
-        accion();
-    } catch (const db::DbError &error) {
-        db::showError(error);
-    }
-}
-
 void TfQuery::acCopiarInsertExecute()
 {
-    pEjecutarSeguro([this] { grid::pCopiarInserts(g2); });
+    db::pEjecutarSeguro([this] { grid::pCopiarInserts(g2); });
 }
 
 void TfQuery::acCopiarUpdateExecute()
 {
-    pEjecutarSeguro([this] { grid::pCopiarUpdates(g2); });
+    db::pEjecutarSeguro([this] { grid::pCopiarUpdates(g2); });
 }
 
 void TfQuery::acCopiarExcelExecute()
 {
-    pEjecutarSeguro([this] { grid::pCopiarParaExcel(g2); });
+    db::pEjecutarSeguro([this] { grid::pCopiarParaExcel(g2); });
 }
 
 void TfQuery::acSelectTxtCampoExecute()
 {
     const QString campo = dialogs::inputBox(QStringLiteral("Campo a procesar ..."),
                                             QStringLiteral("Ingrese el nombre del campo"), QString());
-    pEjecutarSeguro([this, &campo] { grid::pCopiarColumnaComoLista(g2, campo); });
+    db::pEjecutarSeguro([this, &campo] { grid::pCopiarColumnaComoLista(g2, campo); });
 }
 
 void TfQuery::acMejorarSqlExecute()

@@ -85,7 +85,6 @@ private:
     void pInformarError(const db::DbError &error, const QString &sql);
     void pLimitarAnchoColumnas();
     void pAplicarColumnasSoloLectura();
-    void pEjecutarSeguro(const std::function<void()> &accion);
 
     QSet<QString> m_columnasSoloLectura;   // memo and BLOB columns clicked: never edited here
     QAbstractItemDelegate *m_delegadoSoloLectura = nullptr;

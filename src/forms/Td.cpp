@@ -31,7 +31,7 @@ Td::Td()
       proc(&cx), func(&cx), eventos(&cx),
       dsqdatabase(&qdatabase), dstablas(&tablas), dscampos(&campos), dstrig(&trig),
       dsindices(&indices), dsqestruc(&qestruc), dsproc(&proc), dsfunc(&func),
-      dseventos(&eventos)
+      dseventos(&eventos), catalogo(*this)
 {
     if (!g_instance)
         g_instance = this;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CatalogoObjetos.h"
 #include "Session.h"
 #include "TTexto.h"
 
@@ -62,6 +63,9 @@ public:
     int NumeroVentanaQuery = 0;  // query windows opened so far, used in their captions
 
     std::vector<oTipo> oLTipos;
+
+    // The lists' statements and orders, and the change signal every list follows.
+    CatalogoObjetos catalogo;
 
     // "varchar(50)" -> "varchar"; a text without "(" is returned unchanged.
     static QString fnTipo_Columna(const QString &s);

@@ -3,6 +3,7 @@
 // What the tests of the main window's lists share: a login through the real dialog against
 // the test server, the answers to the boxes a command asks, and a recorder of the errors
 // the standard error display is given.
+#include "app/VentanasPrograma.h"
 #include "app/SessionStore.h"
 #include "forms/Td.h"
 #include "app/Tfmain.h"
@@ -97,6 +98,7 @@ public:
         QSettings::setPath(SessionStore::format(), QSettings::UserScope, carpeta.path());
         QCoreApplication::setApplicationName(QStringLiteral("Brenlo Admin"));
         db::setErrorDisplay([this](const db::DbError &e) { errores << e.message(); });
+        pRegistrarVentanasPrograma();
         principal = std::make_unique<Tfmain>();
         datos = std::make_unique<Td>();
         principal->show();

@@ -1,4 +1,5 @@
 // Logging in from the main window against the private test server.
+#include "app/VentanasPrograma.h"
 #include "app/PasswordCipher.h"
 #include "app/SessionStore.h"
 #include "forms/Td.h"
@@ -73,6 +74,7 @@ void TstConectar::initTestCase()
                           "BRENLO_DEMO_PASSWORD_FILE"})
         qunsetenv(v);
 
+    pRegistrarVentanasPrograma();
     principal = std::make_unique<Tfmain>();
     datos = std::make_unique<Td>();
     principal->show();

@@ -1,5 +1,6 @@
 // The main window's frame: child-window registration in the tab bar and the window list,
 // renaming, single-instance opening, the window commands and the switching of commands.
+#include "app/VentanasPrograma.h"
 #include "app/LunaStyle.h"
 #include "app/TRibbon.h"
 #include "app/TRibbonGrupo.h"
@@ -143,6 +144,7 @@ QStringList TstVentanas::textosTabs() const
 void TstVentanas::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    pRegistrarVentanasPrograma();
     principal = std::make_unique<Tfmain>();
     datos = std::make_unique<Td>();
     principal->show();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/VentanasEditor.h"
 #include "editor/RecoveryStore.h"
 
 #include "db/ErrorDisplay.h"
@@ -31,6 +32,7 @@ protected:
     {
         QVERIFY(m_dir.isValid());
         editor::RecoveryStore::instance().setFolder(m_dir.filePath(QStringLiteral("recovery")));
+        editor::pRegistrarVentanasEditor();
         db::setErrorDisplay([this](const db::DbError &e) { m_errores << e.message(); });
 
         const testsupport::ServerParams p = testsupport::serverParams();

@@ -1,0 +1,8 @@
+#include "VentanasPrograma.h"
+
+#include "editor/VentanasEditor.h"
+
+void pRegistrarVentanasPrograma()
+{
+    editor::pRegistrarVentanasEditor();
+}

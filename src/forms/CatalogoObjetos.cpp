@@ -1,0 +1,193 @@
+#include "CatalogoObjetos.h"
+#include "Td.h"
+
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "db/SqlNames.h"
+#include "dialogs/RunWithWait.h"
+
+#include <QScopeGuard>
+
+namespace {
+
+const QString kEspera = QStringLiteral("Espere por favor");
+
+const QString kProcedimientosOrdenados = QStringLiteral(
+    "SELECT ROUTINE_NAME, ROUTINE_TYPE, CREATED, LAST_ALTERED FROM information_schema.ROUTINES "
+    "WHERE ROUTINE_SCHEMA = :db   AND ROUTINE_TYPE = 'PROCEDURE' ORDER BY ");
+const QString kFuncionesOrdenadas = QStringLiteral(
+    "SELECT ROUTINE_NAME, ROUTINE_TYPE, CREATED, LAST_ALTERED FROM information_schema.ROUTINES "
+    "WHERE ROUTINE_SCHEMA = :db   AND ROUTINE_TYPE = 'FUNCTION' ORDER BY ");
+const QString kEventosOrdenados = QStringLiteral(
+    "SELECT EVENT_NAME, DEFINER, EVENT_DEFINITION, EVENT_TYPE, EXECUTE_AT, "
+    "INTERVAL_VALUE, INTERVAL_FIELD, STATUS, LAST_ALTERED, CREATED FROM "
+    "information_schema.EVENTS WHERE EVENT_SCHEMA = :db ORDER BY ");
+
+QString fDireccion(bool descendente)
+{
+    return descendente ? QStringLiteral("DESC") : QStringLiteral("ASC");
+}
+
+ListaObjetos fListaDe(TipoObjeto tipo)
+{
+    switch (tipo) {
+    case TipoObjeto::BaseDeDatos:
+        return ListaObjetos::Bases;
+    case TipoObjeto::Tabla:
+    case TipoObjeto::Vista:
+        return ListaObjetos::Tablas;
+    case TipoObjeto::Procedimiento:
+        return ListaObjetos::Procedimientos;
+    case TipoObjeto::Funcion:
+        return ListaObjetos::Funciones;
+    case TipoObjeto::Trigger:
+        return ListaObjetos::Triggers;
+    case TipoObjeto::Evento:
+        break;
+    }
+    return ListaObjetos::Eventos;
+}
+
+} // namespace
+
+CatalogoObjetos::CatalogoObjetos(Td &datos) : m_datos(datos)
+{
+    qRegisterMetaType<CambioObjeto>();
+    m_ordenes[fIndice(ListaObjetos::Tablas)] = {QStringLiteral("TABLE_NAME"), false};
+    m_ordenes[fIndice(ListaObjetos::Eventos)] = {QStringLiteral("EVENT_NAME"), false};
+    // The routine lists start with the data module's own texts (no column until a title is
+    // clicked): procedures by name, functions newest first.
+    m_ordenes[fIndice(ListaObjetos::Funciones)] = {QString(), true};
+}
+
+db::Query &CatalogoObjetos::consulta(ListaObjetos lista) const
+{
+    switch (lista) {
+    case ListaObjetos::Bases:
+        return m_datos.qdatabase;
+    case ListaObjetos::Tablas:
+        return m_datos.tablas;
+    case ListaObjetos::Procedimientos:
+        return m_datos.proc;
+    case ListaObjetos::Funciones:
+        return m_datos.func;
+    case ListaObjetos::Triggers:
+        return m_datos.trig;
+    case ListaObjetos::Eventos:
+        break;
+    }
+    return m_datos.eventos;
+}
+
+const CatalogoObjetos::Orden &CatalogoObjetos::orden(ListaObjetos lista) const
+{
+    return m_ordenes[fIndice(lista)];
+}
+
+QString CatalogoObjetos::fTexto(ListaObjetos lista) const
+{
+    const Orden &o = orden(lista);
+    switch (lista) {
+    case ListaObjetos::Bases:
+        return m_datos.qdatabase.sql();
+    case ListaObjetos::Tablas:
+        return m_datos.txttable.text() + QLatin1Char('\n') + QStringLiteral(" ORDER BY TABLE_NAME ")
+            + fDireccion(o.descendente);
+    case ListaObjetos::Procedimientos:
+        return o.columna.isEmpty() ? Td::sqlProcedimientos()
+                                   : kProcedimientosOrdenados + db::fNombreSQL(o.columna) + QLatin1Char(' ')
+                + fDireccion(o.descendente);
+    case ListaObjetos::Funciones:
+        return o.columna.isEmpty() ? Td::sqlFunciones()
+                                   : kFuncionesOrdenadas + db::fNombreSQL(o.columna) + QLatin1Char(' ')
+                + fDireccion(o.descendente);
+    case ListaObjetos::Triggers:
+        return QStringLiteral("show triggers from ") + db::fNombreSQL(m_baseDatos);
+    case ListaObjetos::Eventos:
+        break;
+    }
+    return kEventosOrdenados + db::fNombreSQL(o.columna) + QLatin1Char(' ') + fDireccion(o.descendente);
+}
+
+void CatalogoObjetos::pOrdenar(ListaObjetos lista, const QString &columna, bool descendente)
+{
+    Orden &o = m_ordenes[fIndice(lista)];
+    o.descendente = descendente;
+    if (lista != ListaObjetos::Tablas && lista != ListaObjetos::Triggers && lista != ListaObjetos::Bases)
+        o.columna = columna;
+    pCargar(lista);
+}
+
+void CatalogoObjetos::pInvertirOrden(ListaObjetos lista, const QString &columna)
+{
+    pOrdenar(lista, columna, !orden(lista).descendente);
+}
+
+void CatalogoObjetos::pCargar(ListaObjetos lista)
+{
+    db::Query &q = consulta(lista);
+    q.close();
+    if (lista != ListaObjetos::Bases) {
+        q.setSql(fTexto(lista));
+        if (lista != ListaObjetos::Triggers)
+            q.setParam(QStringLiteral("db"), m_baseDatos);
+    }
+    pAbrir(q);
+}
+
+void CatalogoObjetos::pAbrir(db::Query &consulta)
+{
+    if (m_porAbrir)
+        m_porAbrir->push_back(&consulta);
+    else
+        db::fConContexto(QStringLiteral("al cargar la lista"), [&] { dialogs::pAbrirConEspera(consulta, kEspera); });
+}
+
+void CatalogoObjetos::pCargarBase(const QString &baseDatos, const db::Executor::Job &antes)
+{
+    m_baseDatos = baseDatos;
+    m_ordenes[fIndice(ListaObjetos::Tablas)].descendente = false;
+    m_ordenes[fIndice(ListaObjetos::Eventos)] = {QStringLiteral("EVENT_NAME"), false};
+    std::vector<db::Query *> porAbrir;
+    {
+        m_porAbrir = &porAbrir;
+        const auto fin = qScopeGuard([this] { m_porAbrir = nullptr; });
+        for (ListaObjetos l : {ListaObjetos::Bases, ListaObjetos::Tablas, ListaObjetos::Procedimientos,
+                               ListaObjetos::Funciones, ListaObjetos::Eventos, ListaObjetos::Triggers})
+            pCargar(l);
+    }
+    db::fConContexto(QStringLiteral("al abrir la base de datos ") + baseDatos,
+                     [&] { dialogs::pAbrirConEspera(porAbrir, kEspera, antes); });
+}
+
+void CatalogoObjetos::pRestaurar(bool objetos)
+{
+    // Each list opens again with its own text and parameters, so orders and filters stay as
+    // the user left them.
+    std::vector<db::Query *> porAbrir{&m_datos.qdatabase};
+    if (objetos) {
+        for (ListaObjetos l : {ListaObjetos::Tablas, ListaObjetos::Procedimientos, ListaObjetos::Funciones,
+                               ListaObjetos::Eventos, ListaObjetos::Triggers}) {
+            db::Query &q = consulta(l);
+            if (!q.sql().isEmpty())
+                porAbrir.push_back(&q);
+        }
+    }
+    dialogs::pAbrirConEspera(porAbrir, kEspera);
+}
+
+void CatalogoObjetos::pCerrarBase()
+{
+    m_baseDatos.clear();
+}
+
+void CatalogoObjetos::pNotificar(const CambioObjeto &cambio)
+{
+    emit cambiado(cambio);
+    const ListaObjetos lista = fListaDe(cambio.tipo);
+    // Only lists that are shown load again: before a login, or with no database open, there
+    // is nothing to follow.
+    const bool cargada = lista == ListaObjetos::Bases ? m_datos.qdatabase.isActive() : !m_baseDatos.isEmpty();
+    if (cargada && m_datos.cx.isConnected())
+        pCargar(lista);
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "db/Executor.h"
+
+#include <QMetaType>
+#include <QObject>
+#include <QString>
+
+#include <vector>
+
+class Td;
+
+namespace db {
+class Query;
+}
+
+// The kinds of objects the program lists and changes.
+enum class TipoObjeto { BaseDeDatos, Tabla, Vista, Procedimiento, Funcion, Trigger, Evento };
+enum class TipoCambio { Creado, Modificado, Eliminado, Renombrado };
+
+// Something in the program created, changed, dropped or renamed an object (`anterior` is the
+// old name of a renamed one).
+struct CambioObjeto {
+    TipoObjeto tipo = TipoObjeto::Tabla;
+    TipoCambio cambio = TipoCambio::Modificado;
+    QString nombre;
+    QString anterior;
+};
+Q_DECLARE_METATYPE(CambioObjeto)
+
+// The lists of the server's objects the main window shows, one shared result set each.
+enum class ListaObjetos { Bases, Tablas, Procedimientos, Funciones, Triggers, Eventos };
+
+// The live catalogue of the server's objects: it owns the statements of the lists (the data
+// module's shared result sets), keeps how each is ordered, loads them off the GUI thread
+// behind the wait form, and tells every listener when anything in the program changed an
+// object. Whoever changes an object calls pNotificar; the list that shows the object
+// reloads, and `cambiado` reaches the main window's lists and any window that follows it.
+class CatalogoObjetos : public QObject {
+    Q_OBJECT
+public:
+    // A list's order: by `columna`, descending or not.
+    struct Orden {
+        QString columna;
+        bool descendente = false;
+    };
+
+    explicit CatalogoObjetos(Td &datos);
+
+    db::Query &consulta(ListaObjetos lista) const;
+    const Orden &orden(ListaObjetos lista) const;
+
+    // The open database, whose objects the lists show (empty: none).
+    const QString &baseDatos() const { return m_baseDatos; }
+
+    // Orders the list and loads it again. The tables are always ordered by name.
+    void pOrdenar(ListaObjetos lista, const QString &columna, bool descendente);
+    // A click on a list's title: ordered by that column in the other direction than now.
+    void pInvertirOrden(ListaObjetos lista, const QString &columna);
+    // Loads the list again with its statement and order.
+    void pCargar(ListaObjetos lista);
+    // Opens `baseDatos`'s lists in one run behind one wait form, the tables and events back
+    // in their first order; `antes` runs first in the same run (switching the session's
+    // default database, for example).
+    void pCargarBase(const QString &baseDatos, const db::Executor::Job &antes = {});
+    // Opens again, as they were, the lists a lost session closed: the databases, and the
+    // object lists when `objetos`.
+    void pRestaurar(bool objetos);
+    // Forgets the open database (its lists stay as they are until the next load).
+    void pCerrarBase();
+
+    // Something in the program changed an object: the list showing it loads again (when it
+    // is loaded at all) and `cambiado` is emitted. A failing reload raises db::DbError
+    // after the signal went out.
+    void pNotificar(const CambioObjeto &cambio);
+
+signals:
+    void cambiado(const CambioObjeto &cambio);
+
+private:
+    QString fTexto(ListaObjetos lista) const;
+    void pAbrir(db::Query &consulta);
+    static int fIndice(ListaObjetos lista) { return int(lista); }
+
+    Td &m_datos;
+    QString m_baseDatos;
+    Orden m_ordenes[6];
+    // Queries collected while pCargarBase gathers its one run.
+    std::vector<db::Query *> *m_porAbrir = nullptr;
+};

@@ -1,0 +1,122 @@
+// The live object catalogue: a change anywhere in the program reloads the list that shows
+// the object and reaches every listener; the lists' orders are kept as data.
+#include "forms/CatalogoObjetos.h"
+#include "forms/Td.h"
+
+#include "TestServer.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+QStringList nombres(db::Query &q, const QString &campo)
+{
+    QStringList l;
+    if (!q.isActive())
+        return l;
+    const db::Field *f = q.findField(campo);
+    for (int fila = 0; f && fila < q.rowCount(); ++fila)
+        l << f->textOf(q.cellAt(fila, f->index()));
+    return l;
+}
+
+} // namespace
+
+class TstCatalogo : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cambioRecargaSuLista_data();
+    void cambioRecargaSuLista();
+    void ordenComoDato();
+
+private:
+    testsupport::ScratchSchema m_schema{QStringLiteral("brenlo_tst_catalogo")};
+    std::unique_ptr<Td> m_td;
+};
+
+void TstCatalogo::initTestCase()
+{
+    qRegisterMetaType<CambioObjeto>();
+    DB_CHECK({
+        m_schema.exec("CREATE TABLE `DESCUENTOS` (id INT)");
+        m_schema.exec("CREATE TABLE alfa (id INT)");
+        m_schema.exec("CREATE FUNCTION f_vieja() RETURNS INT RETURN 1");
+    });
+    m_td = std::make_unique<Td>();
+    testsupport::connectTo(m_td->cx, m_schema.name());
+    DB_CHECK(m_td->sesion.open());
+    DB_CHECK(m_td->catalogo.pCargarBase(m_schema.name()));
+}
+
+void TstCatalogo::cambioRecargaSuLista_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("crear");
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<int>("lista");
+    QTest::addColumn<QString>("campo");
+    QTest::newRow("procedimiento") << int(TipoObjeto::Procedimiento) << "CREATE PROCEDURE `p nuevo`() SELECT 1"
+                                   << "p nuevo" << int(ListaObjetos::Procedimientos) << "ROUTINE_NAME";
+    QTest::newRow("función") << int(TipoObjeto::Funcion) << "CREATE FUNCTION `f;nueva`() RETURNS INT RETURN 2"
+                             << "f;nueva" << int(ListaObjetos::Funciones) << "ROUTINE_NAME";
+    QTest::newRow("tabla") << int(TipoObjeto::Tabla) << "CREATE TABLE `tabla ñ` (id INT)" << "tabla ñ"
+                           << int(ListaObjetos::Tablas) << "TABLE_NAME";
+    QTest::newRow("trigger") << int(TipoObjeto::Trigger)
+                             << "CREATE TRIGGER `tg x` BEFORE INSERT ON alfa FOR EACH ROW SET NEW.id = 1" << "tg x"
+                             << int(ListaObjetos::Triggers) << "Trigger";
+    QTest::newRow("evento") << int(TipoObjeto::Evento)
+                            << "CREATE EVENT `ev 1` ON SCHEDULE EVERY 1 DAY DISABLE DO SELECT 1" << "ev 1"
+                            << int(ListaObjetos::Eventos) << "EVENT_NAME";
+}
+
+void TstCatalogo::cambioRecargaSuLista()
+{
+    QFETCH(int, tipo);
+    QFETCH(QString, crear);
+    QFETCH(QString, nombre);
+    QFETCH(int, lista);
+    QFETCH(QString, campo);
+    db::Query &q = m_td->catalogo.consulta(ListaObjetos(lista));
+    QVERIFY(!nombres(q, campo).contains(nombre));
+    DB_CHECK(m_td->cx.execute(crear));
+    QSignalSpy cambios(&m_td->catalogo, &CatalogoObjetos::cambiado);
+    DB_CHECK(m_td->catalogo.pNotificar({TipoObjeto(tipo), TipoCambio::Creado, nombre, {}}));
+    QCOMPARE(cambios.count(), 1);
+    const auto cambio = cambios.at(0).at(0).value<CambioObjeto>();
+    QCOMPARE(int(cambio.tipo), tipo);
+    QCOMPARE(cambio.nombre, nombre);
+    QVERIFY2(nombres(q, campo).contains(nombre), qPrintable(nombres(q, campo).join(", ")));
+}
+
+// A title click turns the list's direction as the catalogue holds it, not as the statement's
+// text happens to read: a table named DESCUENTOS no longer counts as a descending order.
+void TstCatalogo::ordenComoDato()
+{
+    CatalogoObjetos &c = m_td->catalogo;
+    QCOMPARE(c.orden(ListaObjetos::Tablas).descendente, false);
+    DB_CHECK(c.pInvertirOrden(ListaObjetos::Tablas, QStringLiteral("ENGINE")));
+    QCOMPARE(c.orden(ListaObjetos::Tablas).descendente, true);
+    QStringList tablas = nombres(m_td->tablas, QStringLiteral("TABLE_NAME"));
+    QCOMPARE(tablas.first(), QStringLiteral("tabla ñ"));
+    DB_CHECK(c.pInvertirOrden(ListaObjetos::Tablas, QStringLiteral("TABLE_NAME")));
+    tablas = nombres(m_td->tablas, QStringLiteral("TABLE_NAME"));
+    QCOMPARE(tablas.first(), QStringLiteral("alfa"));
+    QCOMPARE(c.orden(ListaObjetos::Tablas).descendente, false);
+
+    // Functions start newest first: the first click orders them oldest first.
+    QCOMPARE(c.orden(ListaObjetos::Funciones).descendente, true);
+    DB_CHECK(c.pInvertirOrden(ListaObjetos::Funciones, QStringLiteral("ROUTINE_NAME")));
+    QCOMPARE(c.orden(ListaObjetos::Funciones).columna, QStringLiteral("ROUTINE_NAME"));
+    QCOMPARE(nombres(m_td->func, QStringLiteral("ROUTINE_NAME")).first(), QStringLiteral("f;nueva"));
+    // A new database brings the tables and events back to their first order.
+    DB_CHECK(c.pOrdenar(ListaObjetos::Eventos, QStringLiteral("LAST_ALTERED"), true));
+    DB_CHECK(c.pCargarBase(m_schema.name()));
+    QCOMPARE(c.orden(ListaObjetos::Eventos).columna, QStringLiteral("EVENT_NAME"));
+    QCOMPARE(c.orden(ListaObjetos::Eventos).descendente, false);
+}
+
+QTEST_MAIN(TstCatalogo)
+#include "tst_catalogo.moc"
