@@ -252,6 +252,10 @@ public:
     void registerChildWindow(Tamdi *window) override;
     void unregisterChildWindow(Tamdi *window) override;
     void updateChildCaption(Tamdi *window) override;
+    QWidget *openToolWindow(const QMetaObject &clase, const std::function<QWidget *()> &crear) override
+    {
+        return fAbrirVentanaUnica(clase, crear);
+    }
 
 protected:
     void showEvent(QShowEvent *event) override;

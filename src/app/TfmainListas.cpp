@@ -25,6 +25,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <map>
+
 namespace {
 
 // A column a list shows: the field, its title (empty: the field name) and its width in
@@ -300,15 +302,26 @@ QWidget *Tfmain::fCrearPaginaObjetos()
         {gFunc, QStringLiteral("ROUTINE_NAME")},
         {gEventos, QStringLiteral("EVENT_NAME")},
     };
-    for (const auto &[g, campo] : nombres) {
+    // Enter and double-click on the routine, trigger and event lists edit the current one.
+    const std::pair<grid::tDBGrid7 *, QAction *> ediciones[] = {
+        {gProcs, acEDITST}, {gFunc, acEDITFT}, {gEventos, acEDITEV}, {gTrig, acEDITTG}};
+    std::map<grid::tDBGrid7 *, TListaEventos *> eventosDe;
+    for (const auto &[g, accion] : ediciones) {
         auto *eventos = new TListaEventos(g);
-        eventos->alEnter = [] {};
+        eventos->alEnter = [accion = accion] {
+            if (accion->isEnabled())
+                accion->trigger();
+        };
+        eventos->alDobleClic = eventos->alEnter;
+        eventosDe[g] = eventos;
+    }
+    for (const auto &[g, campo] : nombres) {
+        TListaEventos *eventos = eventosDe[g];
         eventos->alIniciarArrastre = [g = g, campo = campo] {
             const db::Query *q = g->DataSet();
             return q ? fValorActual(*q, campo) : QString();
         };
     }
-    (new TListaEventos(gTrig))->alEnter = [] {};
     return pagina;
 }
 

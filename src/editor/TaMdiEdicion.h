@@ -136,9 +136,13 @@ public:
     void qDeleteError(const db::DbError &E);
     void qUpdateError(const db::DbError &E);
 
+    // The text a run sends: the selection (or the whole text) with the parameters of the
+    // grid substituted. Object editors send their whole text unchanged.
+    virtual QString fTextoAEjecutar() const;
+
     // Runs the editor's text the way every running descendant does, so that the log, the
     // history and the file stay consistent:
-    //   1. the text is taken with fCambiarParametros(m1);
+    //   1. the text is taken with fTextoAEjecutar();
     //   2. `run` sends it (with SC, whose handlers write the log, or with q, after which the
     //      descendant logs the outcome itself) and returns false for a failure it has
     //      already reported;
@@ -159,6 +163,11 @@ public:
     // after a failing one when `historiaTrasFallo`. True when every statement ran; a
     // failure was already reported.
     bool fEjecutarComoScript(bool historiaTrasFallo = false);
+    // The run itself, for any text: `sql` goes through SC off the GUI thread behind the wait
+    // form; the failing statement is logged through SCError (the run stops there), a run
+    // without failures through SCAfterExecute. True when every statement ran. An error that
+    // leaves the runner (a lost session, "Cancelar" before the first statement) is raised.
+    bool fCorrerScript(const QString &sql);
 
     // ---- files
     void LoadFile(const QString &AFileName);

@@ -87,6 +87,11 @@ QString TaMdiEdicion::fCambiarParametros(QsciScintilla *mx) const
     return m_paramPanel->fCambiarParametros(texto);
 }
 
+QString TaMdiEdicion::fTextoAEjecutar() const
+{
+    return fCambiarParametros(m1);
+}
+
 // ---- handlers of SC and q
 
 void TaMdiEdicion::SCAfterExecute(const QString &statement)
@@ -142,7 +147,7 @@ void TaMdiEdicion::qUpdateError(const db::DbError &E)
 bool TaMdiEdicion::fEjecutarTexto(const std::function<bool(const QString &sql)> &run,
                                   bool bMostrarResultado, const QString &delimitador)
 {
-    const QString sql = fCambiarParametros(m1);
+    const QString sql = fTextoAEjecutar();
     try {
         if (!run(sql))
             return false;
@@ -163,9 +168,8 @@ bool TaMdiEdicion::fEjecutarTexto(const std::function<bool(const QString &sql)> 
     return true;
 }
 
-bool TaMdiEdicion::fEjecutarComoScript(bool historiaTrasFallo)
+bool TaMdiEdicion::fCorrerScript(const QString &sql)
 {
-    const dialogs::CursorDeEspera cursor;
     // The runner works on another thread, where the log cannot be touched: what it reports is
     // kept and told to the window's handlers afterwards. The log holds one entry, so the last
     // statement run, or the failing one, is all it needs.
@@ -175,41 +179,49 @@ bool TaMdiEdicion::fEjecutarComoScript(bool historiaTrasFallo)
         std::optional<db::DbError> error;
         QString fallida;
     };
+    Resultado r;
+    {
+        const auto afterExecute = SC.afterExecute;
+        const auto onError = SC.onError;
+        SC.afterExecute = [&r](const QString &statement) {
+            r.ultima = statement;
+            r.alguna = true;
+        };
+        SC.onError = [&r](const db::DbError &error, const QString &statement, db::ScriptErrorAction &action) {
+            r.error = error;
+            r.fallida = statement;
+            action = db::ScriptErrorAction::Abort;
+        };
+        SC.setSql(sql);
+        const auto devolver = qScopeGuard([&] {
+            SC.afterExecute = afterExecute;
+            SC.onError = onError;
+            // The text can be large: the runner does not keep it once the run is over.
+            SC.setSql(QString());
+        });
+        dialogs::pEjecutarConEspera(*SC.connection(), QStringLiteral("Espere por favor"),
+                                    [this](db::Connection &) { SC.execute(); });
+    }
+    if (r.error) {
+        db::ScriptErrorAction action = db::ScriptErrorAction::Abort;
+        SCError(*r.error, r.fallida, action);
+        const QString interrumpida = fLineaInterrumpida(*r.error, r.fallida);
+        if (!interrumpida.isEmpty())
+            pIngresarLog(QStringLiteral("ERROR: \n") + r.error->message() + interrumpida, false);
+        return false;
+    }
+    if (r.alguna)
+        SCAfterExecute(r.ultima);
+    return true;
+}
+
+bool TaMdiEdicion::fEjecutarComoScript(bool historiaTrasFallo)
+{
+    const dialogs::CursorDeEspera cursor;
     bool exito = true;
     const bool corrio = fEjecutarTexto(
         [this, &exito, historiaTrasFallo](const QString &sql) {
-            Resultado r;
-            const auto afterExecute = SC.afterExecute;
-            const auto onError = SC.onError;
-            SC.afterExecute = [&r](const QString &statement) {
-                r.ultima = statement;
-                r.alguna = true;
-            };
-            SC.onError = [&r](const db::DbError &error, const QString &statement, db::ScriptErrorAction &action) {
-                r.error = error;
-                r.fallida = statement;
-                action = db::ScriptErrorAction::Abort;
-            };
-            SC.setSql(sql);
-            const auto devolver = qScopeGuard([&] {
-                SC.afterExecute = afterExecute;
-                SC.onError = onError;
-                // The text can be large: the runner does not keep it once the run is over.
-                SC.setSql(QString());
-            });
-            dialogs::pEjecutarConEspera(*SC.connection(), QStringLiteral("Espere por favor"),
-                                        [this](db::Connection &) { SC.execute(); });
-
-            if (r.error) {
-                exito = false;
-                db::ScriptErrorAction action = db::ScriptErrorAction::Abort;
-                SCError(*r.error, r.fallida, action);
-                const QString interrumpida = fLineaInterrumpida(*r.error, r.fallida);
-                if (!interrumpida.isEmpty())
-                    pIngresarLog(QStringLiteral("ERROR: \n") + r.error->message() + interrumpida, false);
-            } else if (r.alguna) {
-                SCAfterExecute(r.ultima);
-            }
+            exito = fCorrerScript(sql);
             // A failing statement was reported; whether the history, keyword and file steps
             // follow it is the window's choice.
             return exito || historiaTrasFallo;

@@ -86,6 +86,26 @@ public:
     // servers add more (MariaDB: MAX_INDEX_LENGTH, TEMPORARY).
     static const QStringList &camposTablas();
 
+    // ---- re-runnable DDL of routines, triggers and events: a DROP ... IF EXISTS line, a line
+    // holding one blank, the CREATE text with its keywords normalised, and a closing blank
+    // line. Names that need quoting are quoted in the DROP line; plain ones stay bare.
+    // The open one-row result of SHOW CREATE PROCEDURE / SHOW CREATE FUNCTION.
+    static QStringList fExtraerST(const db::Query &datos);
+    static QStringList fExtraerFT(const db::Query &datos);
+    // The current row of a trigger listing (SHOW TRIGGERS); the dataset does not move.
+    static QStringList fExtraerTrigger(const db::Query &datos);
+    // The keyword normalisation of one line (lower-case "if ", "set ", "select ", "from "...
+    // written in capitals with blanks added), applied only to whole words in code: strings,
+    // comments, quoted names, qualified names and longer identifiers stay as they are.
+    static QString fNormalizarLinea(const QString &linea);
+    // The same over a whole text, so a comment or string spanning lines is seen whole.
+    static QString fNormalizarTexto(const QString &texto);
+    // The editor text of an event: the DROP line, an empty line, and the CREATE EVENT text
+    // on one line broken before its ON, DO, BEGIN and END words.
+    static QString fTextoEvento(const QString &createEvent, const QString &nombre);
+    // A text cut into lines at CR LF, CR and LF.
+    static QStringList fLineas(const QString &texto);
+
     // Texts the result sets get when the module is created.
     static QString sqlTablas();
     static QString sqlProcedimientos();

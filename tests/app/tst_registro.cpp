@@ -27,7 +27,7 @@ private slots:
     void tiposRecuperables_data()
     {
         QTest::addColumn<QString>("tipo");
-        for (const char *t : {"TfQuery", "TfSC"})
+        for (const char *t : {"TfQuery", "TfSC", "TfST", "TfFT", "TfTG", "TFEV"})
             QTest::newRow(t) << QString::fromLatin1(t);
     }
 
@@ -49,7 +49,9 @@ private slots:
         QTest::newRow("script") << "ac2abrirscript" << true;
         QTest::newRow("registrado en la prueba") << "ac2comandosespeciales" << true;
         QTest::newRow("nadie lo registra") << "adRelacionesTabla" << false;
-        QTest::newRow("lista sin registrar") << "acOPENST" << false;
+        QTest::newRow("lista sin registrar") << "estructura_tabla" << false;
+        QTest::newRow("rutinas") << "acADDST" << true;
+        QTest::newRow("lista de triggers") << "ac2abrirtrigers" << true;
         QTest::newRow("lista registrada en la prueba") << "acEDITST" << true;
     }
 

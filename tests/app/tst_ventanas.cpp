@@ -542,7 +542,8 @@ void TstVentanas::cuatroPuntos_data()
     QTest::newRow("conectado") << " 99  98 " << true << salir;
     // Commands without a handler stay off.
     QTest::newRow("base abierta") << " 0  99 98 " << true
-                                  << QStringList({"ac1salir_base", "ac2abrirscript", "ac2abriselect", "ac3salir", "acCascada",
+                                  << QStringList({"Action1", "ac1salir_base", "ac2abrirprocedures", "ac2abrirscript",
+                                                  "ac2abrirtrigers", "ac2abriselect", "ac3salir", "acCascada",
                                                   "acHorizontal", "acReconectar", "acSalirBaseDeDatos",
                                                   "acVentanasCerrarTodo", "acVertical"});
     QTest::newRow("base cerrada") << " 0  1  " << false << salir;

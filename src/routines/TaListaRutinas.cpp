@@ -1,0 +1,429 @@
+#include "TaListaRutinas.h"
+
+#include "TFEV.h"
+#include "TfFT.h"
+#include "TfST.h"
+#include "TfTG.h"
+
+#include "editor/HistoryPanel.h"
+#include "editor/LogPanel.h"
+#include "editor/SqlEditor.h"
+#include "forms/Td.h"
+#include "grid/tDBGrid7.h"
+
+#include "db/DbError.h"
+#include "db/ErrorDisplay.h"
+#include "db/SqlNames.h"
+#include "dialogs/FrmSynEdit.h"
+#include "dialogs/ModalResult.h"
+#include "dialogs/RunWithWait.h"
+#include "dialogs/SystemMessage.h"
+#include "dialogs/TextPrompt.h"
+#include "dialogs/WaitCursor.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QFile>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QItemSelectionModel>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QShowEvent>
+#include <QStyle>
+#include <QToolBar>
+
+#include <algorithm>
+
+namespace routines {
+
+namespace {
+
+const QString kEspera = QStringLiteral("Espere por favor");
+
+// The SQL word of a kind, and the catalogue's change for it.
+QString fPalabraTipo(TipoRutina tipo)
+{
+    switch (tipo) {
+    case TipoRutina::Procedimiento:
+        return QStringLiteral("PROCEDURE");
+    case TipoRutina::Funcion:
+        return QStringLiteral("FUNCTION");
+    case TipoRutina::Trigger:
+        return QStringLiteral("TRIGGER");
+    case TipoRutina::Evento:
+        break;
+    }
+    return QStringLiteral("EVENT");
+}
+
+void pNotificar(TipoRutina tipo, TipoCambio cambio, const QString &nombre)
+{
+    d().catalogo.pNotificar({fTipoObjeto(tipo), cambio, nombre, {}});
+}
+
+} // namespace
+
+TaListaRutinas::TaListaRutinas(TipoRutina tipo, const QString &caption, const QString &claveGrilla,
+                               const QStringList &columnas, QWidget *parent)
+    : TaMdiEdicion(parent), m_tipo(tipo), m_columnas(columnas)
+{
+    setWindowTitle(caption);
+    if (tipo == TipoRutina::Trigger) {
+        q.setSql(QStringLiteral("SHOW TRIGGERS"));
+    } else {
+        q.setSql(QStringLiteral("SHOW ") + fPalabraTipo(tipo) + QStringLiteral(" STATUS WHERE Db = :db"));
+    }
+    pCrearLista(claveGrilla);
+    pCrearBarra();
+}
+
+TaListaRutinas::~TaListaRutinas() = default;
+
+QString TaListaRutinas::columnaNombre() const
+{
+    return m_tipo == TipoRutina::Trigger ? QStringLiteral("Trigger") : QStringLiteral("Name");
+}
+
+void TaListaRutinas::pCrearLista(const QString &claveGrilla)
+{
+    // The base's editor and its panels give way to the list; the log stays below it and the
+    // parameter list at its right.
+    for (QWidget *w : {static_cast<QWidget *>(tbLocal), PanelTop, panelLeft, static_cast<QWidget *>(historyPanel())})
+        w->hide();
+    g1 = new grid::tDBGrid7(m1->parentWidget());
+    g1->setObjectName(QStringLiteral("g1"));
+    g1->setReadOnly(true);
+    g1->setShowFooter(false);
+    g1->setShowFilter(true);
+    g1->setOptions(g1->Options() | grid::tDBGrid7::dgMultiSelect | grid::tDBGrid7::dgRowSelect);
+    g1->setNombreUnicoArchivo(claveGrilla);
+    if (auto *fila = qobject_cast<QBoxLayout *>(m1->parentWidget()->layout())) {
+        fila->insertWidget(fila->indexOf(m1), g1, 1);
+        fila->removeWidget(m1);
+    }
+    m1->hide();
+    // Only the list's own columns are shown, whatever else the server sends.
+    connect(&DataSourceQ, &db::DataSource::dataSetChanged, this, [this] {
+        if (!q.isActive())
+            return;
+        for (int i = 0; i < q.fieldCount(); ++i)
+            q.field(i).setVisible(m_columnas.contains(q.field(i).fieldName()));
+    });
+    g1->setDataSource(&DataSourceQ);
+}
+
+void TaListaRutinas::pCrearBarra()
+{
+    sToolBar1 = new QToolBar(this);
+    sToolBar1->setObjectName(QStringLiteral("sToolBar1"));
+    sToolBar1->setIconSize(QSize(20, 20));
+    const auto accion = [this](const char *nombre, const QString &hint, QStyle::StandardPixmap icono,
+                               void (TaListaRutinas::*metodo)()) {
+        QAction *a = fAccion(QString::fromLatin1(nombre), QString(), hint);
+        a->setIcon(style()->standardIcon(icono));
+        a->setText(hint.isEmpty() ? QString::fromLatin1(nombre) : hint);
+        connect(a, &QAction::triggered, this, [this, metodo] { db::pEjecutarSeguro([this, metodo] { (this->*metodo)(); }); });
+        sToolBar1->addAction(a);
+        return a;
+    };
+    acCambiarDefiner9 = accion("acCambiarDefiner9", QStringLiteral("CAMBIAR \"Definer\""), QStyle::SP_FileDialogInfoView,
+                               &TaListaRutinas::pCambiarDefiner);
+    acEliminar9 = accion("acEliminar9", QStringLiteral("ELIMINAR SELECCIONADOS"), QStyle::SP_TrashIcon,
+                         &TaListaRutinas::pEliminar);
+    acExportar9 = accion("acExportar9", QStringLiteral("EXPORTAR SQL"), QStyle::SP_FileDialogContentsView,
+                         &TaListaRutinas::pExportar);
+    sToolBar1->addSeparator();
+    acModificarST = accion("acModificarST", QString(), QStyle::SP_FileDialogDetailedView, &TaListaRutinas::pModificar);
+    acCrearNuevoST = accion("acCrearNuevoST", QString(), QStyle::SP_FileIcon, &TaListaRutinas::pCrearNuevo);
+    sToolBar1->addSeparator();
+    acRecargarST = accion("acRecargarST", QStringLiteral("RECARGAR PROCEDIMIENTOS ALMACENADOS"),
+                          QStyle::SP_BrowserReload, &TaListaRutinas::pRecargarLista);
+    acSeleccionarTodoST = accion("acSeleccionarTodoST", QStringLiteral("SELECCIONAR TODO"),
+                                 QStyle::SP_DialogYesButton, &TaListaRutinas::pSeleccionarTodo);
+    sToolBar1->addSeparator();
+    acGuadarEnDisco = accion("acGuadarEnDisco", QStringLiteral("GUARDAR TODOS EN DISCO"), QStyle::SP_DialogSaveButton,
+                             &TaListaRutinas::pGuardarEnDisco);
+    if (auto *columna = qobject_cast<QBoxLayout *>(layout()))
+        columna->insertWidget(0, sToolBar1);
+}
+
+void TaListaRutinas::showEvent(QShowEvent *event)
+{
+    TaMdiEdicion::showEvent(event);
+    if (!event->spontaneous())
+        db::pEjecutarSeguro([this] { pRecargarLista(); });
+}
+
+void TaListaRutinas::pRecargarLista()
+{
+    q.close();
+    if (m_tipo != TipoRutina::Trigger)
+        q.setParam(QStringLiteral("db"), d().cx.database());
+    dialogs::pAbrirConEspera(q, kEspera);
+}
+
+QString TaListaRutinas::fNombreActual() const
+{
+    if (!q.isActive() || q.isEmpty())
+        return {};
+    return q.fieldByName(columnaNombre()).asString();
+}
+
+void TaListaRutinas::pRecorrerSeleccion(const std::function<void()> &accion)
+{
+    QList<int> filas;
+    if (QItemSelectionModel *seleccion = g1->selectionModel()) {
+        const QModelIndexList indices = seleccion->selectedRows();
+        for (const QModelIndex &i : indices)
+            filas << i.row();
+    }
+    std::sort(filas.begin(), filas.end());
+    ProgressBarDatos->setValue(0);
+    if (filas.isEmpty()) {
+        if (q.isActive() && !q.isEmpty())
+            accion();
+        return;
+    }
+    ProgressBarDatos->setMaximum(int(filas.size()));
+    int hechas = 0;
+    m_cancelado = false;
+    for (const int fila : std::as_const(filas)) {
+        q.setRecNo(fila + 1);
+        accion();
+        ProgressBarDatos->setValue(++hechas);
+        // "Cancelar" on one row's wait form ends the loop there: every object is done or untouched.
+        if (m_cancelado)
+            break;
+    }
+}
+
+void TaListaRutinas::pNotarError(const db::DbError &e)
+{
+    if (e.errorNumber() == 1317 /* ER_QUERY_INTERRUPTED */)
+        m_cancelado = true;
+    pIngresarLog(QStringLiteral("ERROR: ") + e.message(), false);
+}
+
+QString TaListaRutinas::fScriptDeRutina(const QString &nombre)
+{
+    const QString palabra = fPalabraTipo(m_tipo);
+    try {
+        const QString create = TaEditorRutina::fValor(QStringLiteral("SHOW CREATE ") + palabra + QLatin1Char(' ')
+                                                          + db::fNombreSQL(nombre),
+                                                      TaEditorRutina::fColumnaCreate(palabra));
+        return QStringLiteral("DROP ") + palabra + QStringLiteral(" IF EXISTS ") + db::fNombreSQL(nombre)
+               + QStringLiteral(";\n") + create + QStringLiteral(";\n") + QStringLiteral("//\n\r");
+    } catch (const db::DbError &e) {
+        // The script goes on with the other objects; the log names the one missing.
+        if (e.errorNumber() == 1317)
+            m_cancelado = true;
+        pIngresarLog(QStringLiteral("ERROR: ") + nombre, false);
+        return {};
+    }
+}
+
+QStringList TaListaRutinas::fGenerarScript()
+{
+    QStringList script{QStringLiteral("DELIMITER //")};
+    if (m_tipo == TipoRutina::Trigger)
+        script << QString();
+    pRecorrerSeleccion([this, &script] {
+        if (m_tipo == TipoRutina::Trigger) {
+            QString texto;
+            const QStringList lineas = Td::fExtraerTrigger(q);
+            for (const QString &l : lineas)
+                texto += l + QStringLiteral("\r\n");
+            script << texto;
+        } else {
+            script << fScriptDeRutina(fNombreActual());
+        }
+    });
+    if (m_tipo == TipoRutina::Trigger)
+        script << QStringLiteral("//");
+    return script;
+}
+
+QString TaListaRutinas::fDefinerCitado(const QString &escrito)
+{
+    const QStringList partes = escrito.split(QLatin1Char('@'));
+    if (partes.size() < 2)
+        return {};
+    const auto citar = [](QString parte) {
+        return QLatin1Char('`') + parte.replace(QLatin1Char('`'), QStringLiteral("``")) + QLatin1Char('`');
+    };
+    return citar(partes.at(0)) + QLatin1Char('@') + citar(partes.at(1));
+}
+
+QString TaListaRutinas::fConDefiner(const QString &create, const QString &definer)
+{
+    static const QRegularExpression clausula(QStringLiteral("DEFINER\\s*=\\s*`(?:[^`]|``)+`\\s*@\\s*`(?:[^`]|``)+`"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QString nuevo = QStringLiteral("DEFINER=") + definer + QLatin1Char('\n');
+    const QRegularExpressionMatch m = clausula.match(create);
+    if (m.hasMatch())
+        return create.left(m.capturedStart()) + nuevo + create.mid(m.capturedEnd());
+    // A text without the clause gets it right after CREATE.
+    const qsizetype despues = create.indexOf(QStringLiteral("CREATE"), 0, Qt::CaseInsensitive);
+    if (despues < 0)
+        return create;
+    return create.left(despues + 6) + QLatin1Char(' ') + nuevo + create.mid(despues + 6);
+}
+
+bool TaListaRutinas::fCambiarDefiner(const QString &nuevoDefiner, const QString &anterior, const QString &nombre)
+{
+    Q_UNUSED(anterior)
+    const QString palabra = fPalabraTipo(m_tipo);
+    const QString objeto = db::fNombreSQL(nombre);
+    QString create;
+    try {
+        const QString definer = fDefinerCitado(nuevoDefiner);
+        if (definer.isEmpty())
+            throw db::DbError(QStringLiteral("El DEFINER debe escribirse usuario@servidor: ") + nuevoDefiner);
+        create = TaEditorRutina::fValor(QStringLiteral("SHOW CREATE ") + palabra + QLatin1Char(' ') + objeto,
+                                        TaEditorRutina::fColumnaCreate(palabra));
+        if (create.isEmpty())
+            throw db::DbError(QStringLiteral("El servidor no muestra el texto de ") + nombre);
+        const QString nuevo = fConDefiner(create, definer);
+        dialogs::pEjecutarConEspera(d().cx, kEspera, [&](db::Connection &c) {
+            c.execute(QStringLiteral("DROP ") + palabra + QStringLiteral(" IF EXISTS ") + objeto);
+        });
+        if (!fCorrerScript(nuevo)) {
+            // The object is gone with the DROP: it comes back as it was.
+            const QString error = logPanel()->text();
+            dialogs::pEjecutarConEspera(d().cx, kEspera, [&create](db::Connection &c) { c.execute(create); });
+            pIngresarLog(error + QStringLiteral("\nse restauró la versión anterior"), false);
+        }
+        return true;
+    } catch (const db::DbError &e) {
+        pNotarError(e);
+        return false;
+    }
+}
+
+bool TaListaRutinas::fEliminarObjeto(const QString &nombre)
+{
+    QString sql;
+    switch (m_tipo) {
+    case TipoRutina::Procedimiento:
+        sql = QStringLiteral("drop procedure if exists ");
+        break;
+    case TipoRutina::Funcion:
+        sql = QStringLiteral("drop function if exists ");
+        break;
+    default:
+        sql = QStringLiteral("DROP TRIGGER IF EXISTS  ");
+        break;
+    }
+    try {
+        fCorrerScript(sql + db::fNombreSQL(nombre));
+        return true;
+    } catch (const db::DbError &e) {
+        pNotarError(e);
+        return false;
+    }
+}
+
+void TaListaRutinas::pCambiarDefiner()
+{
+    QString definer;
+    if (!dialogs::fPedirTexto(QStringLiteral("DEFINER"), QStringLiteral("Ejemplo: root@%"), definer))
+        return;
+    QStringList cambiados;
+    pRecorrerSeleccion([&] {
+        const QString nombre = fNombreActual();
+        if (fCambiarDefiner(definer, q.fieldByName(QStringLiteral("Definer")).asString(), nombre))
+            cambiados << nombre;
+    });
+    pRecargarLista();
+    for (const QString &n : std::as_const(cambiados))
+        pNotificar(m_tipo, TipoCambio::Modificado, n);
+}
+
+void TaListaRutinas::pEliminar()
+{
+    const QString texto = m_tipo == TipoRutina::Trigger
+                              ? QStringLiteral("Confirme que desea ELIMINAR el o los triggers seleccionados?  <ES "
+                                               "IRREVERSIBLE>")
+                              : QStringLiteral("Confirme que desea ELIMINAR el o los procedimientos seleccionados?  <ES "
+                                               "IRREVERSIBLE>");
+    if (dialogs::fMsgSistema(texto, dialogs::mbOkCancel) != dialogs::mrOk)
+        return;
+    QStringList eliminados;
+    pRecorrerSeleccion([&] {
+        const QString nombre = fNombreActual();
+        if (fEliminarObjeto(nombre))
+            eliminados << nombre;
+    });
+    pRecargarLista();
+    for (const QString &n : std::as_const(eliminados))
+        pNotificar(m_tipo, TipoCambio::Eliminado, n);
+}
+
+void TaListaRutinas::pExportar()
+{
+    dialogs::pVerTexto(fGenerarScript());
+}
+
+void TaListaRutinas::pModificar()
+{
+    const QString nombre = fNombreActual();
+    if (nombre.isEmpty())
+        throw db::DbError(QStringLiteral("No hay ningun registro seleccionado .."));
+    pAbrirEditor(nombre);
+}
+
+void TaListaRutinas::pCrearNuevo()
+{
+    pAbrirEditor(QString());
+}
+
+void TaListaRutinas::pAbrirEditor(const QString &nombre)
+{
+    TaEditorRutina *editor = nullptr;
+    switch (m_tipo) {
+    case TipoRutina::Procedimiento:
+        editor = new TfST;
+        break;
+    case TipoRutina::Funcion:
+        editor = new TfFT;
+        break;
+    default:
+        editor = new TfTG;
+        break;
+    }
+    editor->show();
+    editor->init(nombre);
+}
+
+void TaListaRutinas::pSeleccionarTodo()
+{
+    if (!q.isActive() || q.isEmpty())
+        return;
+    const int actual = q.recNo();
+    g1->pSeleccionarTodo();
+    q.setRecNo(actual);
+}
+
+void TaListaRutinas::pGuardarEnDisco()
+{
+    QFileDialog dialogo(this, QString(), QString(), QStringLiteral("Archivos SQL (*.sql);;Todos los Archivos (*)"));
+    dialogo.setObjectName(QStringLiteral("SaveSQL"));
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    dialogo.setDefaultSuffix(QStringLiteral("sql"));
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return;
+    pSeleccionarTodo();
+    const QStringList script = fGenerarScript();
+    QFile archivo(dialogo.selectedFiles().constFirst());
+    if (!archivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw db::DbError(QStringLiteral("No se pudo escribir el archivo ") + archivo.fileName() + QStringLiteral(": ")
+                          + archivo.errorString());
+    // UTF-8: the server's texts are, and a legacy code page would lose characters.
+    for (const QString &linea : script)
+        archivo.write((linea + QStringLiteral("\r\n")).toUtf8());
+    archivo.close();
+    dialogs::fMsgSistema(QStringLiteral("Listo !!!"), dialogs::mbOk);
+}
+
+} // namespace routines

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "TaEditorRutina.h"
+
+#include "editor/TaMdiEdicion.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QAction;
+class QToolBar;
+
+namespace db {
+class DbError;
+}
+
+namespace grid {
+class tDBGrid7;
+}
+
+namespace routines {
+
+// The base of the procedure, function and trigger list windows: the list in a data grid
+// with multi-selection, and the actions that work on the selected rows (in the grid's row
+// order; the current row alone when none is selected): a new DEFINER, drop, export of
+// their DDL as one script, and the editors for one of them or for a new one. The editor,
+// its toolbar and side panels of the base are hidden; the log stays below the grid.
+class TaListaRutinas : public editor::TaMdiEdicion {
+    Q_OBJECT
+public:
+    ~TaListaRutinas() override;
+
+    grid::tDBGrid7 *g1 = nullptr;
+    QToolBar *sToolBar1 = nullptr;
+    QAction *acCambiarDefiner9 = nullptr;
+    QAction *acEliminar9 = nullptr;
+    QAction *acExportar9 = nullptr;
+    QAction *acModificarST = nullptr;
+    QAction *acCrearNuevoST = nullptr;
+    QAction *acRecargarST = nullptr;
+    QAction *acSeleccionarTodoST = nullptr;
+    QAction *acGuadarEnDisco = nullptr;
+
+    TipoRutina tipo() const { return m_tipo; }
+    // The column that holds the object's name ("Name" or "Trigger").
+    QString columnaNombre() const;
+
+    // The list again: for procedures and functions with the current database.
+    void pRecargarLista();
+    // Runs `accion` on each selected row in the grid's row order, the query moved to it,
+    // or on the current row alone without a selection; the progress bar counts the rows.
+    // False from `accion` does not stop the loop.
+    void pRecorrerSeleccion(const std::function<void()> &accion);
+
+    // One routine's export chunk: DROP line, CREATE text and "//"; empty (with "ERROR: " and
+    // the name in the log) when the server no longer has it.
+    QString fScriptDeRutina(const QString &nombre);
+    // The export script of the selected rows.
+    QStringList fGenerarScript();
+    // Re-creates the object with `nuevoDefiner` (user@host) as its definer; false after a
+    // failure was logged. When the server rejects the new CREATE, the old one is created
+    // again.
+    bool fCambiarDefiner(const QString &nuevoDefiner, const QString &anterior, const QString &nombre);
+    // Drops the object; false after an error was logged.
+    bool fEliminarObjeto(const QString &nombre);
+
+    // The actions.
+    void pCambiarDefiner();
+    void pEliminar();
+    void pExportar();
+    void pModificar();
+    void pCrearNuevo();
+    void pSeleccionarTodo();
+    void pGuardarEnDisco();
+
+    // "`user`@`host`" for a typed "user@host", inner backquotes doubled; empty without "@".
+    static QString fDefinerCitado(const QString &escrito);
+    // The CREATE text with its DEFINER clause (the first one) replaced by `definer`.
+    static QString fConDefiner(const QString &create, const QString &definer);
+
+protected:
+    TaListaRutinas(TipoRutina tipo, const QString &caption, const QString &claveGrilla, const QStringList &columnas,
+                   QWidget *parent);
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void pCrearLista(const QString &claveGrilla);
+    void pCrearBarra();
+    QString fNombreActual() const;
+    // Opens an editor of the list's kind on `nombre`.
+    void pAbrirEditor(const QString &nombre);
+
+    // Notes a "Cancelar" (the server's interruption) so the loop over the rows stops there.
+    void pNotarError(const db::DbError &e);
+
+    TipoRutina m_tipo;
+    QStringList m_columnas;
+    bool m_cancelado = false;
+};
+
+} // namespace routines

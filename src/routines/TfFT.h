@@ -1,0 +1,23 @@
+#pragma once
+
+#include "TaEditorRutina.h"
+
+class QAction;
+
+namespace routines {
+
+// The stored function editor: the function's DROP and CREATE text, saved with F9, reverted
+// to the text first loaded or last saved.
+class TfFT : public TaEditorRutina {
+    Q_OBJECT
+public:
+    explicit TfFT(QWidget *parent = nullptr);
+
+    QAction *acGrabarFT = nullptr;
+
+protected:
+    void pCargar(const QString &nombre) override;
+    QString fPlantilla() const override;
+};
+
+} // namespace routines

@@ -1,0 +1,70 @@
+#include "TfST.h"
+
+#include "editor/SqlEditor.h"
+#include "forms/Td.h"
+
+#include "db/ErrorDisplay.h"
+#include "db/Query.h"
+#include "db/SqlNames.h"
+#include "dialogs/RunWithWait.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QLabel>
+#include <QMenu>
+
+namespace routines {
+
+TfST::TfST(QWidget *parent) : TaEditorRutina(TipoRutina::Procedimiento, parent)
+{
+    setWindowTitle(QStringLiteral("Stored Procedure"));
+    acGrabarST = fAccionGrabar(QStringLiteral("acGrabarST"), QStringLiteral("Grabar"),
+                               QStringLiteral("Grabar Stored Procedure"));
+    pCrearReversiones(QStringLiteral("acSTInicial"), QStringLiteral("Reveritr"), QStringLiteral("Revertir al Inicial"),
+                      QStringLiteral("Revertir al Actual"));
+    connect(acRecargarDatos, &QAction::triggered, this, [this] { db::pEjecutarSeguro([this] { pRecargar(); }); });
+
+    lblImportante = new QLabel(QStringLiteral("IMPORTANTE:\r\nNo debes colocar SET DELIMITER  dentro de la "
+                                              "instrucción SQL, \r\nGenera Error."),
+                               this);
+    lblImportante->setObjectName(QStringLiteral("lblImportante"));
+    QFont negrita = lblImportante->font();
+    negrita.setBold(true);
+    lblImportante->setFont(negrita);
+    if (auto *columna = qobject_cast<QBoxLayout *>(layout()))
+        columna->insertWidget(columna->indexOf(PanelTop) + 1, lblImportante);
+
+    pop1->addSeparator();
+    pop1->addAction(acEjecutar);
+    pop1->addAction(acEjecutarComoQuery);
+}
+
+void TfST::pCargar(const QString &nombre)
+{
+    db::Query datos(&d().cx);
+    datos.setSql(QStringLiteral("show create procedure ") + db::fNombreSQL(nombre));
+    dialogs::pAbrirConEspera(datos, QStringLiteral("Espere por favor"));
+    pPonerLineas(Td::fExtraerST(datos));
+    pTomarInstantaneas();
+}
+
+void TfST::pRecargar()
+{
+    if (FADatos.isEmpty()) {
+        m1->setText(fPlantilla());
+        pMarcarComoGuardado();
+        return;
+    }
+    pCargar(FADatos);
+    setWindowTitle(FADatos);
+    pBuscarNombreParaTab();
+}
+
+QString TfST::fPlantilla() const
+{
+    QString plantilla = QStringLiteral("DROP PROCEDURE IF EXISTS PNuevoProcedimiento;\n\rCREATE DEFINER=XXUSUARIOXX "
+                                       "PROCEDURE `PNuevoProcedimiento`()\nREADS SQL DATA\nBEGIN\n\r\n\r\n\r\n\rEND;");
+    return Td::fLineas(plantilla.replace(QStringLiteral("XXUSUARIOXX"), fUsuarioActual())).join(QLatin1Char('\n'));
+}
+
+} // namespace routines

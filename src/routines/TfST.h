@@ -1,0 +1,28 @@
+#pragma once
+
+#include "TaEditorRutina.h"
+
+class QAction;
+class QLabel;
+
+namespace routines {
+
+// The stored procedure editor: the procedure's DROP and CREATE text, saved with F9
+// ("Grabar"), reverted to the text first loaded or last saved, reloaded from the server.
+class TfST : public TaEditorRutina {
+    Q_OBJECT
+public:
+    explicit TfST(QWidget *parent = nullptr);
+
+    QAction *acGrabarST = nullptr;
+    QLabel *lblImportante = nullptr;
+
+    // "RECARGAR": the procedure as the server has it now, or the template again for a new one.
+    void pRecargar();
+
+protected:
+    void pCargar(const QString &nombre) override;
+    QString fPlantilla() const override;
+};
+
+} // namespace routines

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "TaEditorRutina.h"
+
+class QAction;
+
+namespace routines {
+
+// The trigger editor: the trigger's DROP and CREATE text, saved with F9.
+class TfTG : public TaEditorRutina {
+    Q_OBJECT
+public:
+    explicit TfTG(QWidget *parent = nullptr);
+
+    QAction *acGrabarTrigger = nullptr;
+
+protected:
+    void pCargar(const QString &nombre) override;
+    QString fPlantilla() const override;
+};
+
+// Opens a new trigger editor on `nombre` (empty: a new trigger).
+TfTG *pAbrirTrigger(const QString &nombre);
+
+} // namespace routines

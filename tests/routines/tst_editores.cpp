@@ -1,0 +1,235 @@
+// The procedure, function, trigger and event editors against the test server: templates for
+// the connected user, loading and saving, and a rejected save that keeps the object.
+#include "routines/TFEV.h"
+#include "routines/TfFT.h"
+#include "routines/TfST.h"
+#include "routines/TfTG.h"
+#include "routines/VentanasRutinas.h"
+
+#include "editor/LogPanel.h"
+#include "editor/SqlEditor.h"
+
+#include "../editor/EditorWindowFixture.h"
+
+#include <QAction>
+#include <QSignalSpy>
+
+using namespace routines;
+
+namespace {
+
+std::unique_ptr<TaEditorRutina> fNuevoEditor(TipoRutina tipo)
+{
+    switch (tipo) {
+    case TipoRutina::Procedimiento:
+        return std::make_unique<TfST>();
+    case TipoRutina::Funcion:
+        return std::make_unique<TfFT>();
+    case TipoRutina::Trigger:
+        return std::make_unique<TfTG>();
+    case TipoRutina::Evento:
+        break;
+    }
+    return std::make_unique<TFEV>();
+}
+
+} // namespace
+
+class TstEditores : public QObject, private EditorWindowFixture<TfST> {
+    Q_OBJECT
+public:
+    TstEditores() : EditorWindowFixture(QStringLiteral("brenlo_tst_editores")) {}
+
+private slots:
+    void initTestCase();
+    void plantillas_data();
+    void plantillas();
+    void grabarNuevoProcedimiento();
+    void grabarRechazadoRestaura_data();
+    void grabarRechazadoRestaura();
+    void cuerpoIntactoAlGrabar();
+    void dosEditoresYRevertir();
+    void textoVacio();
+    void cleanup();
+
+private:
+    QString usuario();
+};
+
+void TstEditores::initTestCase()
+{
+    abrirSesion();
+    if (QTest::currentTestFailed())
+        return;
+    pRegistrarVentanasRutinas();
+    DB_CHECK({
+        m_esquema.exec("CREATE TABLE t (x INT)");
+        m_esquema.exec("CREATE PROCEDURE p_ok() SELECT 41 AS v");
+        m_esquema.exec("CREATE FUNCTION f_ok() RETURNS INT RETURN 42");
+        m_esquema.exec("CREATE TRIGGER `tg ok` BEFORE INSERT ON t FOR EACH ROW SET NEW.x = NEW.x + 100");
+        m_esquema.exec("CREATE EVENT e_ok ON SCHEDULE EVERY 1 DAY DISABLE DO SELECT 43");
+    });
+}
+
+void TstEditores::cleanup()
+{
+    m_errores.clear();
+}
+
+QString TstEditores::usuario()
+{
+    return valor(QStringLiteral("SELECT CURRENT_USER()"));
+}
+
+void TstEditores::plantillas_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<int>("linea");
+    QTest::addColumn<QString>("esperada");
+    QTest::newRow("procedimiento") << int(TipoRutina::Procedimiento) << 2
+                                   << "CREATE DEFINER=`%1`@`%2` PROCEDURE `PNuevoProcedimiento`()";
+    QTest::newRow("función") << int(TipoRutina::Funcion) << 2 << "CREATE DEFINER=`%1`@`%2` FUNCTION `FNuevaFuncion`()";
+    QTest::newRow("evento") << int(TipoRutina::Evento) << 2 << "CREATE DEFINER=`%1`@`localhost` EVENT `eNuevoEvento`";
+    QTest::newRow("trigger sin usuario") << int(TipoRutina::Trigger) << 2 << "CREATE TRIGGER TRGNuevoBI";
+}
+
+void TstEditores::plantillas()
+{
+    QFETCH(int, tipo);
+    QFETCH(int, linea);
+    QFETCH(QString, esperada);
+    const QStringList partes = usuario().split(QLatin1Char('@'));
+    std::unique_ptr<TaEditorRutina> w = fNuevoEditor(TipoRutina(tipo));
+    w->show();
+    w->init(QString());
+    const QStringList lineas = Td::fLineas(w->m1->text());
+    QCOMPARE(lineas.value(linea), esperada.replace(QStringLiteral("%1"), partes.value(0)).replace(QStringLiteral("%2"), partes.value(1)));
+    QCOMPARE(w->windowTitle(), QString());
+    if (TipoRutina(tipo) == TipoRutina::Procedimiento) {
+        QCOMPARE(lineas, QStringList({"DROP PROCEDURE IF EXISTS PNuevoProcedimiento;", "", lineas.at(2),
+                                      "READS SQL DATA", "BEGIN", "", "", "", "", "END;"}));
+    }
+    QVERIFY(!w->textoSinGuardar());
+}
+
+// A new procedure saved as it comes: the server has it, the caption and the main window's
+// list follow.
+void TstEditores::grabarNuevoProcedimiento()
+{
+    DB_CHECK(m_td.catalogo.pCargarBase(m_esquema.name()));
+    auto w = nuevaVentana();
+    w->init(QString());
+    w->pGrabar();
+    QVERIFY2(w->logPanel()->text().contains(QStringLiteral("EXITO: ")), qPrintable(w->logPanel()->text()));
+    QCOMPARE(w->windowTitle(), QStringLiteral("PNuevoProcedimiento"));
+    QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = DATABASE() "
+                                  "AND ROUTINE_NAME = 'PNuevoProcedimiento'")),
+             QStringLiteral("1"));
+    bool enLista = false;
+    for (m_td.proc.first(); !m_td.proc.eof(); m_td.proc.next())
+        enLista |= m_td.proc.fieldByName(QStringLiteral("ROUTINE_NAME")).asString() == QLatin1String("PNuevoProcedimiento");
+    QVERIFY(enLista);
+}
+
+void TstEditores::grabarRechazadoRestaura_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("prueba");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("procedimiento") << int(TipoRutina::Procedimiento) << "p_ok"
+                                   << "SELECT ROUTINE_DEFINITION FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = "
+                                      "DATABASE() AND ROUTINE_NAME = 'p_ok'"
+                                   << "SELECT 41 AS v";
+    QTest::newRow("función") << int(TipoRutina::Funcion) << "f_ok" << "SELECT f_ok()" << "42";
+    QTest::newRow("trigger") << int(TipoRutina::Trigger) << "tg ok"
+                             << "SELECT ACTION_STATEMENT FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = "
+                                "DATABASE() AND TRIGGER_NAME = 'tg ok'"
+                             << "SET NEW.x = NEW.x + 100";
+    QTest::newRow("evento") << int(TipoRutina::Evento) << "e_ok"
+                            << "SELECT EVENT_DEFINITION FROM information_schema.EVENTS WHERE EVENT_SCHEMA = DATABASE() "
+                               "AND EVENT_NAME = 'e_ok'"
+                            << "SELECT 43";
+}
+
+// A typo in the CREATE: the DROP ran, the server rejected the rest, and the object is back
+// as it was, the log saying so beside the server's error.
+void TstEditores::grabarRechazadoRestaura()
+{
+    QFETCH(int, tipo);
+    QFETCH(QString, nombre);
+    QFETCH(QString, prueba);
+    QFETCH(QString, esperado);
+    std::unique_ptr<TaEditorRutina> w = fNuevoEditor(TipoRutina(tipo));
+    w->resize(900, 700);
+    w->show();
+    w->init(nombre);
+    QVERIFY2(w->m1->text().contains(QStringLiteral("CREATE")), qPrintable(w->m1->text()));
+    QCOMPARE(w->windowTitle(), nombre);
+    QString texto = w->m1->text();
+    const qsizetype create = texto.indexOf(QStringLiteral("CREATE"));
+    texto.insert(texto.indexOf(QLatin1Char('\n'), create), QStringLiteral(" ERRORDETIPEO ((("));
+    w->m1->setText(texto);
+    w->pGrabar();
+    const QString log = w->logPanel()->text();
+    QVERIFY2(log.contains(QStringLiteral("ERROR: ")), qPrintable(log));
+    QVERIFY2(log.contains(QStringLiteral("se restauró la versión anterior")), qPrintable(log));
+    QCOMPARE(valor(prueba), esperado);
+    w->pMarcarComoGuardado();
+}
+
+// A body whose keywords live in strings, comments, longer names and quoted names loads and
+// saves without a byte of it changing on the server.
+void TstEditores::cuerpoIntactoAlGrabar()
+{
+    DB_CHECK(m_esquema.exec(
+        "CREATE PROCEDURE `p con; nombre`(IN p_set INT)\nBEGIN\n  DECLARE v_from INT DEFAULT 0;\n"
+        "  SELECT 'if x else y from z' AS `select `, p_set /* set new.x from t */, v_from;\n"
+        "  -- where from join insert into\n  SELECT \"end if\" AS t;\nEND"));
+    const QString antes = valor(QStringLiteral("SHOW CREATE PROCEDURE `p con; nombre`"));
+    db::Query q(&m_esquema.connection());
+    q.setSql(QStringLiteral("SHOW CREATE PROCEDURE `p con; nombre`"));
+    DB_CHECK(q.open());
+    const QString createAntes = q.fieldByName(QStringLiteral("Create Procedure")).asString();
+    auto w = nuevaVentana();
+    w->init(QStringLiteral("p con; nombre"));
+    w->pGrabar();
+    QVERIFY2(w->logPanel()->text().contains(QStringLiteral("EXITO: ")), qPrintable(w->logPanel()->text()));
+    q.close();
+    DB_CHECK(q.open());
+    QCOMPARE(q.fieldByName(QStringLiteral("Create Procedure")).asString(), createAntes);
+    QVERIFY(!antes.isEmpty());
+}
+
+void TstEditores::dosEditoresYRevertir()
+{
+    auto uno = nuevaVentana();
+    auto dos = nuevaVentana();
+    uno->init(QStringLiteral("p_ok"));
+    dos->init(QStringLiteral("p_ok"));
+    QVERIFY(uno.get() != dos.get());
+    const QString cargado = uno->m1->text();
+    QCOMPARE(dos->m1->text(), cargado);
+    uno->m1->setText(cargado + QStringLiteral("\n-- cambio"));
+    uno->pGrabar();
+    QCOMPARE(dos->m1->text(), cargado);
+    // "Revertir al Inicial" brings back the text as first loaded, also after a save.
+    uno->findChild<QAction *>(QStringLiteral("acSTInicial"))->trigger();
+    QCOMPARE(uno->m1->text(), cargado);
+    uno->findChild<QAction *>(QStringLiteral("acActual"))->trigger();
+    QVERIFY(uno->m1->text().contains(QStringLiteral("-- cambio")));
+    uno->pMarcarComoGuardado();
+}
+
+void TstEditores::textoVacio()
+{
+    auto w = nuevaVentana();
+    w->init(QString());
+    w->m1->setText(QString());
+    w->pGrabar();
+    QVERIFY(!w->logPanel()->text().contains(QStringLiteral("ERROR")));
+    QVERIFY(m_errores.isEmpty());
+}
+
+QTEST_MAIN(TstEditores)
+#include "tst_editores.moc"

@@ -1,0 +1,171 @@
+// The procedure and trigger list windows against the test server: the selection in grid
+// order, drops, exports and DEFINER changes.
+#include "routines/TFSTLista.h"
+#include "routines/TFTGLista.h"
+
+#include "editor/LogPanel.h"
+#include "grid/tDBGrid7.h"
+
+#include "../editor/EditorWindowFixture.h"
+
+#include <QItemSelectionModel>
+#include <QProgressBar>
+
+using namespace routines;
+
+class TstListas : public QObject, private EditorWindowFixture<TFSTLista> {
+    Q_OBJECT
+public:
+    TstListas() : EditorWindowFixture(QStringLiteral("brenlo_tst_listasrutinas")) {}
+
+private slots:
+    void initTestCase();
+    void init();
+    void definerCitado_data();
+    void definerCitado();
+    void exportarSinSeleccion();
+    void seleccionEnOrdenDeGrilla();
+    void rutinaDesaparecida();
+    void definerSinArrobaNoTocaNada();
+    void cambiarDefiner();
+    void eliminarTriggers();
+
+private:
+    int fila(TaListaRutinas &w, const QString &nombre);
+    void seleccionar(TaListaRutinas &w, const QList<int> &filas);
+};
+
+void TstListas::initTestCase()
+{
+    abrirSesion();
+}
+
+void TstListas::init()
+{
+    DB_CHECK({
+        for (const char *s : {"DROP TABLE IF EXISTS t", "DROP PROCEDURE IF EXISTS p_a", "DROP PROCEDURE IF EXISTS `p b`",
+                              "DROP PROCEDURE IF EXISTS p_c", "CREATE TABLE t (x INT)",
+                              "CREATE PROCEDURE p_a() SELECT 'a'", "CREATE PROCEDURE `p b`() SELECT 'b'",
+                              "CREATE PROCEDURE p_c() SELECT 'c'",
+                              "CREATE TRIGGER t1 BEFORE INSERT ON t FOR EACH ROW SET NEW.x = 1",
+                              "CREATE TRIGGER `t 2` BEFORE UPDATE ON t FOR EACH ROW SET NEW.x = 2"})
+            m_esquema.exec(QString::fromUtf8(s));
+    });
+}
+
+int TstListas::fila(TaListaRutinas &w, const QString &nombre)
+{
+    for (int i = 1; i <= w.q.recordCount(); ++i) {
+        w.q.setRecNo(i);
+        if (w.q.fieldByName(w.columnaNombre()).asString() == nombre)
+            return i - 1;
+    }
+    return -1;
+}
+
+void TstListas::seleccionar(TaListaRutinas &w, const QList<int> &filas)
+{
+    QItemSelectionModel *s = w.g1->selectionModel();
+    s->clearSelection();
+    for (const int f : filas)
+        s->select(w.g1->model()->index(f, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void TstListas::definerCitado_data()
+{
+    QTest::addColumn<QString>("escrito");
+    QTest::addColumn<QString>("citado");
+    QTest::newRow("root@%") << "root@%" << "`root`@`%`";
+    QTest::newRow("blanks kept") << "mi usuario@localhost" << "`mi usuario`@`localhost`";
+    QTest::newRow("backquote doubled") << "a`b@h" << "`a``b`@`h`";
+    QTest::newRow("parts after the second ignored") << "a@b@c" << "`a`@`b`";
+    QTest::newRow("no @") << "root" << "";
+}
+
+void TstListas::definerCitado()
+{
+    QFETCH(QString, escrito);
+    QFETCH(QString, citado);
+    QCOMPARE(TaListaRutinas::fDefinerCitado(escrito), citado);
+}
+
+void TstListas::exportarSinSeleccion()
+{
+    auto w = nuevaVentana();
+    QCOMPARE(w->windowTitle(), QStringLiteral("LISTA DE PROCEDIMIENTOS ALMACENADOS"));
+    QTRY_VERIFY(w->q.isActive());
+    w->q.setRecNo(fila(*w, QStringLiteral("p b")) + 1);
+    const QStringList script = w->fGenerarScript();
+    QCOMPARE(script.size(), 2);
+    QCOMPARE(script.first(), QStringLiteral("DELIMITER //"));
+    QVERIFY2(script.at(1).startsWith(QStringLiteral("DROP PROCEDURE IF EXISTS `p b`;\nCREATE ")), qPrintable(script.at(1)));
+    QVERIFY(script.at(1).endsWith(QStringLiteral(";\n//\n\r")));
+}
+
+void TstListas::seleccionEnOrdenDeGrilla()
+{
+    auto w = nuevaVentana();
+    QTRY_VERIFY(w->q.isActive());
+    const int a = fila(*w, QStringLiteral("p_a"));
+    const int c = fila(*w, QStringLiteral("p_c"));
+    // Picked last to first: the script still follows the grid's order.
+    seleccionar(*w, {c, a});
+    const QStringList script = w->fGenerarScript();
+    QCOMPARE(script.size(), 3);
+    QVERIFY(script.at(1).contains(QStringLiteral("p_a")));
+    QVERIFY(script.at(2).contains(QStringLiteral("p_c")));
+    QCOMPARE(w->ProgressBarDatos->value(), 2);
+}
+
+void TstListas::rutinaDesaparecida()
+{
+    auto w = nuevaVentana();
+    QCOMPARE(w->fScriptDeRutina(QStringLiteral("no_existe")), QString());
+    QVERIFY(w->logPanel()->text().contains(QStringLiteral("ERROR: no_existe")));
+}
+
+void TstListas::definerSinArrobaNoTocaNada()
+{
+    auto w = nuevaVentana();
+    QVERIFY(!w->fCambiarDefiner(QStringLiteral("root"), QString(), QStringLiteral("p b")));
+    QVERIFY(w->logPanel()->text().contains(QStringLiteral("ERROR: ")));
+    QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = DATABASE() "
+                                  "AND ROUTINE_NAME = 'p b'")),
+             QStringLiteral("1"));
+}
+
+// The clause alone changes: a body that needs its backquotes keeps them.
+void TstListas::cambiarDefiner()
+{
+    DB_CHECK(m_esquema.exec("CREATE PROCEDURE p_q() SELECT '`x`' AS `a b`"));
+    auto w = nuevaVentana();
+    QVERIFY(w->fCambiarDefiner(QStringLiteral("otro@%"), QString(), QStringLiteral("p_q")));
+    QCOMPARE(valor(QStringLiteral("SELECT DEFINER FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = DATABASE() "
+                                  "AND ROUTINE_NAME = 'p_q'")),
+             QStringLiteral("otro@%"));
+    QCOMPARE(valor(QStringLiteral("SELECT ROUTINE_DEFINITION FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = "
+                                  "DATABASE() AND ROUTINE_NAME = 'p_q'")),
+             QStringLiteral("SELECT '`x`' AS `a b`"));
+    const QString create = TaListaRutinas::fConDefiner(QStringLiteral("CREATE DEFINER=`a`@`%` PROCEDURE `p`() SELECT 1"),
+                                                       QStringLiteral("`root`@`%`"));
+    QCOMPARE(create, QStringLiteral("CREATE DEFINER=`root`@`%`\n PROCEDURE `p`() SELECT 1"));
+}
+
+void TstListas::eliminarTriggers()
+{
+    TFTGLista w;
+    w.resize(900, 700);
+    w.show();
+    QCOMPARE(w.windowTitle(), QStringLiteral("LISTA DE TRIGGERS"));
+    QTRY_VERIFY(w.q.isActive());
+    QCOMPARE(w.q.recordCount(), 2);
+    seleccionar(w, {0, 1});
+    QStringList eliminados;
+    w.pRecorrerSeleccion([&] { QVERIFY(w.fEliminarObjeto(w.q.fieldByName(QStringLiteral("Trigger")).asString())); });
+    QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE()")),
+             QStringLiteral("0"));
+    w.pMarcarComoGuardado();
+}
+
+QTEST_MAIN(TstListas)
+#include "tst_listas.moc"
