@@ -1,4 +1,5 @@
 #include "Inicio.h"
+#include "CommandLine.h"
 #include "KeychainPassPhrase.h"
 #include "LunaStyle.h"
 #include "TAplicacion.h"
@@ -14,6 +15,9 @@
 
 int fIniciarPrograma(int &argc, char **argv)
 {
+    if (const std::optional<int> salida = answerCommandLine(argc, argv))
+        return *salida;
+
     TAplicacion app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("vey"));
 #ifdef BRENLO_VERSION
