@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages needed to build, test and run the program.
 # Idempotent: does nothing when everything is already there.
+
 set -euo pipefail
 
 PACKAGES=(
@@ -11,6 +12,8 @@ PACKAGES=(
   libssl-dev libxlsxwriter-dev
   qtkeychain-qt6-dev
   xvfb xauth
+  # The Debian package and its checks.
+  dpkg-dev fakeroot file desktop-file-utils appstream lintian
 )
 
 missing=()
@@ -23,5 +26,5 @@ SUDO=()
 if [ "$(id -u)" -ne 0 ]; then SUDO=(sudo -E); fi
 echo "Instalando paquetes: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-"${SUDO[@]}" apt-get update -q
-"${SUDO[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+"${SUDO[@]}" apt-get -o DPkg::Lock::Timeout=900 update -q
+"${SUDO[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends "${missing[@]}"

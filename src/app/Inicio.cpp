@@ -29,6 +29,10 @@ int fIniciarPrograma(int &argc, char **argv)
 
     // The caption of the system message boxes and part of the saved logins' key.
     QApplication::setApplicationName(QStringLiteral("Brenlo Admin"));
+#ifdef BRENLO_APP_ID
+    // Lets the desktop match the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(BRENLO_APP_ID));
+#endif
     TAplicacion::pInstalarVisorDeErrores();
     // Posts and deletes of records wait for the server off the GUI thread, behind the wait form.
     dialogs::installEditRunner();
