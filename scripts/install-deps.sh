@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages needed to build, test and run the program.
 # Idempotent: does nothing when everything is already there.
+#
+#   scripts/install-deps.sh                 to build, test, package and run
+#   scripts/install-deps.sh --screenshots   also what scripts/screenshot.sh needs
 set -euo pipefail
 
 PACKAGES=(
@@ -11,7 +14,14 @@ PACKAGES=(
   libssl-dev libxlsxwriter-dev
   qtkeychain-qt6-dev
   xvfb xauth
+  # The Debian package and its checks.
+  dpkg-dev fakeroot file desktop-file-utils appstream lintian
 )
+# Screenshots for the documentation also need a window manager, a screen grabber, a way to
+# press keys in the program, and a desktop menu that reads the installed menu entries.
+if [ "${1:-}" = "--screenshots" ]; then
+  PACKAGES+=(openbox imagemagick librsvg2-bin xdotool jgmenu lxmenu-data)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -23,5 +33,5 @@ SUDO=()
 if [ "$(id -u)" -ne 0 ]; then SUDO=(sudo -E); fi
 echo "Instalando paquetes: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-"${SUDO[@]}" apt-get update -q
-"${SUDO[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+"${SUDO[@]}" apt-get -o DPkg::Lock::Timeout=900 update -q
+"${SUDO[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends "${missing[@]}"

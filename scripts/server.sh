@@ -35,11 +35,23 @@ case "$cmd" in
       --bind-address=127.0.0.1 --socket="$dir/sock" --pid-file="$dir/pid" \
       --log-error="$dir/err.log" --max-allowed-packet=64M --innodb-buffer-pool-size=512M \
       --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci >/dev/null 2>&1 &
+    server_pid=$!
     for _ in $(seq 1 300); do
       if [ -S "$dir/sock" ] && [ -f "$dir/pid" ]; then break; fi
+      # A server that cannot start (a port already taken) ends at once: no use waiting.
+      kill -0 "$server_pid" 2>/dev/null || break
       sleep 0.1
     done
-    [ -S "$dir/sock" ] || { echo "El servidor no arrancó; ver $dir/err.log" >&2; tail -20 "$dir/err.log" >&2; exit 1; }
+    if [ ! -S "$dir/sock" ]; then
+      case "$(tail -20 "$dir/err.log" 2>/dev/null)" in
+        *"Address already in use"*)
+          echo "El servidor no arrancó: el puerto $port está ocupado por otro programa." >&2;;
+        *)
+          echo "El servidor no arrancó; ver $dir/err.log" >&2
+          tail -20 "$dir/err.log" >&2;;
+      esac
+      exit 1
+    fi
     if [ ! -s "$dir/root.pass" ]; then
       umask 077
       head -c 18 /dev/urandom | base64 | tr -d '/+=' > "$dir/root.pass"

@@ -1,4 +1,5 @@
 #include "Inicio.h"
+#include "CommandLine.h"
 #include "KeychainPassPhrase.h"
 #include "LunaStyle.h"
 #include "TAplicacion.h"
@@ -15,6 +16,9 @@
 
 int fIniciarPrograma(int &argc, char **argv)
 {
+    if (const std::optional<int> salida = answerCommandLine(argc, argv))
+        return *salida;
+
     TAplicacion app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("vey"));
 #ifdef BRENLO_VERSION
@@ -26,6 +30,10 @@ int fIniciarPrograma(int &argc, char **argv)
 
     // The caption of the system message boxes and part of the saved logins' key.
     QApplication::setApplicationName(QStringLiteral("Brenlo Admin"));
+#ifdef BRENLO_APP_ID
+    // Lets the desktop match the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(BRENLO_APP_ID));
+#endif
     TAplicacion::pInstalarVisorDeErrores();
     // Posts and deletes of records wait for the server off the GUI thread, behind the wait form.
     dialogs::installEditRunner();

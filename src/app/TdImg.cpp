@@ -160,19 +160,10 @@ void pEngranaje(QPainter &g)
     g.restore();
 }
 
-} // namespace
-
-TdImg *dImg()
+// Every image by the name of the command it stands for, drawn on a 32 by 32 grid.
+const QList<std::pair<const char *, Dibujo>> &fDibujos()
 {
-    return g_instancia;
-}
-
-TdImg::TdImg()
-{
-    if (!g_instancia)
-        g_instancia = this;
-
-    const QList<std::pair<const char *, Dibujo>> imagenes = {
+    static const QList<std::pair<const char *, Dibujo>> imagenes = {
         {"programa", [](QPainter &g) {
              pCilindro(g, QRectF(5, 2, 22, 28), kAzul);
              pTexto(g, QRectF(5, 12, 22, 13), QStringLiteral("B"), Qt::white);
@@ -283,8 +274,32 @@ TdImg::TdImg()
              pCruz(g, QPointF(23, 23), 7);
          }},
     };
-    for (const auto &[accion, dibujo] : imagenes)
+    return imagenes;
+}
+
+} // namespace
+
+TdImg *dImg()
+{
+    return g_instancia;
+}
+
+TdImg::TdImg()
+{
+    if (!g_instancia)
+        g_instancia = this;
+    for (const auto &[accion, dibujo] : fDibujos())
         FImagenes.insert(QString::fromLatin1(accion), fIcono(dibujo));
+}
+
+void TdImg::pDibujar(const QString &accion, QPainter &g)
+{
+    for (const auto &[nombre, dibujo] : fDibujos()) {
+        if (accion == QLatin1String(nombre)) {
+            dibujo(g);
+            return;
+        }
+    }
 }
 
 TdImg::~TdImg()

@@ -1,0 +1,69 @@
+// Stands in for the program when ./run.sh is tested: the login comes up filled in from what
+// run.sh hands over (BRENLO_DEMO_*), is accepted as it is, and must reach the demo database.
+#include "app/SessionStore.h"
+#include "app/Tfmain.h"
+#include "app/tMsgPassword.h"
+#include "forms/Td.h"
+#include "grid/tDBGrid7.h"
+
+#include "../dialogs/ModalDriver.h"
+
+#include <QAbstractItemModel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TstIngresoDemo : public QObject {
+    Q_OBJECT
+
+private slots:
+    void ingresoConLoQueDaRunSh();
+};
+
+void TstIngresoDemo::ingresoConLoQueDaRunSh()
+{
+    const QString puerto = qEnvironmentVariable("BRENLO_DEMO_PORT");
+    QVERIFY2(!puerto.isEmpty(), "run.sh no pasó el puerto del servidor de demostración");
+
+    // Nothing saved yet, as for a user who starts the demo for the first time.
+    QTemporaryDir carpeta;
+    QVERIFY(carpeta.isValid());
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setPath(SessionStore::format(), QSettings::UserScope, carpeta.path());
+    QCoreApplication::setApplicationName(QStringLiteral("Brenlo Admin"));
+
+    Tfmain principal;
+    Td datos;
+    principal.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&principal));
+
+    auto puertoDelDialogo = std::make_shared<QString>();
+    auto mensaje = std::make_shared<QString>();
+    modaldriver::whenModal([puertoDelDialogo, mensaje](QWidget *w) {
+        auto *d = qobject_cast<tMsgPassword *>(w);
+        QVERIFY(d);
+        *puertoDelDialogo = d->Ftxtpuerto->text();
+        modaldriver::whenModal([mensaje](QWidget *caja) {
+            if (auto *box = qobject_cast<QMessageBox *>(caja))
+                *mensaje = box->text();
+            modaldriver::pressKey(caja, Qt::Key_Return);
+        });
+        modaldriver::pressKey(d, Qt::Key_Return);
+    });
+    principal.pConectar();
+    QTest::qWait(50);
+
+    QVERIFY2(mensaje->isEmpty(), qPrintable(*mensaje));
+    QCOMPARE(*puertoDelDialogo, puerto);
+    QVERIFY(datos.cx.isConnected());
+    QStringList bases;
+    QAbstractItemModel *modelo = principal.GBases->model();
+    for (int i = 0; i < modelo->rowCount(); ++i)
+        bases << modelo->index(i, 0).data().toString();
+    QVERIFY2(bases.contains(QStringLiteral("demo")), qPrintable(bases.join(QLatin1Char(','))));
+}
+
+QTEST_MAIN(TstIngresoDemo)
+#include "tst_ingresodemo.moc"
