@@ -1,5 +1,7 @@
 #include "SharedOperations.h"
 
+#include <mysql.h>
+
 #include "Connection.h"
 #include "Query.h"
 #include "Script.h"
@@ -39,6 +41,30 @@ std::unique_ptr<Query> fAbrirConsulta(const QString &text, Connection *connectio
     query->open();
     query->first();
     return query;
+}
+
+QString fPrimerValor(Connection &connection, const QString &sql, const QString &column)
+{
+    QString value;
+    ExecResult result;
+    const QByteArray wanted = column.toUtf8();
+    connection.executeWithResult(sql.toUtf8(), [&](MYSQL_RES *res) {
+        const unsigned count = mysql_num_fields(res);
+        const MYSQL_FIELD *fields = mysql_fetch_fields(res);
+        int at = -1;
+        for (unsigned i = 0; i < count && at < 0; ++i) {
+            if (QByteArray(fields[i].name, int(fields[i].name_length)) == wanted)
+                at = int(i);
+        }
+        MYSQL_ROW row = mysql_fetch_row(res);
+        if (row && at >= 0 && row[at]) {
+            const unsigned long *lengths = mysql_fetch_lengths(res);
+            value = QString::fromUtf8(row[at], qsizetype(lengths[at]));
+        }
+        while (mysql_fetch_row(res)) {
+        }
+    }, result);
+    return value;
 }
 
 } // namespace db

@@ -25,4 +25,10 @@ bool fEjecutarScript(const QString &text, Connection *connection, QString &messa
 // connection; an error while opening reaches the caller.
 std::unique_ptr<Query> fAbrirConsulta(const QString &text, Connection *connection);
 
+// The first row's value of `column` in what `sql` returns, read straight off the client
+// library on the thread that runs it (a job of the execution service, for one request per
+// object in a loop); empty without rows or such a column, NULL included. A statement the
+// server refuses raises its error.
+QString fPrimerValor(Connection &connection, const QString &sql, const QString &column);
+
 } // namespace db

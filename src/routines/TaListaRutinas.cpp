@@ -12,7 +12,9 @@
 #include "grid/tDBGrid7.h"
 
 #include "db/DbError.h"
+#include "db/DisabledControls.h"
 #include "db/ErrorDisplay.h"
+#include "db/SharedOperations.h"
 #include "db/SqlNames.h"
 #include "dialogs/FrmSynEdit.h"
 #include "dialogs/ModalResult.h"
@@ -23,6 +25,7 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -188,10 +191,20 @@ void TaListaRutinas::pRecorrerSeleccion(const std::function<void()> &accion)
     ProgressBarDatos->setMaximum(int(filas.size()));
     int hechas = 0;
     m_cancelado = false;
+    // The grid follows the query only once the loop is over: a view told of every move would
+    // cost more than the work.
+    const db::DisabledControls controles(&q);
+    QElapsedTimer reloj;
+    reloj.start();
     for (const int fila : std::as_const(filas)) {
         q.setRecNo(fila + 1);
         accion();
-        ProgressBarDatos->setValue(++hechas);
+        ++hechas;
+        // The bar repaints at once when its value changes: a few times a second is enough.
+        if (reloj.elapsed() >= 100 || hechas == int(filas.size())) {
+            ProgressBarDatos->setValue(hechas);
+            reloj.restart();
+        }
         // "Cancelar" on one row's wait form ends the loop there: every object is done or untouched.
         if (m_cancelado)
             break;
@@ -207,20 +220,43 @@ void TaListaRutinas::pNotarError(const db::DbError &e)
 
 QString TaListaRutinas::fScriptDeRutina(const QString &nombre)
 {
+    return fScriptsDeRutinas({nombre}).constFirst();
+}
+
+QStringList TaListaRutinas::fScriptsDeRutinas(const QStringList &nombres)
+{
     const QString palabra = fPalabraTipo(m_tipo);
-    try {
-        const QString create = TaEditorRutina::fValor(QStringLiteral("SHOW CREATE ") + palabra + QLatin1Char(' ')
-                                                          + db::fNombreSQL(nombre),
-                                                      TaEditorRutina::fColumnaCreate(palabra));
-        return QStringLiteral("DROP ") + palabra + QStringLiteral(" IF EXISTS ") + db::fNombreSQL(nombre)
-               + QStringLiteral(";\n") + create + QStringLiteral(";\n") + QStringLiteral("//\n\r");
-    } catch (const db::DbError &e) {
-        // The script goes on with the other objects; the log names the one missing.
-        if (e.errorNumber() == 1317)
-            m_cancelado = true;
-        pIngresarLog(QStringLiteral("ERROR: ") + nombre, false);
-        return {};
+    const QString columna = TaEditorRutina::fColumnaCreate(palabra);
+    // One request for all of them: a round trip to the GUI thread per object would cost
+    // more than the server's answer.
+    QStringList creates(nombres.size());
+    std::vector<bool> fallidas(size_t(nombres.size()), false);
+    dialogs::pEjecutarConEspera(d().cx, kEspera, [&](db::Connection &c) {
+        for (qsizetype i = 0; i < nombres.size(); ++i) {
+            try {
+                creates[i] = db::fPrimerValor(c, QStringLiteral("SHOW CREATE ") + palabra + QLatin1Char(' ')
+                                                     + db::fNombreSQL(nombres.at(i)),
+                                              columna);
+            } catch (const db::DbError &e) {
+                // "Cancelar" ends the export there; a missing object leaves its chunk empty.
+                if (e.errorNumber() == 1317 || !c.isConnected())
+                    throw;
+                fallidas[size_t(i)] = true;
+            }
+        }
+    });
+    QStringList chunks;
+    for (qsizetype i = 0; i < nombres.size(); ++i) {
+        if (fallidas[size_t(i)]) {
+            // The script goes on with the other objects; the log names the one missing.
+            pIngresarLog(QStringLiteral("ERROR: ") + nombres.at(i), false);
+            chunks << QString();
+            continue;
+        }
+        chunks << QStringLiteral("DROP ") + palabra + QStringLiteral(" IF EXISTS ") + db::fNombreSQL(nombres.at(i))
+                      + QStringLiteral(";\n") + creates.at(i) + QStringLiteral(";\n") + QStringLiteral("//\n\r");
     }
+    return chunks;
 }
 
 QStringList TaListaRutinas::fGenerarScript()
@@ -228,7 +264,8 @@ QStringList TaListaRutinas::fGenerarScript()
     QStringList script{QStringLiteral("DELIMITER //")};
     if (m_tipo == TipoRutina::Trigger)
         script << QString();
-    pRecorrerSeleccion([this, &script] {
+    QStringList nombres;
+    pRecorrerSeleccion([this, &script, &nombres] {
         if (m_tipo == TipoRutina::Trigger) {
             QString texto;
             const QStringList lineas = Td::fExtraerTrigger(q);
@@ -236,9 +273,11 @@ QStringList TaListaRutinas::fGenerarScript()
                 texto += l + QStringLiteral("\r\n");
             script << texto;
         } else {
-            script << fScriptDeRutina(fNombreActual());
+            nombres << fNombreActual();
         }
     });
+    if (!nombres.isEmpty())
+        script << fScriptsDeRutinas(nombres);
     if (m_tipo == TipoRutina::Trigger)
         script << QStringLiteral("//");
     return script;

@@ -57,6 +57,8 @@ public:
     // One routine's export chunk: DROP line, CREATE text and "//"; empty (with "ERROR: " and
     // the name in the log) when the server no longer has it.
     QString fScriptDeRutina(const QString &nombre);
+    // The chunks of several routines, read in one request off the GUI thread.
+    QStringList fScriptsDeRutinas(const QStringList &nombres);
     // The export script of the selected rows.
     QStringList fGenerarScript();
     // Re-creates the object with `nuevoDefiner` (user@host) as its definer; false after a
