@@ -2,9 +2,11 @@
 
 #include "editor/VentanasEditor.h"
 #include "routines/VentanasRutinas.h"
+#include "schema/VentanasSchema.h"
 
 void pRegistrarVentanasPrograma()
 {
     editor::pRegistrarVentanasEditor();
     routines::pRegistrarVentanasRutinas();
+    schema::pRegistrarVentanasSchema();
 }

@@ -67,4 +67,32 @@ QString fPrimerValor(Connection &connection, const QString &sql, const QString &
     return value;
 }
 
+std::vector<QStringList> fFilas(Connection &connection, const QString &sql, const QStringList &columns)
+{
+    std::vector<QStringList> rows;
+    ExecResult result;
+    connection.executeWithResult(sql.toUtf8(), [&](MYSQL_RES *res) {
+        const unsigned count = mysql_num_fields(res);
+        const MYSQL_FIELD *fields = mysql_fetch_fields(res);
+        std::vector<int> at;
+        for (const QString &column : columns) {
+            int found = column.isEmpty() && count > 0 ? 0 : -1;
+            const QByteArray wanted = column.toUtf8();
+            for (unsigned i = 0; i < count && found < 0; ++i) {
+                if (QByteArray(fields[i].name, int(fields[i].name_length)).compare(wanted, Qt::CaseInsensitive) == 0)
+                    found = int(i);
+            }
+            at.push_back(found);
+        }
+        while (MYSQL_ROW row = mysql_fetch_row(res)) {
+            const unsigned long *lengths = mysql_fetch_lengths(res);
+            QStringList values;
+            for (const int i : at)
+                values << (i >= 0 && row[i] ? QString::fromUtf8(row[i], qsizetype(lengths[i])) : QString());
+            rows.push_back(std::move(values));
+        }
+    }, result);
+    return rows;
+}
+
 } // namespace db

@@ -3,6 +3,7 @@
 #include "Script.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -30,5 +31,10 @@ std::unique_ptr<Query> fAbrirConsulta(const QString &text, Connection *connectio
 // object in a loop); empty without rows or such a column, NULL included. A statement the
 // server refuses raises its error.
 QString fPrimerValor(Connection &connection, const QString &sql, const QString &column);
+
+// Every row of what `sql` returns, as the texts of `columns` in that order (an empty name
+// takes the first column; a column the result lacks, and NULL, give an empty text); read
+// the same way.
+std::vector<QStringList> fFilas(Connection &connection, const QString &sql, const QStringList &columns);
 
 } // namespace db

@@ -27,7 +27,7 @@ private slots:
     void tiposRecuperables_data()
     {
         QTest::addColumn<QString>("tipo");
-        for (const char *t : {"TfQuery", "TfSC", "TfST", "TfFT", "TfTG", "TFEV"})
+        for (const char *t : {"TfQuery", "TfSC", "TfST", "TfFT", "TfTG", "TFEV", "Tfcodificacion"})
             QTest::newRow(t) << QString::fromLatin1(t);
     }
 
@@ -48,7 +48,8 @@ private slots:
         QTest::newRow("query") << "ac2abriselect" << true;
         QTest::newRow("script") << "ac2abrirscript" << true;
         QTest::newRow("registrado en la prueba") << "ac2comandosespeciales" << true;
-        QTest::newRow("nadie lo registra") << "adRelacionesTabla" << false;
+        QTest::newRow("nadie lo registra") << "CrearTabla" << false;
+        QTest::newRow("herramientas") << "ExtraerEstructura" << true;
         QTest::newRow("lista sin registrar") << "estructura_tabla" << false;
         QTest::newRow("rutinas") << "acADDST" << true;
         QTest::newRow("lista de triggers") << "ac2abrirtrigers" << true;

@@ -542,10 +542,12 @@ void TstVentanas::cuatroPuntos_data()
     QTest::newRow("conectado") << " 99  98 " << true << salir;
     // Commands without a handler stay off.
     QTest::newRow("base abierta") << " 0  99 98 " << true
-                                  << QStringList({"Action1", "ac1salir_base", "ac2abrirprocedures", "ac2abrirscript",
-                                                  "ac2abrirtrigers", "ac2abriselect", "ac3salir", "acCascada",
-                                                  "acHorizontal", "acReconectar", "acSalirBaseDeDatos",
-                                                  "acVentanasCerrarTodo", "acVertical"});
+                                  << QStringList({"Action1", "ExtraerEstructura", "ac1salir_base", "ac2abrirprocedures",
+                                                  "ac2abrirscript", "ac2abrirtrigers", "ac2abriselect",
+                                                  "ac2comandosespeciales", "ac2tablas", "ac3estructura", "ac3salir",
+                                                  "acCascada", "acCodificacion", "acHorizontal", "acQueryTable",
+                                                  "acReconectar", "acSalirBaseDeDatos", "acVentanasCerrarTodo",
+                                                  "acVertical", "adRelacionesTabla"});
     QTest::newRow("base cerrada") << " 0  1  " << false << salir;
 }
 

@@ -1,0 +1,10 @@
+#include "Tfcodificacion.h"
+
+namespace schema {
+
+Tfcodificacion::Tfcodificacion(QWidget *parent) : TaMdiEdicion(parent)
+{
+    setWindowTitle(QStringLiteral("Codificación"));
+}
+
+} // namespace schema

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "forms/Tamdi.h"
+
+class QProgressBar;
+class QPushButton;
+
+namespace schema {
+
+// "Comandos especiales": empties every table of the current database, after two questions.
+class Tfcom : public Tamdi {
+    Q_OBJECT
+public:
+    explicit Tfcom(QWidget *parent = nullptr);
+
+    QPushButton *btnEliminarInformacion = nullptr;
+    QProgressBar *g1 = nullptr;
+
+    void pEliminarInformacion();
+};
+
+} // namespace schema

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "forms/Tamdi.h"
+
+#include "db/DataSource.h"
+#include "db/Query.h"
+
+namespace grid {
+class tDBGrid7;
+}
+
+namespace schema {
+
+// "Estructura": the current database's tables, and the columns, triggers and indexes of the
+// table picked (here or in the main window's list, which it shares).
+class Tfestruc : public Tamdi {
+    Q_OBJECT
+public:
+    explicit Tfestruc(QWidget *parent = nullptr);
+    ~Tfestruc() override;
+
+    grid::tDBGrid7 *gtablas = nullptr;
+    grid::tDBGrid7 *gcols = nullptr;
+    grid::tDBGrid7 *gtrigs = nullptr;
+    grid::tDBGrid7 *gindex = nullptr;
+
+    // The picked table's triggers, in a query of the window's own: the main window's
+    // trigger list stays as it was.
+    db::Query qtrigs;
+    db::DataSource dsqtrigs;
+
+    // Loads the columns, triggers and indexes of the current table.
+    void pMostrarTabla();
+};
+
+} // namespace schema

@@ -1,0 +1,180 @@
+#include "Tfrelations1.h"
+
+#include "forms/Td.h"
+
+#include "db/DbError.h"
+#include "db/ErrorDisplay.h"
+#include "db/SharedOperations.h"
+#include "db/SqlNames.h"
+#include "db/SqlText.h"
+#include "dialogs/RunWithWait.h"
+
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QFileDialog>
+#include <QImage>
+#include <QMimeData>
+#include <QPainter>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <map>
+
+namespace schema {
+
+void VistaDiagrama::dragEnterEvent(QDragEnterEvent *event)
+{
+    event->acceptProposedAction();
+}
+
+void VistaDiagrama::dragMoveEvent(QDragMoveEvent *event)
+{
+    event->acceptProposedAction();
+}
+
+void VistaDiagrama::dropEvent(QDropEvent *event)
+{
+    event->acceptProposedAction();
+    if (alSoltarTabla)
+        alSoltarTabla(mapToScene(event->position().toPoint()));
+}
+
+void VistaDiagrama::wheelEvent(QWheelEvent *event)
+{
+    if (event->modifiers() & Qt::ControlModifier) {
+        const qreal f = event->angleDelta().y() > 0 ? 1.15 : 1 / 1.15;
+        scale(f, f);
+        event->accept();
+        return;
+    }
+    QGraphicsView::wheelEvent(event);
+}
+
+Tfrelations1::Tfrelations1(QWidget *parent) : Tamdi(parent)
+{
+    setWindowTitle(QStringLiteral("Relaciones"));
+    escena = new DiagramaRelaciones(this);
+    vista = new VistaDiagrama(escena, this);
+    vista->setObjectName(QStringLiteral("PaintBox1"));
+    vista->setAcceptDrops(true);
+    vista->setRenderHint(QPainter::Antialiasing);
+    vista->setDragMode(QGraphicsView::RubberBandDrag);
+    // Only a drag that started on the main window's table list makes a box.
+    vista->alSoltarTabla = [this](const QPointF &punto) {
+        Td &datos = d();
+        if (datos.sobjeto != QLatin1String("tabla") || datos.stablasel.isEmpty())
+            return;
+        db::pEjecutarSeguro([&] { fAgregarTabla(datos.stablasel, punto); });
+    };
+
+    barra = new QToolBar(this);
+    acRelacionadas = barra->addAction(QStringLiteral("Agregar tablas relacionadas"));
+    acOrdenar = barra->addAction(QStringLiteral("Ordenar"));
+    acExportar = barra->addAction(QStringLiteral("Exportar imagen"));
+    acRelacionadas->setObjectName(QStringLiteral("acRelacionadas"));
+    acOrdenar->setObjectName(QStringLiteral("acOrdenar"));
+    acExportar->setObjectName(QStringLiteral("acExportar"));
+    connect(acRelacionadas, &QAction::triggered, this, [this] { db::pEjecutarSeguro([this] { pAgregarRelacionadas(); }); });
+    connect(acOrdenar, &QAction::triggered, this, [this] { escena->pOrdenar(); });
+    connect(acExportar, &QAction::triggered, this, [this] {
+        const QString archivo = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar imagen"), QString(),
+                                                             QStringLiteral("Imagen PNG (*.png)"));
+        if (!archivo.isEmpty())
+            db::pEjecutarSeguro([&] { pExportarImagen(archivo); });
+    });
+    auto *l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(barra);
+    l->addWidget(vista, 1);
+}
+
+void Tfrelations1::pLeerLlaves()
+{
+    if (m_llavesLeidas)
+        return;
+    const QString base = d().cx.database();
+    const auto filas = dialogs::fEjecutarConEspera(d().cx, QStringLiteral("Espere por favor"), [&](db::Connection &c) {
+        return db::fFilas(c,
+                          QStringLiteral("SELECT CONSTRAINT_NAME, TABLE_NAME, COLUMN_NAME, REFERENCED_TABLE_NAME, "
+                                         "REFERENCED_COLUMN_NAME FROM information_schema.KEY_COLUMN_USAGE WHERE "
+                                         "TABLE_SCHEMA = ")
+                              + db::fLiteralCadena(base)
+                              + QStringLiteral(" AND REFERENCED_TABLE_NAME IS NOT NULL ORDER BY TABLE_NAME, "
+                                               "CONSTRAINT_NAME, ORDINAL_POSITION"),
+                          {QStringLiteral("CONSTRAINT_NAME"), QStringLiteral("TABLE_NAME"), QStringLiteral("COLUMN_NAME"),
+                           QStringLiteral("REFERENCED_TABLE_NAME"), QStringLiteral("REFERENCED_COLUMN_NAME")});
+    });
+    // A composite key is one relation.
+    std::map<std::pair<QString, QString>, LlaveForanea> llaves;
+    for (const QStringList &f : filas) {
+        LlaveForanea &k = llaves[{f.at(1), f.at(0)}];
+        k.nombre = f.at(0);
+        k.tabla = f.at(1);
+        k.referida = f.at(3);
+        k.columnas << f.at(2);
+        k.columnasReferidas << f.at(4);
+    }
+    std::vector<LlaveForanea> lista;
+    for (auto &[clave, k] : llaves)
+        lista.push_back(std::move(k));
+    escena->setLlaves(std::move(lista));
+    m_llavesLeidas = true;
+}
+
+CajaTabla *Tfrelations1::fAgregarTabla(const QString &tabla, const QPointF &punto)
+{
+    pLeerLlaves();
+    db::Query &q = d().qestruc;
+    q.close();
+    q.setSql(QStringLiteral("show columns from ") + db::fNombreSQL(tabla));
+    dialogs::pAbrirConEspera(q, QStringLiteral("Espere por favor"));
+    QStringList lineas;
+    QStringList campos;
+    for (q.first(); !q.eof(); q.next()) {
+        const db::Field &defecto = q.fieldByName(QStringLiteral("Default"));
+        const db::Field &extra = q.fieldByName(QStringLiteral("Extra"));
+        const QString valorDefecto = defecto.asString();
+        const QString valorExtra = extra.asString();
+        const QString campo = q.fieldByName(QStringLiteral("Field")).asString();
+        campos << campo;
+        lineas << fLineaColumna(campo, q.fieldByName(QStringLiteral("Type")).asString(),
+                                defecto.isNull() ? nullptr : &valorDefecto, extra.isNull() ? nullptr : &valorExtra);
+    }
+    return escena->fAgregarCaja(tabla, lineas, campos, punto);
+}
+
+void Tfrelations1::pAgregarRelacionadas()
+{
+    QList<CajaTabla *> elegidas;
+    const QList<QGraphicsItem *> seleccion = escena->selectedItems();
+    for (QGraphicsItem *i : seleccion) {
+        if (auto *c = dynamic_cast<CajaTabla *>(i))
+            elegidas << c;
+    }
+    if (elegidas.isEmpty())
+        elegidas = escena->cajas();
+    QPointF punto = escena->itemsBoundingRect().topRight() + QPointF(60, 0);
+    for (CajaTabla *c : std::as_const(elegidas)) {
+        const QStringList otras = escena->fTablasRelacionadas(c);
+        for (const QString &t : otras) {
+            CajaTabla *nueva = fAgregarTabla(t, punto);
+            punto.ry() += nueva->rect().height() + 30;
+        }
+    }
+}
+
+void Tfrelations1::pExportarImagen(const QString &archivo)
+{
+    const QRectF area = escena->itemsBoundingRect().adjusted(-10, -10, 10, 10);
+    QImage imagen(area.size().toSize(), QImage::Format_ARGB32);
+    imagen.fill(Qt::white);
+    QPainter p(&imagen);
+    p.setRenderHint(QPainter::Antialiasing);
+    escena->render(&p, QRectF(QPointF(0, 0), area.size()), area);
+    p.end();
+    if (!imagen.save(archivo, "PNG"))
+        throw db::DbError(QStringLiteral("No se pudo guardar la imagen en ") + archivo);
+}
+
+} // namespace schema

@@ -1,0 +1,178 @@
+// The structure extraction: its fixed parts, and a script that rebuilds the database it was
+// taken from (replayed with the mariadb client, compared with mariadb-dump).
+#include "schema/ExtraccionEstructura.h"
+
+#include "TestServer.h"
+
+#include "db/Connection.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace schema;
+
+class TstExtraccion : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void sinPartes();
+    void separarBegin_data();
+    void separarBegin();
+    void tablasYVistas();
+    void reconstruye();
+
+private:
+    QByteArray cliente(const QStringList &args, const QByteArray &entrada = {});
+    QString volcado(const QString &base);
+
+    testsupport::ScratchSchema m_esquema{QStringLiteral("brenlo_tst_extraccion")};
+    db::Connection m_cx;
+    const QString m_copia = QStringLiteral("brenlo_tst_extraccion_copia");
+};
+
+void TstExtraccion::initTestCase()
+{
+    DB_CHECK(testsupport::connectTo(m_cx, m_esquema.name()));
+    DB_CHECK({
+        // Tables with keys between them, a name that needs quoting, unicode and a 4-byte
+        // character in a default.
+        m_esquema.exec("CREATE TABLE padre (id INT PRIMARY KEY, nombre VARCHAR(20) DEFAULT 'año 😀')");
+        for (int i = 0; i < 12; ++i)
+            m_esquema.exec(QStringLiteral("CREATE TABLE hija%1 (id INT PRIMARY KEY, padre_id INT, "
+                                          "FOREIGN KEY (padre_id) REFERENCES padre(id))")
+                               .arg(i));
+        m_esquema.exec("CREATE TABLE `tabla; rara` (`select` INT, KEY (`select`))");
+        m_esquema.exec("CREATE FUNCTION f_begin(x INT) RETURNS INT DETERMINISTIC\nbegin\n  -- the beginning\n"
+                       "  RETURN x + 1;\nend");
+        m_esquema.exec("CREATE FUNCTION `f ñ`() RETURNS VARCHAR(10) RETURN '😀'");
+        m_esquema.exec("CREATE PROCEDURE p_uno(IN a INT)\nBEGIN\n  lbl: LOOP\n    LEAVE lbl;\n  END LOOP lbl;\n"
+                       "  SELECT a, 'CREATE TABLE x' AS t FROM padre;\nEND");
+        m_esquema.exec("CREATE PROCEDURE `p;dos`() SELECT 2");
+        m_esquema.exec("CREATE TRIGGER tg_a BEFORE INSERT ON padre FOR EACH ROW SET NEW.nombre = UPPER(NEW.nombre)");
+        m_esquema.exec("CREATE TRIGGER `tg b` AFTER UPDATE ON hija0 FOR EACH ROW BEGIN\n  set @x = 1;\nEND");
+        // Views named so that listing order differs from dependency order.
+        m_esquema.exec("CREATE VIEW v_c AS SELECT id FROM padre");
+        m_esquema.exec("CREATE VIEW v_b AS SELECT id FROM v_c");
+        m_esquema.exec("CREATE VIEW v_a AS SELECT id FROM v_b");
+        m_esquema.exec("CREATE EVENT e_uno ON SCHEDULE EVERY 1 DAY STARTS '2030-01-01 00:00:00' DISABLE DO SELECT 1");
+    });
+    DB_CHECK(m_cx.execute(QStringLiteral("DROP DATABASE IF EXISTS ") + m_copia));
+}
+
+void TstExtraccion::cleanupTestCase()
+{
+    try {
+        m_cx.execute(QStringLiteral("DROP DATABASE IF EXISTS ") + m_copia);
+    } catch (const db::DbError &) {
+        // The scratch copy goes with the server's next start anyway.
+    }
+}
+
+QByteArray TstExtraccion::cliente(const QStringList &args, const QByteArray &entrada)
+{
+    const testsupport::ServerParams p = testsupport::serverParams();
+    QProcess proceso;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MYSQL_PWD"), p.password);
+    proceso.setProcessEnvironment(env);
+    const QString programa = args.first();
+    proceso.start(programa, QStringList{QStringLiteral("--no-defaults"), QStringLiteral("-h") + p.host,
+                                        QStringLiteral("-P") + QString::number(p.port), QStringLiteral("-u") + p.user}
+                                + args.mid(1));
+    proceso.write(entrada);
+    proceso.closeWriteChannel();
+    proceso.waitForFinished(120000);
+    if (proceso.exitCode() != 0)
+        qWarning().noquote() << proceso.readAllStandardError();
+    return proceso.readAllStandardOutput();
+}
+
+QString TstExtraccion::volcado(const QString &base)
+{
+    QString texto = QString::fromUtf8(cliente({QStringLiteral("mariadb-dump"), QStringLiteral("--no-data"),
+                                               QStringLiteral("--routines"), QStringLiteral("--triggers"),
+                                               QStringLiteral("--events"), QStringLiteral("--skip-dump-date"), base}));
+    texto.replace(base, QStringLiteral("BASE"));
+    return texto;
+}
+
+void TstExtraccion::sinPartes()
+{
+    OpcionesExtraccion o;
+    o.funciones = o.tablas = o.procedimientos = o.triggers = false;
+    QStringList l;
+    DB_CHECK(l = fExtraerEstructura(m_cx, m_esquema.name(), o));
+    QCOMPARE(l.mid(0, 2), QStringList({"DELIMITER //", ""}));
+    QCOMPARE(l.mid(2, 12), fCabeceraExtraccion());
+    QCOMPARE(l.at(14), QString());
+    QCOMPARE(l.last(), QStringLiteral("DELIMITER ;"));
+    QVERIFY(!l.join(u'\n').contains(QStringLiteral("/*--")));
+}
+
+void TstExtraccion::separarBegin_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("word") << "RETURNS INT\nbegin\nend" << "RETURNS INT\n begin \nend";
+    QTest::newRow("longer words kept") << "beginning begin_x" << "beginning begin_x";
+    QTest::newRow("strings and comments kept") << "'begin' -- begin\n" << "'begin' -- begin\n";
+    QTest::newRow("capitals kept") << "BEGIN" << "BEGIN";
+}
+
+void TstExtraccion::separarBegin()
+{
+    QFETCH(QString, texto);
+    QFETCH(QString, esperado);
+    QCOMPARE(fSepararBegin(texto), esperado);
+}
+
+void TstExtraccion::tablasYVistas()
+{
+    OpcionesExtraccion o;
+    o.funciones = o.procedimientos = o.triggers = false;
+    QStringList l;
+    DB_CHECK(l = fExtraerEstructura(m_cx, m_esquema.name(), o));
+    const QString texto = l.join(u'\n');
+    QVERIFY(texto.contains(QStringLiteral("CREATE TABLE IF NOT EXISTS `padre`")));
+    QVERIFY(!texto.contains(QStringLiteral("CREATE TABLE `")));
+    // Views untouched, after every table, each after the one it reads.
+    const qsizetype a = texto.indexOf(QStringLiteral("VIEW `v_a`"));
+    const qsizetype b = texto.indexOf(QStringLiteral("VIEW `v_b`"));
+    const qsizetype c = texto.indexOf(QStringLiteral("VIEW `v_c`"));
+    QVERIFY(c > 0 && c < b && b < a);
+    QVERIFY(c > texto.lastIndexOf(QStringLiteral("CREATE TABLE IF NOT EXISTS")));
+}
+
+// The script rebuilds the database: replayed into an empty one with the mariadb client,
+// its dump differs from the original's in nothing but the name.
+void TstExtraccion::reconstruye()
+{
+    QStringList l;
+    DB_CHECK(l = fExtraerEstructura(m_cx, m_esquema.name(), OpcionesExtraccion{}));
+    DB_CHECK(m_cx.execute(QStringLiteral("CREATE DATABASE ") + m_copia));
+    // --comments: the client would otherwise strip the comments of the bodies it sends.
+    cliente({QStringLiteral("mariadb"), QStringLiteral("--comments"), m_copia}, l.join(u'\n').toUtf8() + '\n');
+    // The one change the script makes on purpose: a blank on each side of a function's
+    // lower-case "begin".
+    static const QRegularExpression blancos(QStringLiteral(" ?\\bbegin\\b ?"));
+    const QString original = volcado(m_esquema.name()).replace(blancos, QStringLiteral("begin"));
+    const QString copia = volcado(m_copia).replace(blancos, QStringLiteral("begin"));
+    QVERIFY(original.contains(QStringLiteral("f_begin")));
+    if (original != copia) {
+        const QStringList a = original.split(u'\n');
+        const QStringList b = copia.split(u'\n');
+        for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
+            if (a.value(i) != b.value(i)) {
+                qWarning().noquote() << "original: [" + a.value(i) + "]\ncopia:    [" + b.value(i) + "]";
+                break;
+            }
+        }
+    }
+    QCOMPARE(copia, original);
+}
+
+QTEST_GUILESS_MAIN(TstExtraccion)
+#include "tst_extraccion.moc"
