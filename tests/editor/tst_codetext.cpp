@@ -169,7 +169,31 @@ void TestCodeText::normalizar_data()
                                                 << "SELECT * FROM Order2 JOIN order_x";
     QTest::newRow("qualified names") << "select t.year from shop.table t" << ";"
                                      << "SELECT t.year FROM shop.table t";
-    QTest::newRow("trigger rows") << "set new.total = old.total" << ";" << "SET NEW.total = OLD.total";
+    // NEW and OLD are not reserved: before a "." they may just as well be tables.
+    QTest::newRow("trigger rows") << "set new.total = old.total" << ";" << "SET new.total = old.total";
+    QTest::newRow("tables named after keywords")
+        << "select year.id, day from year join day on day.id = year.id" << ";"
+        << "SELECT year.id, day FROM year JOIN day ON day.id = year.id";
+    QTest::newRow("functions of the same names")
+        << "select year(d), count(*), day (d) from t where month(d) = 1" << ";"
+        << "SELECT YEAR(d), COUNT(*), DAY (d) FROM t WHERE MONTH(d) = 1";
+    QTest::newRow("names after name words")
+        << "insert into year (year, day) values (1, 2); update day set year = 1; create table month(day int)"
+        << ";" << "INSERT INTO year (year, day) VALUES (1, 2); UPDATE day SET year = 1; CREATE TABLE month(day int)";
+    QTest::newRow("alias and parameters")
+        << "select 1 as year; create procedure p(in day int, year int) begin end" << ";"
+        << "SELECT 1 AS year; CREATE PROCEDURE p(IN day int, year int) BEGIN END";
+    QTest::newRow("labels")
+        << "body:begin lbl: loop leave lbl; end loop lbl; end body" << ";"
+        << "body:BEGIN lbl: LOOP leave lbl; END LOOP lbl; END body";
+    QTest::newRow("statement words stay keywords")
+        << "create temporary table t (a int) engine=memory; open c; close c; while 1 do end while" << ";"
+        << "CREATE TEMPORARY TABLE t (a int) ENGINE=memory; OPEN c; CLOSE c; WHILE 1 DO END WHILE";
+    QTest::newRow("statement words as columns")
+        << "select begin, end from t where open = 1" << ";" << "SELECT begin, end FROM t WHERE open = 1";
+    // Unicode's case mapping would turn these names into keywords.
+    QTest::newRow("no unicode case mapping") << QString::fromUtf8("select ſelect, ıf from t") << ";"
+                                             << QString::fromUtf8("SELECT ſelect, ıf FROM t");
     QTest::newRow("parameters") << "where a = :order" << ";" << "WHERE a = :order";
     QTest::newRow("executable comment") << "/*!50001 create view v as select 1 */" << ";"
                                         << "/*!50001 CREATE view v AS SELECT 1 */";
@@ -198,6 +222,11 @@ void TestCodeText::typedKeyword_data()
     QTest::newRow("in block comment") << "/* select\nfrom " << -1;
     QTest::newRow("in quoted name") << "select `from " << -1;
     QTest::newRow("after a dot") << "select t.year " << -1;
+    QTest::newRow("before a dot") << "select year." << -1;
+    QTest::newRow("table name") << "select * from year " << -1;
+    QTest::newRow("function") << "select year(" << 7;
+    QTest::newRow("unreserved column") << "select day," << -1;
+    QTest::newRow("unicode name") << QString::fromUtf8("select ſelect ") << -1;
     QTest::newRow("name with digits") << "select order2 " << -1;
     QTest::newRow("no keyword") << "select fromage " << -1;
 }
