@@ -130,9 +130,9 @@ void TestCodeText::formatear_data()
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("formatted");
     QTest::newRow("seven lines") << "select a,b from t where f(x,y)=1"
-                                 << "SELECT a,\r\nb \r\nFROM t \r\nWHERE f\r\n  (x,\r\n  y\r\n)=1";
+                                 << "SELECT a,\r\nb \r\nFROM t \r\nWHERE f\r\n  (x,\r\n  y)=1";
     QTest::newRow("join on") << "select * from a inner join b on a.id=b.id"
-                             << "SELECT * \r\nFROM a inner \r\nJOIN b\r\n ON a.id=b.id";
+                             << "SELECT * \r\nFROM a \r\ninner JOIN b\r\n ON a.id=b.id";
     QTest::newRow("group and order by") << "select a from t group by a having a>1 order by a"
                                         << "SELECT a \r\nFROM t \r\nGROUP BY a \r\nHAVING a>1 \r\nORDER BY a";
     QTest::newRow("string kept") << "select 'a,b (from) where' from t"
@@ -142,8 +142,20 @@ void TestCodeText::formatear_data()
     QTest::newRow("quoted name kept") << "select `from (x)` from t" << "SELECT `from (x)` \r\nFROM t";
     QTest::newRow("whole words only") << "select fromage, selection from t"
                                       << "SELECT fromage,\r\n selection \r\nFROM t";
-    QTest::newRow("aggregate glued") << "select count(*) from t" << "SELECT count(*\r\n) \r\nFROM t";
-    QTest::newRow("no comment made") << "select 1--(2)" << "SELECT 1--(2\r\n)";
+    QTest::newRow("aggregate glued") << "select count(*) from t" << "SELECT count(*) \r\nFROM t";
+    QTest::newRow("no comment made") << "select 1--(2)" << "SELECT 1--(2)";
+    QTest::newRow("qualified keywords are names")
+        << "SELECT x.from, x.select FROM h JOIN h AS x ON x.id=h.id"
+        << "SELECT x.from,\r\n x.select \r\nFROM h \r\nJOIN h AS x\r\n ON x.id=h.id";
+    QTest::newRow("join words stay together")
+        << "select * from a left outer join b on a.i=b.i cross join c natural join d"
+        << "SELECT * \r\nFROM a \r\nleft outer JOIN b\r\n ON a.i=b.i \r\ncross JOIN c \r\nnatural JOIN d";
+    QTest::newRow("left as a function") << "select left(a,1) from t"
+                                        << "SELECT left\r\n  (a,\r\n  1) \r\nFROM t";
+    QTest::newRow("delimiter line after a comma")
+        << "select 1,\nDELIMITER $$\nselect 2$$" << "SELECT 1,\r\n\nDELIMITER $$\n\r\nSELECT 2$$";
+    QTest::newRow("no delimiter line made") << "select a, delimiter d\nfrom t"
+                                            << "SELECT a, delimiter d\n\r\nFROM t";
 }
 
 void TestCodeText::formatear()
