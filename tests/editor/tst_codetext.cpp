@@ -6,6 +6,9 @@
 #include "editor/RoutineCall.h"
 #include "editor/SqlFormatter.h"
 
+#include "db/SqlLexer.h"
+
+#include <QRandomGenerator>
 #include <QtTest>
 
 using namespace editor;
@@ -27,6 +30,8 @@ private slots:
     void normalizar();
     void typedKeyword_data();
     void typedKeyword();
+    void rewritesKeepTokens_data();
+    void rewritesKeepTokens();
     void objectNames_data();
     void objectNames();
     void toggledComment_data();
@@ -248,6 +253,76 @@ void TestCodeText::typedKeyword()
     QFETCH(QString, text);
     QFETCH(int, start);
     QCOMPARE(typedKeywordStart(text, text.size() - 1, KeywordSet(palabrasClave())), qsizetype(start));
+}
+
+namespace {
+
+// What the server reads of a text: its code tokens and statement ends, words without
+// regard to case, blanks and comments left out; a "." notes whether it is glued to what
+// stands around it, since "x.from" names a column and "x. from" is an error.
+QStringList codeTokens(const QString &text)
+{
+    QStringList out;
+    db::SqlLexer lexer(text);
+    qsizetype nameEnd = -1;   // where the last name ended
+    auto isNameChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'`'; };
+    for (db::SqlToken t; lexer.next(t);) {
+        const QString piece = text.mid(t.start, t.length);
+        if (piece == u"." && t.kind == db::SqlTokenKind::Operator) {
+            const bool before = nameEnd == t.start;
+            const bool after = t.end() < text.size() && isNameChar(text.at(t.end()));
+            out << QStringLiteral(". %1%2").arg(before ? "<" : " ", after ? ">" : " ");
+            continue;
+        }
+        if (t.kind == db::SqlTokenKind::Word || t.kind == db::SqlTokenKind::QuotedName)
+            nameEnd = t.end();
+        switch (t.kind) {
+        case db::SqlTokenKind::Whitespace:
+        case db::SqlTokenKind::LineComment:
+        case db::SqlTokenKind::BlockComment:
+            break;
+        case db::SqlTokenKind::Word:
+            out << QStringLiteral("w ") + piece.toUpper();
+            break;
+        case db::SqlTokenKind::DelimiterCommand:
+            out << QStringLiteral("cmd ") + lexer.delimiter();
+            break;
+        default:
+            out << QString::number(int(t.kind)) + u' ' + piece;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// Random texts of keywords, names named after keywords, qualifiers, labels, strings,
+// comments, parameters and DELIMITER lines: both rewrites keep every token and statement.
+void TestCodeText::rewritesKeepTokens_data()
+{
+    QTest::addColumn<QString>("text");
+    static const QStringList pieces{
+        "select", "from", "year", "day", "Year", "count", "(", ")", ",", ".", ":", ";", " ", " ",
+        " ", "\n", "\r\n", "x", "t", "join", "left", "inner", "on", "order", "by", "group",
+        "where", "begin", "end", "body", "'a, from'", "\"(\"", "`select`", "-- c, (\n",
+        "/* ) */", "/*!50001 ", " */", ":p", "delimiter", "\nDELIMITER $$\n", "\nDELIMITER ;\n",
+        "$$", "--", "1e-3", "->", "||", "@v", "ſelect", "having", "as", "d"};
+    QRandomGenerator random(20261213);
+    for (int i = 0; i < 400; ++i) {
+        QString text;
+        const int n = 3 + int(random.bounded(30));
+        for (int j = 0; j < n; ++j)
+            text += pieces.at(int(random.bounded(pieces.size())));
+        QTest::newRow(qPrintable(QString::number(i))) << text;
+    }
+}
+
+void TestCodeText::rewritesKeepTokens()
+{
+    QFETCH(QString, text);
+    const QStringList before = codeTokens(text);
+    QCOMPARE(codeTokens(fNormalizarTexto(text, KeywordSet(palabrasClave()))), before);
+    QCOMPARE(codeTokens(fFormatearStringSql(text)), before);
 }
 
 void TestCodeText::objectNames_data()
