@@ -170,6 +170,7 @@ private slots:
     void csvRoundTripThroughTheServer_data();
     void csvRoundTripThroughTheServer();
     void xlsxTypedCells();
+    void xlsxKeepsEscapeLikeTexts();
     void xlsxSplitsOverTheSheetLimit();
     void passCancelsWithoutFreezing();
     void cancelledCsvLeavesNoFile();
@@ -585,6 +586,21 @@ void TestExports::xlsxTypedCells()
     QCOMPARE(sumas["D"].valor.toDouble(), 127.0);
     QVERIFY(sumas["B"].formula.isEmpty());
     QVERIFY(delZip(m_siguienteArchivo, QStringLiteral("xl/worksheets/sheet1.xml")).contains("state=\"frozen\""));
+}
+
+// Spreadsheet programs read "_xHHHH_" as the character it names: a text that holds one
+// literally must not come back as a carriage return.
+void TestExports::xlsxKeepsEscapeLikeTexts()
+{
+    Fixture f(m_db.connection(),
+              QStringLiteral("SELECT '_x000D_' AS a, 'x\ry' AS b, 'a_x41_b_x0041_' AS c"));
+    m_siguienteArchivo = archivo(QStringLiteral("escapes.xlsx"));
+    f.g.popUp()->acExportarExcel->trigger();
+    QVERIFY(QFile::exists(m_siguienteArchivo));
+    const QByteArray xml = delZip(m_siguienteArchivo, QStringLiteral("xl/worksheets/sheet1.xml"));
+    QVERIFY2(xml.contains(">_x005F_x000D_<"), xml.constData());
+    QVERIFY2(xml.contains(">x_x000D_y<"), xml.constData());
+    QVERIFY2(xml.contains(">a_x41_b_x005F_x0041_<"), xml.constData());
 }
 
 void TestExports::xlsxSplitsOverTheSheetLimit()
