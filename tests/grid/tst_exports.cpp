@@ -167,6 +167,7 @@ private slots:
     void cancelledPromptsLeaveControlsEnabled_data();
     void cancelledPromptsLeaveControlsEnabled();
     void copyText();
+    void copyTextQuotesWhatSplitsRows();
     void csvRoundTripThroughTheServer_data();
     void csvRoundTripThroughTheServer();
     void xlsxTypedCells();
@@ -506,6 +507,18 @@ void TestExports::copyText()
                                "1\tLibro de cocina\tuno\t\r\n"
                                "2\tlibro infantil\t\t\r\n"
                                "4\tMouse óptico\tcuatro\t\r\n"));
+}
+
+// A cell holding a tab, a line break or a double quote is quoted as spreadsheets read the
+// clipboard, so each record pastes as one row.
+void TestExports::copyTextQuotesWhatSplitsRows()
+{
+    Fixture f(m_db.connection(),
+              QStringLiteral("SELECT 'a\\tb' AS x, 'l1\\r\\nl2' AS y, 'di \"hola\"' AS z, 'llano' AS w"));
+    f.g.popUp()->acCopiar->trigger();
+    QCOMPARE(QApplication::clipboard()->text(),
+             QStringLiteral("X\tY\tZ\tW\t\r\n"
+                            "\"a\tb\"\t\"l1\r\nl2\"\t\"di \"\"hola\"\"\"\tllano\t\r\n"));
 }
 
 void TestExports::csvRoundTripThroughTheServer_data()
