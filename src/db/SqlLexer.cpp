@@ -139,7 +139,8 @@ qsizetype SqlLexer::numberEnd(qsizetype i, bool &isWord) const
         const QChar base = m_text[i + 1].toLower();
         if ((base == u'x' && isHexDigit(m_text[i + 2])) || (base == u'b' && (m_text[i + 2] == u'0' || m_text[i + 2] == u'1'))) {
             qsizetype j = i + 2;
-            while (j < n && (base == u'x' ? isHexDigit(m_text[j]) : (m_text[j] == u'0' || m_text[j] == u'1')))
+            while (j < n && (base == u'x' ? isHexDigit(m_text[j]) : (m_text[j] == u'0' || m_text[j] == u'1'))
+                   && !atDelimiter(j))
                 ++j;
             if (!nameFollows(j))
                 return j;
@@ -147,22 +148,26 @@ qsizetype SqlLexer::numberEnd(qsizetype i, bool &isWord) const
             return wordEnd(start);
         }
     }
-    while (i < n && isDigit(m_text[i]))
+    // Every character of a number may also be the delimiter ("1e-3" under "DELIMITER -"),
+    // and the delimiter ends the number there.
+    auto digitAt = [&](qsizetype j) { return j < n && isDigit(m_text[j]) && !atDelimiter(j); };
+    auto charAt = [&](qsizetype j, QChar c) { return j < n && m_text[j] == c && !atDelimiter(j); };
+    while (digitAt(i))
         ++i;
     bool fraction = false;
-    if (i < n && m_text[i] == u'.') {
+    if (charAt(i, u'.')) {
         fraction = true;
         ++i;
-        while (i < n && isDigit(m_text[i]))
+        while (digitAt(i))
             ++i;
     }
-    if (i < n && (m_text[i] == u'e' || m_text[i] == u'E')) {
+    if (charAt(i, u'e') || charAt(i, u'E')) {
         qsizetype j = i + 1;
-        if (j < n && (m_text[j] == u'+' || m_text[j] == u'-'))
+        if (charAt(j, u'+') || charAt(j, u'-'))
             ++j;
-        if (j < n && isDigit(m_text[j])) {
+        if (digitAt(j)) {
             i = j;
-            while (i < n && isDigit(m_text[i]))
+            while (digitAt(i))
                 ++i;
         }
     }
@@ -177,10 +182,17 @@ qsizetype SqlLexer::operatorEnd(qsizetype i) const
 {
     static const char *const longOperators[] = {"<=>", "->>", "<=", ">=", "<>", "!=", "||", "&&",
                                                 "<<", ">>", "->", ":=", "::"};
+    // The client ends a statement at the delimiter wherever it stands, also inside what
+    // would otherwise be one operator ("->" under "DELIMITER >").
     for (const char *op : longOperators) {
         const QLatin1StringView view(op);
-        if (m_text.mid(i, view.size()) == view)
-            return i + view.size();
+        if (m_text.mid(i, view.size()) != view)
+            continue;
+        qsizetype end = i + 1;
+        while (end < i + view.size() && !atDelimiter(end))
+            ++end;
+        if (end == i + view.size())
+            return end;
     }
     return i + 1;
 }
@@ -195,6 +207,9 @@ bool SqlLexer::next(SqlToken &token)
     const QChar c1 = start + 1 < n ? m_text[start + 1] : QChar();
     const bool afterQualifier = m_afterQualifier;
     m_afterQualifier = false;
+    // "body:BEGIN" is a label: a colon right after a name never opens a parameter.
+    const bool gluedToName = m_lastEnd == start
+                             && (m_lastKind == SqlTokenKind::Word || m_lastKind == SqlTokenKind::QuotedName);
 
     SqlTokenKind kind = SqlTokenKind::Operator;
     qsizetype end = start + 1;
@@ -257,7 +272,7 @@ bool SqlLexer::next(SqlToken &token)
     } else if (isWordChar(c)) {
         kind = SqlTokenKind::Word;
         end = wordEnd(start);
-    } else if (c == u':' && isParamChar(c1)) {
+    } else if (c == u':' && isParamChar(c1) && !atDelimiter(start + 1) && !gluedToName) {
         kind = SqlTokenKind::Parameter;
         end = start + 1;
         while (end < n && isParamChar(m_text[end]) && !atDelimiter(end))
@@ -282,6 +297,7 @@ bool SqlLexer::next(SqlToken &token)
     token = {kind, start, end - start};
     m_pos = end;
     m_lastKind = kind;
+    m_lastEnd = end;
     m_atLineStart = m_text[end - 1] == u'\n';
     return true;
 }

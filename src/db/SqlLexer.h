@@ -17,7 +17,7 @@ enum class SqlTokenKind : unsigned char {
     QuotedName,              // `name`, inner backquotes doubled
     String,                  // '...' or "...", doubled quotes and backslash escapes inside
     Number,                  // 12, 1.5, .5, 1e-3, 0x1F, 0b101
-    Parameter,               // ":name"; "::" and ":=" are operators
+    Parameter,               // ":name"; "::" and ":=" are operators, and so is a colon glued to a name (label "body:BEGIN")
     Variable,                // "@name", "@@session.name"
     Operator,                // operators and punctuation
     Delimiter,               // the statement delimiter in force
@@ -83,6 +83,7 @@ private:
     bool m_inExecutable = false;
     bool m_afterQualifier = false;   // a "." right after a name: what follows is a name too
     SqlTokenKind m_lastKind = SqlTokenKind::Whitespace;
+    qsizetype m_lastEnd = -1;
 };
 
 } // namespace db

@@ -1,4 +1,5 @@
 #include "KeywordCase.h"
+#include "KeywordPlaces.h"
 #include "ScintillaText.h"
 
 #include "db/SqlLexer.h"
@@ -12,37 +13,6 @@ namespace {
 using db::SqlLexer;
 using db::SqlToken;
 using db::SqlTokenKind;
-
-bool isComment(SqlTokenKind kind)
-{
-    return kind == SqlTokenKind::Whitespace || kind == SqlTokenKind::LineComment
-           || kind == SqlTokenKind::BlockComment;
-}
-
-// Feeds the tokens of a text and tells, for each Word, whether it stands where a keyword
-// may: not right after a qualifying "." (blanks and comments between do not count).
-class WordContext {
-public:
-    WordContext(QStringView text, const QString &delimiter) : m_lexer(text, delimiter) {}
-
-    bool next(SqlToken &token, bool &qualified)
-    {
-        if (!m_lexer.next(token))
-            return false;
-        qualified = m_afterDot;
-        if (!isComment(token.kind)) {
-            m_afterDot = token.kind == SqlTokenKind::Operator && token.length == 1
-                         && m_lexer.text()[token.start] == u'.';
-        }
-        return true;
-    }
-
-    QStringView textOf(const SqlToken &token) const { return m_lexer.textOf(token); }
-
-private:
-    SqlLexer m_lexer;
-    bool m_afterDot = false;
-};
 
 bool isNameChar(QChar c)
 {
@@ -62,10 +32,12 @@ QList<KeywordRange> keywordRanges(QStringView text, const KeywordSet &keywords,
                                   const QString &delimiter)
 {
     QList<KeywordRange> ranges;
-    WordContext words(text, delimiter);
-    bool qualified = false;
-    for (SqlToken token; words.next(token, qualified);) {
-        if (token.kind == SqlTokenKind::Word && !qualified && keywords.contains(words.textOf(token)))
+    const KeywordPlaces places(text, delimiter);
+    const std::vector<SqlToken> &tokens = places.tokens();
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const SqlToken &token = tokens[i];
+        if (token.kind == SqlTokenKind::Word && keywords.contains(text.mid(token.start, token.length))
+            && places.readsAsKeyword(i))
             ranges.append({token.start, token.length});
     }
     return ranges;
@@ -130,17 +102,19 @@ qsizetype typedKeywordStart(QStringView text, qsizetype end, const KeywordSet &k
         return -1;
 
     // A candidate costs one pass over the text before it: strings, comments and quoted
-    // names can open anywhere earlier, and the word must be the whole lexer word.
-    WordContext words(text.left(end), delimiter);
-    bool qualified = false;
-    SqlToken last;
-    bool lastQualified = false;
-    for (SqlToken token; words.next(token, qualified);) {
-        last = token;
-        lastQualified = qualified;
+    // names can open anywhere earlier, and the word must be the whole lexer word. The
+    // character just typed is read too: a "." or "(" after the word tells a name from a
+    // function.
+    const KeywordPlaces places(text.left(qMin(end + 1, text.size())), delimiter);
+    const std::vector<SqlToken> &tokens = places.tokens();
+    for (size_t i = tokens.size(); i-- > 0;) {
+        const SqlToken &token = tokens[i];
+        if (token.start >= end)
+            continue;
+        const bool whole = token.kind == SqlTokenKind::Word && token.start == start && token.end() == end;
+        return whole && places.readsAsKeyword(i) ? start : -1;
     }
-    const bool whole = last.kind == SqlTokenKind::Word && last.start == start && last.end() == end;
-    return whole && !lastQualified ? start : -1;
+    return -1;
 }
 
 bool upperCaseTypedKeyword(QsciScintilla *editor, const KeywordSet &keywords,

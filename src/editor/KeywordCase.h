@@ -16,10 +16,11 @@ struct KeywordRange {
     qsizetype length = 0;
 };
 
-// The keywords of `text` to upper-case: whole words of code that read as one of `keywords`.
-// Words inside strings, comments and backquoted names, names that merely begin with a
-// keyword (order2) and names after a qualifying "." (shop.table) are left alone, so the
-// rewritten text means what it meant. `delimiter` is the statement delimiter the text
+// The keywords of `text` to upper-case: whole words of code that read as one of `keywords`
+// where the server reads them as keywords (KeywordPlaces). Words inside strings, comments
+// and backquoted names, names that merely begin with a keyword (order2), names after a
+// qualifying "." (shop.table) and words the server does not reserve where a name stands
+// ("FROM year", "year.id") are left alone, so the rewritten text means what it meant. `delimiter` is the statement delimiter the text
 // starts with (routine editors run theirs with "$$", so END$$ ends in a delimiter there).
 QList<KeywordRange> keywordRanges(QStringView text, const KeywordSet &keywords,
                                   const QString &delimiter = QStringLiteral(";"));
@@ -34,7 +35,8 @@ void NormalizarPalabrasClave(QsciScintilla *editor, const QStringList &palabrasC
                              const QString &delimiter = QStringLiteral(";"));
 
 // While typing: the start of the keyword that ends at `end` (the position of the character
-// just typed after it), or -1 when the word there is no keyword of code by the same rule.
+// just typed after it, which is read too), or -1 when the word there is no keyword of code
+// by the same rule.
 qsizetype typedKeywordStart(QStringView text, qsizetype end, const KeywordSet &keywords,
                             const QString &delimiter = QStringLiteral(";"));
 

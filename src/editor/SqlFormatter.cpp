@@ -79,6 +79,11 @@ public:
             else
                 m_out.append(m_tokens.textOf(token));
             m_previous = token;
+            if (token.isCode()) {
+                m_previousCode = token;
+                if (token.kind != SqlTokenKind::Word)
+                    m_joinOpened = false;
+            }
         }
         return m_out.trimmed();
     }
@@ -103,9 +108,73 @@ private:
                && m_tokens.textOf(*by).compare(u"BY", Qt::CaseInsensitive) == 0;
     }
 
+    // "a, delimiter d": a name DELIMITER that a line break would put at the start of a line,
+    // where the client reads "DELIMITER d" as a command.
+    bool delimiterWordFollows()
+    {
+        for (size_t ahead = 0;; ++ahead) {
+            const SqlToken *t = m_tokens.peek(ahead);
+            if (!t)
+                return false;
+            if (t->kind == SqlTokenKind::Whitespace)
+                continue;
+            return t->kind == SqlTokenKind::Word
+                   && m_tokens.textOf(*t).compare(u"DELIMITER", Qt::CaseInsensitive) == 0;
+        }
+    }
+
+    bool isJoinWord(QStringView text) const
+    {
+        for (QStringView w : {u"LEFT", u"RIGHT", u"INNER", u"CROSS", u"OUTER", u"NATURAL", u"FULL"}) {
+            if (text.compare(w, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+        return false;
+    }
+
+    // LEFT [OUTER] JOIN, NATURAL JOIN, ...: the words before a JOIN that belong to it.
+    bool opensJoin()
+    {
+        for (size_t ahead = 0;; ++ahead) {
+            const SqlToken *t = m_tokens.peek(ahead);
+            if (!t || t->kind == SqlTokenKind::Delimiter || t->kind == SqlTokenKind::DelimiterCommand)
+                return false;
+            if (!t->isCode())
+                continue;
+            if (t->kind != SqlTokenKind::Word)
+                return false;
+            const QStringView text = m_tokens.textOf(*t);
+            if (text.compare(u"JOIN", Qt::CaseInsensitive) == 0)
+                return true;
+            if (!isJoinWord(text))
+                return false;
+        }
+    }
+
     void word(const SqlToken &token)
     {
         const QStringView text = m_tokens.textOf(token);
+        // After "x." a keyword is a column or table name ("x.from"): it stays where it is.
+        if (m_previousCode.kind == SqlTokenKind::Operator && m_sql.at(m_previousCode.start) == u'.'
+            && m_previousCode.length == 1) {
+            m_out.append(text);
+            return;
+        }
+        // The words of a join stay on the JOIN's line: the break goes before the first.
+        if (isJoinWord(text)) {
+            if (!m_joinOpened && opensJoin()) {
+                lineBreak(0);
+                m_joinOpened = true;
+            }
+            m_out.append(text);
+            return;
+        }
+        if (m_joinOpened && text.compare(u"JOIN", Qt::CaseInsensitive) == 0) {
+            m_joinOpened = false;
+            m_out.append(QLatin1String("JOIN"));
+            return;
+        }
+        m_joinOpened = false;
         // Every word the printer reacts to has two to six letters and starts with one of these.
         const char16_t first = text[0].unicode() & ~0x20;
         if (text.size() < 2 || text.size() > 6 || !QStringView(u"SFWHJGO").contains(QChar(first))) {
@@ -152,12 +221,13 @@ private:
                 lineBreak(2 * m_level);
             m_out.append(c);
         } else if (c == u')') {
+            // A closing parenthesis ends the line it closes, not one of its own.
             --m_level;
-            lineBreak(2 * m_level);
             m_out.append(c);
         } else if (c == u',') {
             m_out.append(c);
-            lineBreak(2 * m_level);
+            if (!delimiterWordFollows())
+                lineBreak(2 * m_level);
         } else {
             m_out.append(c);
         }
@@ -167,6 +237,8 @@ private:
     TokenQueue m_tokens;
     QString m_out;
     SqlToken m_previous;
+    SqlToken m_previousCode;
+    bool m_joinOpened = false;   // a LEFT, INNER, ... began the JOIN's line
     int m_level = 0;
 };
 

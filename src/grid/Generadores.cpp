@@ -110,7 +110,7 @@ void pCopiarColumnaComoLista(db::Query &query, const sqlgen::ColumnasGrid &colum
 
 void pCopiarUpdates(db::Query &query, const sqlgen::ColumnasGrid &columnas)
 {
-    QString tabla;
+    QString tabla = sqlgen::fTablaDelResultado(query);
     if (!dialogs::fPedirTexto(CaptionCopiar, QStringLiteral("Ingrese el nombre de la tabla"), tabla))
         return;
     QString clave;
@@ -127,16 +127,16 @@ void pCopiarInserts(db::Query *query, const sqlgen::ColumnasGrid &columnas)
 {
     if (!query || !query->isActive() || query->isEmpty())
         return;
-    QString tabla;
+    QString tabla = sqlgen::fTablaDelResultado(*query);
     if (!dialogs::fPedirTexto(CaptionCopiar, QStringLiteral("Ingrese el nombre de la tabla"), tabla)
         || tabla.isEmpty())
         return;
     MarcoGenerador marco(*query, true);
+    const int registro = query->recNo();
     query->first();
     const QString texto = sqlgen::fTextoInserts(*query, columnas, tabla);
-    // The rows were read to the end, and that is where the dataset stays.
-    query->last();
-    query->next();
+    // The user stays on the row they were on.
+    query->setRecNo(registro);
     pAlPortapapeles(texto);
 }
 

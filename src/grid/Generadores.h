@@ -35,12 +35,14 @@ void pCopiarParaExcel(db::Query &query, const sqlgen::ColumnasGrid &columnas);
 void pCopiarColumnaComoLista(db::Query &query, const sqlgen::ColumnasGrid &columnas,
                              const QString &campo);
 
-// Asks the table and the key field, then writes one UPDATE per record. The dataset goes
+// Asks the table (offered: the result's own) and the key field, then writes one UPDATE per
+// record. The dataset goes
 // back to its first record. Cancelling a question does nothing.
 void pCopiarUpdates(db::Query &query, const sqlgen::ColumnasGrid &columnas);
 
-// Asks the table, then writes one INSERT per record; nothing happens without an open
-// dataset that has a current record. The dataset stays at its end.
+// Asks the table (offered: the result's own), then writes one INSERT per record; nothing
+// happens without an open dataset that has a current record. The dataset stays on the
+// record it was on.
 void pCopiarInserts(db::Query *query, const sqlgen::ColumnasGrid &columnas);
 
 } // namespace grid

@@ -35,6 +35,18 @@ void appendQuoted(std::string &out, const char *data, size_t size)
     out.push_back('"');
 }
 
+// A tab, a line break or a double quote inside an unquoted value would split the row or
+// the cell when a spreadsheet reads the clipboard.
+bool needsQuotes(const char *data, size_t size)
+{
+    for (size_t i = 0; i < size; ++i) {
+        const char c = data[i];
+        if (c == '\t' || c == '\n' || c == '\r' || c == '"')
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 template <typename Flush>
@@ -50,7 +62,7 @@ bool GridExportText::write(GridExportProgress &progress, Flush &&flush) const
     auto value = [&](const char *data, size_t size, size_t index) {
         if (index > 0 && !m_format.separatorAfterEach)
             out.push_back(m_format.separator);
-        if (m_format.quoted)
+        if (m_format.quoted || (m_format.quoteWhenNeeded && needsQuotes(data, size)))
             appendQuoted(out, data, size);
         else
             out.append(data, size);

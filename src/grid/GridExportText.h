@@ -22,9 +22,10 @@ public:
         bool quoted = true;
         bool separatorAfterEach = false;   // else only between values
         bool byteOrderMark = true;
+        bool quoteWhenNeeded = false;      // unquoted values holding a tab, a line break or a quote are quoted
     };
-    static Format csv(char delimiter) { return {delimiter, true, false, true}; }
-    static Format clipboard() { return {'\t', false, true, false}; }
+    static Format csv(char delimiter) { return {delimiter, true, false, true, false}; }
+    static Format clipboard() { return {'\t', false, true, false, true}; }
 
     GridExportText(const GridExportSource &source, Format format) : m_source(source), m_format(format) {}
 

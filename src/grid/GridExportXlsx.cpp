@@ -18,6 +18,25 @@ namespace grid {
 
 namespace {
 
+bool esHex(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// Spreadsheet programs read "_xHHHH_" in a cell's text as the character it names (the
+// library writes control characters that way), so a text that holds one literally would
+// come back as another: its "_" is written as "_x005F_" to keep it.
+void asignarEscapado(std::string &destino, std::string_view texto)
+{
+    destino.clear();
+    for (size_t i = 0; i < texto.size(); ++i) {
+        if (texto[i] == '_' && i + 6 < texto.size() && texto[i + 1] == 'x' && esHex(texto[i + 2])
+            && esHex(texto[i + 3]) && esHex(texto[i + 4]) && esHex(texto[i + 5]) && texto[i + 6] == '_')
+            destino += "_x005F";
+        destino += texto[i];
+    }
+}
+
 // Excel keeps 15 significant digits: a longer number is written as text rather than
 // changed silently.
 constexpr int DigitosExactos = 15;
@@ -263,10 +282,11 @@ void Libro::siguienteFila()
 
 void Libro::escribirTexto(lxw_row_t fila, lxw_col_t col, const char *data, size_t size, lxw_format *f)
 {
-    m_buffer.assign(data, size);
+    asignarEscapado(m_buffer, std::string_view(data, size));
     if (worksheet_write_string(m_hoja, fila, col, m_buffer.c_str(), f) == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED) {
         const QByteArray corto = QString::fromUtf8(data, qsizetype(size)).left(MaxCaracteresCelda).toUtf8();
-        worksheet_write_string(m_hoja, fila, col, corto.constData(), f);
+        asignarEscapado(m_buffer, std::string_view(corto.constData(), size_t(corto.size())));
+        worksheet_write_string(m_hoja, fila, col, m_buffer.c_str(), f);
     }
 }
 

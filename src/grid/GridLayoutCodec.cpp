@@ -4,7 +4,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSet>
+
+#include <cmath>
 
 namespace grid {
 
@@ -29,6 +30,10 @@ bool readColor(const QJsonValue &v, QColor &color)
         color = QColor();
         return true;
     }
+    // "#RRRGGGBBB" and "#RRRRGGGGBBBB" hold more than the eight bits a channel that the
+    // file keeps: such a colour would change on the next save.
+    if (text.startsWith(u'#') && text.size() != 4 && text.size() != 7 && text.size() != 9)
+        return false;
     color = QColor::fromString(text);
     return color.isValid();
 }
@@ -37,8 +42,9 @@ bool readInt(const QJsonValue &v, int low, int high, int &out)
 {
     if (!v.isDouble())
         return false;
+    // The range first: converting a double beyond the integers (1e300) is undefined.
     const double d = v.toDouble();
-    if (d != double(qint64(d)) || d < low || d > high)
+    if (!(d >= low && d <= high) || d != std::floor(d))
         return false;
     out = int(d);
     return true;
@@ -80,6 +86,12 @@ bool readColumn(const QJsonValue &value, GridLayoutColumn &c, QString &reason)
         reason = QStringLiteral("columna %1: ancho o alineación fuera de rango").arg(c.fieldName);
         return false;
     }
+    // Written only for a repeated name: files without it read as the first of its name.
+    const QJsonValue occurrence = o.value(QLatin1String("occurrence"));
+    if (!occurrence.isUndefined() && !readInt(occurrence, 0, MaxWidth, c.occurrence)) {
+        reason = QStringLiteral("columna %1: ordinal fuera de rango").arg(c.fieldName);
+        return false;
+    }
     if (!readColor(o.value(QLatin1String("color")), c.color)
         || !readColor(o.value(QLatin1String("fontColor")), c.fontColor)) {
         reason = QStringLiteral("columna %1: color ilegible").arg(c.fieldName);
@@ -94,7 +106,7 @@ QByteArray GridLayoutCodec::encode(const QList<GridLayoutColumn> &columns)
 {
     QJsonArray list;
     for (const GridLayoutColumn &c : columns) {
-        list.append(QJsonObject{
+        QJsonObject column{
             {QStringLiteral("field"), c.fieldName},
             {QStringLiteral("title"), c.title},
             {QStringLiteral("width"), c.width},
@@ -104,7 +116,10 @@ QByteArray GridLayoutCodec::encode(const QList<GridLayoutColumn> &columns)
             {QStringLiteral("font"), c.font},
             {QStringLiteral("alignment"), c.alignment},
             {QStringLiteral("readOnly"), c.readOnly},
-        });
+        };
+        if (c.occurrence > 0)
+            column.insert(QStringLiteral("occurrence"), c.occurrence);
+        list.append(column);
     }
     const QJsonObject root{
         {QStringLiteral("format"), Marker},
@@ -135,15 +150,12 @@ bool GridLayoutCodec::decode(const QByteArray &bytes, QList<GridLayoutColumn> &c
     const QJsonValue list = root.value(QLatin1String("columns"));
     if (!list.isArray())
         return fail(QStringLiteral("falta la lista de columnas"));
-    QSet<QString> seen;
+    // A name may repeat: a result may hold two columns of one name ("select id, id") or
+    // of names that differ only in case ("a.id, b.ID"); each entry is the next of them.
     for (const QJsonValue &v : list.toArray()) {
         GridLayoutColumn c;
         if (!readColumn(v, c, why))
             return fail(why);
-        const QString key = c.fieldName.toLower();
-        if (seen.contains(key))
-            return fail(QStringLiteral("columna repetida: ") + c.fieldName);
-        seen.insert(key);
         read << c;
     }
     columns = read;

@@ -5,6 +5,7 @@ namespace grid {
 void GridLayoutColumns::clear()
 {
     m_byField.clear();
+    m_byFolded.clear();
 }
 
 void GridLayoutColumns::set(const GridLayoutColumn &column)
@@ -12,12 +13,22 @@ void GridLayoutColumns::set(const GridLayoutColumn &column)
     Look look{column, QFont(), false};
     if (!column.font.isEmpty())
         look.hasFont = look.font.fromString(column.font);
-    m_byField.insert(column.fieldName.toLower(), look);
+    m_byField.insert(column.fieldName, look);
+    m_byFolded.insert(column.fieldName.toLower(), column.fieldName);
+}
+
+QHash<QString, GridLayoutColumns::Look>::const_iterator GridLayoutColumns::lookOf(const QString &fieldName) const
+{
+    const auto it = m_byField.constFind(fieldName);
+    if (it != m_byField.cend())
+        return it;
+    const auto folded = m_byFolded.constFind(fieldName.toLower());
+    return folded == m_byFolded.cend() ? m_byField.cend() : m_byField.constFind(*folded);
 }
 
 const GridLayoutColumn *GridLayoutColumns::find(const QString &fieldName) const
 {
-    const auto it = m_byField.constFind(fieldName.toLower());
+    const auto it = lookOf(fieldName);
     return it == m_byField.cend() ? nullptr : &it->column;
 }
 
@@ -25,7 +36,7 @@ QVariant GridLayoutColumns::data(const QString &fieldName, int role) const
 {
     if (m_byField.isEmpty())
         return {};
-    const auto it = m_byField.constFind(fieldName.toLower());
+    const auto it = lookOf(fieldName);
     if (it == m_byField.cend())
         return {};
     switch (role) {

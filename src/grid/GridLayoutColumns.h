@@ -9,8 +9,10 @@
 namespace grid {
 
 // The looks a layout gives columns beyond order, width and visibility: title, colours,
-// font, alignment and read-only, by field name (without regard to case), so that they
-// hold whenever a dataset with that field is shown. The grid's model asks it per cell.
+// font, alignment and read-only, by field name, so that they hold whenever a dataset with
+// that field is shown: "id" and "ID" of one result each keep their own look, and a name
+// in another case finds the look when no column has the very name. The grid's model asks
+// it per cell.
 class GridLayoutColumns {
 public:
     bool isEmpty() const { return m_byField.isEmpty(); }
@@ -28,7 +30,10 @@ private:
         QFont font;
         bool hasFont = false;
     };
-    QHash<QString, Look> m_byField;
+    QHash<QString, Look>::const_iterator lookOf(const QString &fieldName) const;
+
+    QHash<QString, Look> m_byField;      // by the very name
+    QHash<QString, QString> m_byFolded;  // lower-cased name -> a very name
 };
 
 } // namespace grid

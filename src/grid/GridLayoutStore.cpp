@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+
+#include <vector>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -225,6 +227,9 @@ QList<GridLayoutColumn> GridLayoutStore::columns() const
         const GridLayoutColumn *look = m_looks.find(names[logical]);
         GridLayoutColumn c = look ? *look : GridLayoutColumn();
         c.fieldName = names[logical];
+        c.occurrence = 0;
+        for (int j = 0; j < logical; ++j)
+            c.occurrence += names[j] == c.fieldName ? 1 : 0;
         c.title = model->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
         c.visible = !header->isSectionHidden(logical);
         c.width = c.visible ? header->sectionSize(logical) : hiddenWidth(logical);
@@ -268,12 +273,31 @@ void GridLayoutStore::applyToHeader()
     const QStringList names = m_grid->dataSetModel()->columnNames();
     m_grid->m_moviendoColumnas = true;
     int position = 0;
-    for (const GridLayoutColumn &c : std::as_const(m_fromFile)) {
-        int logical = -1;
-        for (int i = 0; i < names.size() && logical < 0; ++i) {
-            if (names[i].compare(c.fieldName, Qt::CaseInsensitive) == 0)
-                logical = i;
+    // Each entry takes the column of its very name and occurrence, else the first not yet
+    // taken of its name in another case (a statement rewritten since): "select a.id, b.id"
+    // and "a.id, b.ID" keep a layout per column.
+    std::vector<bool> taken(size_t(names.size()), false);
+    const auto exact = [&](const GridLayoutColumn &c) {
+        int seen = 0;
+        for (int i = 0; i < names.size(); ++i) {
+            if (names[i] == c.fieldName && seen++ == c.occurrence)
+                return taken[size_t(i)] ? -1 : i;
         }
+        return -1;
+    };
+    const auto folded = [&](const QString &name) {
+        for (int i = 0; i < names.size(); ++i) {
+            if (!taken[size_t(i)] && names[i].compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        }
+        return -1;
+    };
+    for (const GridLayoutColumn &c : std::as_const(m_fromFile)) {
+        int logical = exact(c);
+        if (logical < 0)
+            logical = folded(c.fieldName);
+        if (logical >= 0)
+            taken[size_t(logical)] = true;
         if (logical < 0 || logical >= header->count())
             continue;
         const int from = header->visualIndex(logical);

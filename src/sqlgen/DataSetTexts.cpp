@@ -23,7 +23,8 @@ enum class Clase { Numero, Texto, FechaHora, Fecha, Otra };
 Clase fClase(const db::Field &campo)
 {
     const QString nombre = campo.className().toLower();
-    if (nombre == u"tintegerfield" || nombre == u"tlargeintfield" || nombre == u"tfloatfield")
+    if (nombre == u"tintegerfield" || nombre == u"tlargeintfield" || nombre == u"tfloatfield"
+        || nombre == u"tbcdfield")
         return Clase::Numero;
     if (nombre == u"twidestringfield" || nombre == u"tansistringfield" || nombre == u"tstringfield"
         || nombre == u"tmemofield")
@@ -69,29 +70,13 @@ QString fValorFecha(const db::Field &campo, const db::Cell &celda)
     return u'"' + fFechaFormateada(campo, celda, fClase(campo) == Clase::Fecha ? FormatoFecha : FormatoFechaHora) + u'"';
 }
 
-// The assignment value of one cell in an UPDATE, with its trailing ", ".
-QString fValorUpdate(const db::Field &campo, const db::Cell &celda)
-{
-    switch (fClase(campo)) {
-    case Clase::Numero:
-        return (celda.isNull ? Nulo : campo.textOf(celda)) + Separador;
-    case Clase::Texto:
-        // NULL, not the text "NULL".
-        return (celda.isNull ? Nulo : fEntreComillas(campo.textOf(celda), u'"')) + Separador;
-    case Clase::FechaHora:
-    case Clase::Fecha:
-        return fValorFecha(campo, celda) + Separador;
-    case Clase::Otra:
-        break;
-    }
-    return (celda.isNull ? Nulo : fEntreComillas(campo.textOf(celda), u'\'')) + Separador;
-}
-
 // One item of a value list with its trailing ", "; nothing for classes a list leaves out.
 QString fValorLista(const db::Field &campo, const db::Cell &celda)
 {
     switch (fClase(campo)) {
     case Clase::Numero:
+        // Decimals with a point whatever the locale, so the list reads as numbers.
+        return fValorSQL(campo, celda) + Separador;
     case Clase::Texto:
         return (celda.isNull ? Nulo : campo.textOf(celda)) + Separador;
     case Clase::FechaHora:
@@ -103,7 +88,36 @@ QString fValorLista(const db::Field &campo, const db::Cell &celda)
     return {};
 }
 
+// A cell as spreadsheets read it from the clipboard: a tab, a line break or a double quote
+// inside would split the row or the cell, so such a text goes between double quotes with
+// its inner ones doubled.
+QString fCeldaParaHoja(const QString &texto)
+{
+    for (const QChar c : texto) {
+        if (c == u'\t' || c == u'\n' || c == u'\r' || c == u'"') {
+            QString escrito = texto;
+            escrito.replace(u'"', QStringLiteral("\"\""));
+            return u'"' + escrito + u'"';
+        }
+    }
+    return texto;
+}
+
 } // namespace
+
+QString fTablaDelResultado(const db::Query &query)
+{
+    QString tabla;
+    for (int i = 0; i < query.fieldCount(); ++i) {
+        const db::Field &campo = query.field(i);
+        if (campo.baseTable().isEmpty())
+            continue;
+        if (!tabla.isEmpty() && campo.baseTable() != tabla)
+            return {};
+        tabla = campo.baseTable();
+    }
+    return tabla;
+}
 
 ColumnasGrid fColumnasDeQuery(const db::Query &query)
 {
@@ -130,12 +144,12 @@ QString fTextoParaExcel(const db::Query &query, const ColumnasGrid &columnas)
         return s;
     };
     QStringList lineas;
-    lineas << linea([](const ColumnaGrid &c) { return c.titulo.toUpper(); });
+    lineas << linea([](const ColumnaGrid &c) { return fCeldaParaHoja(c.titulo.toUpper()); });
     for (int fila = 0; fila < query.rowCount(); ++fila) {
         lineas << linea([&](const ColumnaGrid &c) {
             if (c.campo < 0 || c.campo >= query.fieldCount())
                 return QString();
-            return query.field(c.campo).textOf(query.cellAt(fila, c.campo));
+            return fCeldaParaHoja(query.field(c.campo).textOf(query.cellAt(fila, c.campo)));
         });
     }
     return fTextoDeLineas(lineas);
@@ -171,16 +185,16 @@ QString fTextoUpdates(const db::Query &query, const ColumnasGrid &columnas,
     }
     QStringList lineas;
     for (int fila = 0; fila < query.rowCount(); ++fila) {
-        QString asignaciones;
+        QStringList asignaciones;
         for (const db::Field *f : campos)
-            asignaciones += db::fNombreSQL(f->fieldName()) + QStringLiteral(" = ")
-                            + fValorUpdate(*f, query.cellAt(fila, f->index()));
-        asignaciones = asignaciones.trimmed();
-        asignaciones.chop(1);
-        lineas << QStringLiteral("UPDATE ") + db::fNombreSQL(tabla) + QStringLiteral(" SET ") + asignaciones
-                      + QStringLiteral(" WHERE ") + db::fNombreSQL(campoClave) + QStringLiteral("= ")
-                      + fEntreComillas(clave.textOf(query.cellAt(fila, clave.index())), u'"')
-                      + QStringLiteral("; ");
+            asignaciones << db::fNombreSQL(f->fieldName()) + QStringLiteral(" = ")
+                                + fValorSQL(*f, query.cellAt(fila, f->index()));
+        // The key by its own type: a number compared as a string loses its index and
+        // matches '1abc' as well.
+        lineas << QStringLiteral("UPDATE ") + db::fNombreSQL(tabla) + QStringLiteral(" SET ")
+                      + fUnirTextos(asignaciones, Separador) + QStringLiteral(" WHERE ")
+                      + db::fNombreSQL(campoClave) + QStringLiteral("= ")
+                      + fValorSQL(clave, query.cellAt(fila, clave.index())) + QStringLiteral("; ");
     }
     return fTextoDeLineas(lineas);
 }
@@ -201,7 +215,7 @@ QString fTextoInserts(const db::Query &query, const ColumnasGrid &columnas, cons
     }
     if (campos.isEmpty())
         throw db::DbError(QString::fromUtf8(MsgSinColumnasInsert));
-    const QString cabecera = QStringLiteral("INSERT INTO ") + tabla + u'('
+    const QString cabecera = QStringLiteral("INSERT INTO ") + db::fNombreSQL(tabla) + u'('
                              + fUnirTextos(nombres, Separador) + QStringLiteral(") VALUES ");
     QStringList lineas;
     for (int fila = 0; fila < query.rowCount(); ++fila) {

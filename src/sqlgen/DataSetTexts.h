@@ -26,22 +26,29 @@ ColumnasGrid fColumnasDeQuery(const db::Query &query);
 
 // A title line of the visible columns in upper case, then one line per record of their
 // text values, separated by tabs. The grid's first column is never preceded by a tab, so
-// when it is hidden every line starts with one.
+// when it is hidden every line starts with one. A cell holding a tab, a line break or a
+// double quote goes between double quotes with its inner ones doubled, as spreadsheets
+// read it, so every record stays one row.
 QString fTextoParaExcel(const db::Query &query, const ColumnasGrid &columnas);
 
 // The values of the last column whose field is named `campo` (any case) as one line:
-// numbers and texts as they are, dates and date-times quoted, NULL for nulls, each followed
+// numbers (decimals included, with a point) and texts as they are, dates and date-times quoted, NULL for nulls, each followed
 // by ", "; other field classes add nothing, and a name no column has adds ", " per record.
 QString fTextoColumnaComoLista(const db::Query &query, const ColumnasGrid &columnas,
                                const QString &campo);
 
-// One "UPDATE tabla SET ... WHERE campoClave= "value"; " line per record, assigning every
-// visible column. Raises db::DbError when `campoClave` is not a field of the query.
+// The table the result's columns come from; empty when none or several.
+QString fTablaDelResultado(const db::Query &query);
+
+// One "UPDATE tabla SET ... WHERE campoClave= value; " line per record, assigning every
+// visible column. Names are quoted where they need it (db::fNombreSQL), values written by
+// their type (fValorSQL): texts as escaped single-quoted literals, numbers bare, also the
+// key's. Raises db::DbError when `campoClave` is not a field of the query.
 QString fTextoUpdates(const db::Query &query, const ColumnasGrid &columnas,
                       const QString &tabla, const QString &campoClave);
 
 // One "INSERT INTO tabla(...) VALUES (...);" line per record over the visible columns
-// fCampoElegibleInsert accepts. Raises db::DbError when no column qualifies.
+// fCampoElegibleInsert accepts, names quoted where they need it. Raises db::DbError when no column qualifies.
 QString fTextoInserts(const db::Query &query, const ColumnasGrid &columnas, const QString &tabla);
 
 // Raised by fTextoInserts.

@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/Script.h"
+#include "db/SqlParams.h"
 
 #include <QFile>
 #include <QProcess>
@@ -88,6 +89,12 @@ void TestDump::buildSource()
         "  SELECT y, 'a;b' AS texto;\nEND",
         "CREATE FUNCTION fun(x INT) RETURNS INT DETERMINISTIC\nBEGIN\n  DECLARE s VARCHAR(10) DEFAULT ';';\n"
         "  RETURN x * 2 + LENGTH(s);\nEND",
+        // Labels glued to their blocks, as such routines come in dumps of other servers.
+        "CREATE PROCEDURE etiquetas(IN n INT)\nbody:BEGIN\n  DECLARE i INT DEFAULT 0;\n"
+        "  lbl:LOOP\n    SET i = i + 1;\n    IF i >= n THEN LEAVE lbl; END IF;\n  END LOOP lbl;\n"
+        "  w:WHILE i < 10 DO SET i = i + 1; END WHILE w;\n"
+        "  r:REPEAT SET i = i + 1; UNTIL i >= 12 END REPEAT r;\n  SELECT i;\nEND body",
+        "CREATE FUNCTION etiqueta(x INT) RETURNS INT DETERMINISTIC\nb:BEGIN\n  RETURN x + 1;\nEND b",
         "CREATE EVENT ev ON SCHEDULE EVERY 1 DAY STARTS '2030-01-01 00:00:00' DISABLE\n"
         "DO BEGIN DELETE FROM hijo WHERE id < 0; DELETE FROM padre WHERE id < 0; END",
         "SET SESSION sql_mode = DEFAULT",
@@ -172,8 +179,13 @@ void TestDump::scriptLoadsLikeTheClient()
     // Through the script runner, on a connection of its own as a window would have.
     db::Connection connection;
     DB_CHECK(testsupport::connectTo(connection, m_viaScript));
+    // The script window fills the parameters it finds before running: a dump has none,
+    // also not in its labels ("body:BEGIN").
+    db::SqlParams params;
+    params.parse(text);
+    QCOMPARE(params.names(), QStringList());
     db::Script script(&connection);
-    script.setSql(text);
+    script.setSql(QString::fromUtf8(params.substitute(text, [](int) { return QByteArray("\"\""); })));
     DB_CHECK(script.execute());
     QVERIFY2(script.errors().empty(), qPrintable(db::describeErrors(script.errors())));
 

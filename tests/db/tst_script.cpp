@@ -119,6 +119,15 @@ void TestScript::split_data()
         << QStringList{"select 1", "-- next one\nselect 2"};
     QTest::newRow("comment-only chunks are skipped")
         << "select 1; -- done\n/* end */" << semi << QStringList{"select 1"};
+    // One character of a longer operator or of a number ends the statement when it is the
+    // delimiter, as in the mariadb client.
+    QTest::newRow("delimiter inside an operator")
+        << "DELIMITER |\nselect 'a'||'b'|\nDELIMITER >\nselect j->'$.x'>\nDELIMITER =\nset @a:=1=select 2<=3="
+        << semi << QStringList{"select 'a'", "'b'", "select j-", "'$.x'", "set @a:", "1", "select 2<", "3"};
+    QTest::newRow("delimiter inside a number")
+        << "DELIMITER -\nselect 1e-3-" << semi << QStringList{"select 1e", "3"};
+    QTest::newRow("colon before a word delimiter")
+        << "DELIMITER GO\nselect 1 :GO\nselect 2 GO" << semi << QStringList{"select 1 :", "select 2"};
     QTest::newRow("dollar delimiter")
         << "DROP PROCEDURE IF EXISTS p$$\n \nCREATE PROCEDURE p() BEGIN SELECT 1; SELECT 2; END$$"
         << QStringLiteral("$$")

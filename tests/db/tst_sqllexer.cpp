@@ -97,6 +97,21 @@ void TestSqlLexer::tokens_data()
         << "/*!50003 a ;; b */;;" << QStringLiteral(";;")
         << QStringList{"exec /*!50003", "w a", "delim ;;", "w b", "endexec */", "delim ;;"};
     QTest::newRow("no delimiter") << "a;b" << QString() << QStringList{"w a", "op ;", "w b"};
+    // A colon glued to the name before it is a label's, not a parameter.
+    QTest::newRow("labels") << "body:BEGIN `l`:LOOP w : WHILE a.b:c x= :p" << semi
+        << QStringList{"w body", "op :", "w BEGIN", "name `l`", "op :", "w LOOP", "w w", "op :", "w WHILE",
+                       "w a", "op .", "w b", "op :", "w c", "w x", "op =", "p :p"};
+    // The delimiter ends the statement inside what would otherwise be one operator or
+    // number, as it does for the mariadb client.
+    QTest::newRow("delimiter inside an arrow")
+        << "a->'$.x'>" << QStringLiteral(">") << QStringList{"w a", "op -", "delim >", "s '$.x'", "delim >"};
+    QTest::newRow("delimiter inside an assignment")
+        << "@a:=1=b<=2" << QStringLiteral("=")
+        << QStringList{"var @a", "op :", "delim =", "n 1", "delim =", "w b", "op <", "delim =", "n 2"};
+    QTest::newRow("delimiter inside a number")
+        << "1e-3-2.5" << QStringLiteral("-") << QStringList{"w 1e", "delim -", "n 3", "delim -", "n 2.5"};
+    QTest::newRow("delimiter after a lone colon")
+        << "select :GO" << QStringLiteral("GO") << QStringList{"w select", "op :", "delim GO"};
     QTest::newRow("lines start tokens")
         << "a\n\n b" << semi << QStringList{"w a", "ws \n", "ws \n", "w b"};
 }

@@ -33,6 +33,8 @@ void TestSqlParams::names_data()
     QTest::newRow("underscore and digits") << "where x = :p_1 and y=:2b" << QStringList{"p_1", "2b"};
     QTest::newRow("executable comment is code") << "/*!50001 select :a */ /* :b */" << QStringList{"a"};
     QTest::newRow("before a delimiter") << "select :a;select :b$$" << QStringList{"a", "b"};
+    QTest::newRow("labels") << "body:BEGIN lbl:LOOP w:WHILE r:REPEAT `q`:BEGIN END body" << QStringList{};
+    QTest::newRow("label and parameter") << "b1:BEGIN select :id; END b1" << QStringList{"id"};
     QTest::newRow("unicode, case-folded") << QString::fromUtf8("select :Ñu, :ñU, :straße") << QStringList{QString::fromUtf8("Ñu"), QString::fromUtf8("straße")};
 }
 

@@ -6,6 +6,9 @@
 #include "editor/RoutineCall.h"
 #include "editor/SqlFormatter.h"
 
+#include "db/SqlLexer.h"
+
+#include <QRandomGenerator>
 #include <QtTest>
 
 using namespace editor;
@@ -27,6 +30,8 @@ private slots:
     void normalizar();
     void typedKeyword_data();
     void typedKeyword();
+    void rewritesKeepTokens_data();
+    void rewritesKeepTokens();
     void objectNames_data();
     void objectNames();
     void toggledComment_data();
@@ -130,9 +135,9 @@ void TestCodeText::formatear_data()
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("formatted");
     QTest::newRow("seven lines") << "select a,b from t where f(x,y)=1"
-                                 << "SELECT a,\r\nb \r\nFROM t \r\nWHERE f\r\n  (x,\r\n  y\r\n)=1";
+                                 << "SELECT a,\r\nb \r\nFROM t \r\nWHERE f\r\n  (x,\r\n  y)=1";
     QTest::newRow("join on") << "select * from a inner join b on a.id=b.id"
-                             << "SELECT * \r\nFROM a inner \r\nJOIN b\r\n ON a.id=b.id";
+                             << "SELECT * \r\nFROM a \r\ninner JOIN b\r\n ON a.id=b.id";
     QTest::newRow("group and order by") << "select a from t group by a having a>1 order by a"
                                         << "SELECT a \r\nFROM t \r\nGROUP BY a \r\nHAVING a>1 \r\nORDER BY a";
     QTest::newRow("string kept") << "select 'a,b (from) where' from t"
@@ -142,8 +147,20 @@ void TestCodeText::formatear_data()
     QTest::newRow("quoted name kept") << "select `from (x)` from t" << "SELECT `from (x)` \r\nFROM t";
     QTest::newRow("whole words only") << "select fromage, selection from t"
                                       << "SELECT fromage,\r\n selection \r\nFROM t";
-    QTest::newRow("aggregate glued") << "select count(*) from t" << "SELECT count(*\r\n) \r\nFROM t";
-    QTest::newRow("no comment made") << "select 1--(2)" << "SELECT 1--(2\r\n)";
+    QTest::newRow("aggregate glued") << "select count(*) from t" << "SELECT count(*) \r\nFROM t";
+    QTest::newRow("no comment made") << "select 1--(2)" << "SELECT 1--(2)";
+    QTest::newRow("qualified keywords are names")
+        << "SELECT x.from, x.select FROM h JOIN h AS x ON x.id=h.id"
+        << "SELECT x.from,\r\n x.select \r\nFROM h \r\nJOIN h AS x\r\n ON x.id=h.id";
+    QTest::newRow("join words stay together")
+        << "select * from a left outer join b on a.i=b.i cross join c natural join d"
+        << "SELECT * \r\nFROM a \r\nleft outer JOIN b\r\n ON a.i=b.i \r\ncross JOIN c \r\nnatural JOIN d";
+    QTest::newRow("left as a function") << "select left(a,1) from t"
+                                        << "SELECT left\r\n  (a,\r\n  1) \r\nFROM t";
+    QTest::newRow("delimiter line after a comma")
+        << "select 1,\nDELIMITER $$\nselect 2$$" << "SELECT 1,\r\n\nDELIMITER $$\n\r\nSELECT 2$$";
+    QTest::newRow("no delimiter line made") << "select a, delimiter d\nfrom t"
+                                            << "SELECT a, delimiter d\n\r\nFROM t";
 }
 
 void TestCodeText::formatear()
@@ -169,7 +186,31 @@ void TestCodeText::normalizar_data()
                                                 << "SELECT * FROM Order2 JOIN order_x";
     QTest::newRow("qualified names") << "select t.year from shop.table t" << ";"
                                      << "SELECT t.year FROM shop.table t";
-    QTest::newRow("trigger rows") << "set new.total = old.total" << ";" << "SET NEW.total = OLD.total";
+    // NEW and OLD are not reserved: before a "." they may just as well be tables.
+    QTest::newRow("trigger rows") << "set new.total = old.total" << ";" << "SET new.total = old.total";
+    QTest::newRow("tables named after keywords")
+        << "select year.id, day from year join day on day.id = year.id" << ";"
+        << "SELECT year.id, day FROM year JOIN day ON day.id = year.id";
+    QTest::newRow("functions of the same names")
+        << "select year(d), count(*), day (d) from t where month(d) = 1" << ";"
+        << "SELECT YEAR(d), COUNT(*), DAY (d) FROM t WHERE MONTH(d) = 1";
+    QTest::newRow("names after name words")
+        << "insert into year (year, day) values (1, 2); update day set year = 1; create table month(day int)"
+        << ";" << "INSERT INTO year (year, day) VALUES (1, 2); UPDATE day SET year = 1; CREATE TABLE month(day int)";
+    QTest::newRow("alias and parameters")
+        << "select 1 as year; create procedure p(in day int, year int) begin end" << ";"
+        << "SELECT 1 AS year; CREATE PROCEDURE p(IN day int, year int) BEGIN END";
+    QTest::newRow("labels")
+        << "body:begin lbl: loop leave lbl; end loop lbl; end body" << ";"
+        << "body:BEGIN lbl: LOOP leave lbl; END LOOP lbl; END body";
+    QTest::newRow("statement words stay keywords")
+        << "create temporary table t (a int) engine=memory; open c; close c; while 1 do end while" << ";"
+        << "CREATE TEMPORARY TABLE t (a int) ENGINE=memory; OPEN c; CLOSE c; WHILE 1 DO END WHILE";
+    QTest::newRow("statement words as columns")
+        << "select begin, end from t where open = 1" << ";" << "SELECT begin, end FROM t WHERE open = 1";
+    // Unicode's case mapping would turn these names into keywords.
+    QTest::newRow("no unicode case mapping") << QString::fromUtf8("select ſelect, ıf from t") << ";"
+                                             << QString::fromUtf8("SELECT ſelect, ıf FROM t");
     QTest::newRow("parameters") << "where a = :order" << ";" << "WHERE a = :order";
     QTest::newRow("executable comment") << "/*!50001 create view v as select 1 */" << ";"
                                         << "/*!50001 CREATE view v AS SELECT 1 */";
@@ -198,6 +239,11 @@ void TestCodeText::typedKeyword_data()
     QTest::newRow("in block comment") << "/* select\nfrom " << -1;
     QTest::newRow("in quoted name") << "select `from " << -1;
     QTest::newRow("after a dot") << "select t.year " << -1;
+    QTest::newRow("before a dot") << "select year." << -1;
+    QTest::newRow("table name") << "select * from year " << -1;
+    QTest::newRow("function") << "select year(" << 7;
+    QTest::newRow("unreserved column") << "select day," << -1;
+    QTest::newRow("unicode name") << QString::fromUtf8("select ſelect ") << -1;
     QTest::newRow("name with digits") << "select order2 " << -1;
     QTest::newRow("no keyword") << "select fromage " << -1;
 }
@@ -207,6 +253,76 @@ void TestCodeText::typedKeyword()
     QFETCH(QString, text);
     QFETCH(int, start);
     QCOMPARE(typedKeywordStart(text, text.size() - 1, KeywordSet(palabrasClave())), qsizetype(start));
+}
+
+namespace {
+
+// What the server reads of a text: its code tokens and statement ends, words without
+// regard to case, blanks and comments left out; a "." notes whether it is glued to what
+// stands around it, since "x.from" names a column and "x. from" is an error.
+QStringList codeTokens(const QString &text)
+{
+    QStringList out;
+    db::SqlLexer lexer(text);
+    qsizetype nameEnd = -1;   // where the last name ended
+    auto isNameChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'`'; };
+    for (db::SqlToken t; lexer.next(t);) {
+        const QString piece = text.mid(t.start, t.length);
+        if (piece == u"." && t.kind == db::SqlTokenKind::Operator) {
+            const bool before = nameEnd == t.start;
+            const bool after = t.end() < text.size() && isNameChar(text.at(t.end()));
+            out << QStringLiteral(". %1%2").arg(before ? "<" : " ", after ? ">" : " ");
+            continue;
+        }
+        if (t.kind == db::SqlTokenKind::Word || t.kind == db::SqlTokenKind::QuotedName)
+            nameEnd = t.end();
+        switch (t.kind) {
+        case db::SqlTokenKind::Whitespace:
+        case db::SqlTokenKind::LineComment:
+        case db::SqlTokenKind::BlockComment:
+            break;
+        case db::SqlTokenKind::Word:
+            out << QStringLiteral("w ") + piece.toUpper();
+            break;
+        case db::SqlTokenKind::DelimiterCommand:
+            out << QStringLiteral("cmd ") + lexer.delimiter();
+            break;
+        default:
+            out << QString::number(int(t.kind)) + u' ' + piece;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// Random texts of keywords, names named after keywords, qualifiers, labels, strings,
+// comments, parameters and DELIMITER lines: both rewrites keep every token and statement.
+void TestCodeText::rewritesKeepTokens_data()
+{
+    QTest::addColumn<QString>("text");
+    static const QStringList pieces{
+        "select", "from", "year", "day", "Year", "count", "(", ")", ",", ".", ":", ";", " ", " ",
+        " ", "\n", "\r\n", "x", "t", "join", "left", "inner", "on", "order", "by", "group",
+        "where", "begin", "end", "body", "'a, from'", "\"(\"", "`select`", "-- c, (\n",
+        "/* ) */", "/*!50001 ", " */", ":p", "delimiter", "\nDELIMITER $$\n", "\nDELIMITER ;\n",
+        "$$", "--", "1e-3", "->", "||", "@v", "ſelect", "having", "as", "d"};
+    QRandomGenerator random(20261213);
+    for (int i = 0; i < 400; ++i) {
+        QString text;
+        const int n = 3 + int(random.bounded(30));
+        for (int j = 0; j < n; ++j)
+            text += pieces.at(int(random.bounded(pieces.size())));
+        QTest::newRow(qPrintable(QString::number(i))) << text;
+    }
+}
+
+void TestCodeText::rewritesKeepTokens()
+{
+    QFETCH(QString, text);
+    const QStringList before = codeTokens(text);
+    QCOMPARE(codeTokens(fNormalizarTexto(text, KeywordSet(palabrasClave()))), before);
+    QCOMPARE(codeTokens(fFormatearStringSql(text)), before);
 }
 
 void TestCodeText::objectNames_data()

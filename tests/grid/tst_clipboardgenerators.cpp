@@ -34,6 +34,7 @@ public:
         m_timer.start();
     }
     QStringList preguntas;   // caption + " / " + prompt of every prompt shown
+    QStringList propuestas;  // the text each prompt offered
 
 private:
     void pResponder()
@@ -47,6 +48,7 @@ private:
         const std::optional<QString> respuesta =
             m_respuestas.isEmpty() ? std::nullopt : m_respuestas.takeFirst();
         auto *edit = modal->findChild<QLineEdit *>(QStringLiteral("edit"));
+        propuestas << (edit ? edit->text() : QString());
         if (respuesta && edit) {
             edit->setText(*respuesta);
             QTest::keyClick(edit, Qt::Key_Return);
@@ -74,6 +76,8 @@ private slots:
     void cleanup();
 
     void paraExcel();
+    void paraExcelCeldasEspeciales();
+    void columnaDecimal();
     void columnaComoLista_data();
     void columnaComoLista();
     void updates();
@@ -136,8 +140,27 @@ void TestClipboardGenerators::paraExcel()
     QCOMPARE(portapapeles(), QStringLiteral("\tNOMBRE\tPRECIO\tDOBLE\r\n"
                                             "\tO'Neil\t12.5\t2\r\n"
                                             "\t\t\t4\r\n"
-                                            "\tAna \"la\" grande\t7\t6\r\n"));
+                                            "\t\"Ana \"\"la\"\" grande\"\t7\t6\r\n"));
     QCOMPARE(m_q->recNo(), 1);
+}
+
+// Tabs, line breaks and quotes inside a cell keep the row one row for a spreadsheet.
+void TestClipboardGenerators::paraExcelCeldasEspeciales()
+{
+    m_q->setSql(QStringLiteral("SELECT 'a\\tb' AS `t\tab`, 'l1\\nl2' AS y, 'r\\r' AS z, 'x\"y' AS q, 'llano' AS w"));
+    DB_CHECK(m_q->open());
+    DB_CHECK(grid::pCopiarParaExcel(*m_q, sqlgen::fColumnasDeQuery(*m_q)));
+    QCOMPARE(portapapeles(), QStringLiteral("\"T\tAB\"\tY\tZ\tQ\tW\r\n"
+                                            "\"a\tb\"\t\"l1\nl2\"\t\"r\r\"\t\"x\"\"y\"\tllano\r\n"));
+}
+
+// A DECIMAL column gives its values, with a point whatever the locale.
+void TestClipboardGenerators::columnaDecimal()
+{
+    m_q->setSql(QStringLiteral("SELECT CAST(precio AS DECIMAL(8,2)) AS importe FROM g ORDER BY id"));
+    DB_CHECK(m_q->open());
+    DB_CHECK(grid::pCopiarColumnaComoLista(*m_q, sqlgen::fColumnasDeQuery(*m_q), QStringLiteral("importe")));
+    QCOMPARE(portapapeles(), QStringLiteral("12.50, NULL, 7.00, \r\n"));
 }
 
 void TestClipboardGenerators::columnaComoLista_data()
@@ -161,14 +184,17 @@ void TestClipboardGenerators::updates()
 {
     sqlgen::ColumnasGrid columnas = sqlgen::fColumnasDeQuery(*m_q);
     columnas.resize(3);   // id, nombre, precio
-    Respuestas respuestas({QStringLiteral("clientes"), QStringLiteral("id")});
+    Respuestas respuestas({QStringLiteral("mis clientes"), QStringLiteral("id")});
     DB_CHECK(grid::pCopiarUpdates(*m_q, columnas));
     QCOMPARE(respuestas.preguntas, QStringList({PreguntaTabla, PreguntaClave}));
+    // The table offered is the result's own.
+    QCOMPARE(respuestas.propuestas.first(), QStringLiteral("g"));
+    // Names quoted where they need it, texts single-quoted, the key by its own type.
     QCOMPARE(portapapeles().split(Crlf),
-             QStringList({"UPDATE clientes SET id = 1, nombre = \"O'Neil\", precio = 12.5 WHERE id= \"1\"; ",
-                          "UPDATE clientes SET id = 2, nombre = NULL, precio = NULL WHERE id= \"2\"; ",
-                          "UPDATE clientes SET id = 3, nombre = \"Ana \"\"la\"\" grande\", precio = 7 "
-                          "WHERE id= \"3\"; ",
+             QStringList({"UPDATE `mis clientes` SET id = 1, nombre = 'O''Neil', precio = 12.5 WHERE id= 1; ",
+                          "UPDATE `mis clientes` SET id = 2, nombre = NULL, precio = NULL WHERE id= 2; ",
+                          "UPDATE `mis clientes` SET id = 3, nombre = 'Ana \"la\" grande', precio = 7 "
+                          "WHERE id= 3; ",
                           ""}));
     QCOMPARE(m_q->recNo(), 1);
 }
@@ -208,18 +234,18 @@ void TestClipboardGenerators::updatesUnknownKey()
 
 void TestClipboardGenerators::inserts()
 {
-    Respuestas respuestas({QStringLiteral("clientes")});
+    Respuestas respuestas({QStringLiteral("tabla con espacio")});
     DB_CHECK(grid::pCopiarInserts(m_q.get(), sqlgen::fColumnasDeQuery(*m_q)));
     QCOMPARE(respuestas.preguntas, QStringList{PreguntaTabla});
-    const QString cabecera = QStringLiteral("INSERT INTO clientes(id, nombre, precio) VALUES ");
+    QCOMPARE(respuestas.propuestas, QStringList{QStringLiteral("g")});
+    const QString cabecera = QStringLiteral("INSERT INTO `tabla con espacio`(id, nombre, precio) VALUES ");
     QCOMPARE(portapapeles().split(Crlf),
              QStringList({cabecera + "(1, 'O''Neil', 12.5);",
                           cabecera + "(2, NULL, NULL);",
                           cabecera + "(3, 'Ana \"la\" grande', 7);",
                           ""}));
-    // The rows were walked to the end, and the dataset stays there.
-    QVERIFY(m_q->eof());
-    QCOMPARE(m_q->recNo(), 3);
+    // The user stays on the row they were on.
+    QCOMPARE(m_q->recNo(), 2);
 }
 
 void TestClipboardGenerators::insertsWithoutEligibleColumns()
@@ -268,7 +294,7 @@ void TestClipboardGenerators::onTheGrid()
     QCOMPARE(portapapeles(), QStringLiteral("\tPRECIO\tNOMBRE\tDATOS\tDOBLE\r\n"
                                             "\t12.5\tO'Neil\tx\t2\r\n"
                                             "\t\t\t\t4\r\n"
-                                            "\t7\tAna \"la\" grande\t\t6\r\n"));
+                                            "\t7\t\"Ana \"\"la\"\" grande\"\t\t6\r\n"));
 
     Respuestas respuestas({QStringLiteral("t")});
     grid::pCopiarInserts(&g);

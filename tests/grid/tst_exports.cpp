@@ -167,9 +167,11 @@ private slots:
     void cancelledPromptsLeaveControlsEnabled_data();
     void cancelledPromptsLeaveControlsEnabled();
     void copyText();
+    void copyTextQuotesWhatSplitsRows();
     void csvRoundTripThroughTheServer_data();
     void csvRoundTripThroughTheServer();
     void xlsxTypedCells();
+    void xlsxKeepsEscapeLikeTexts();
     void xlsxSplitsOverTheSheetLimit();
     void passCancelsWithoutFreezing();
     void cancelledCsvLeavesNoFile();
@@ -507,6 +509,18 @@ void TestExports::copyText()
                                "4\tMouse óptico\tcuatro\t\r\n"));
 }
 
+// A cell holding a tab, a line break or a double quote is quoted as spreadsheets read the
+// clipboard, so each record pastes as one row.
+void TestExports::copyTextQuotesWhatSplitsRows()
+{
+    Fixture f(m_db.connection(),
+              QStringLiteral("SELECT 'a\\tb' AS x, 'l1\\r\\nl2' AS y, 'di \"hola\"' AS z, 'llano' AS w"));
+    f.g.popUp()->acCopiar->trigger();
+    QCOMPARE(QApplication::clipboard()->text(),
+             QStringLiteral("X\tY\tZ\tW\t\r\n"
+                            "\"a\tb\"\t\"l1\r\nl2\"\t\"di \"\"hola\"\"\"\tllano\t\r\n"));
+}
+
 void TestExports::csvRoundTripThroughTheServer_data()
 {
     QTest::addColumn<int>("item");
@@ -585,6 +599,21 @@ void TestExports::xlsxTypedCells()
     QCOMPARE(sumas["D"].valor.toDouble(), 127.0);
     QVERIFY(sumas["B"].formula.isEmpty());
     QVERIFY(delZip(m_siguienteArchivo, QStringLiteral("xl/worksheets/sheet1.xml")).contains("state=\"frozen\""));
+}
+
+// Spreadsheet programs read "_xHHHH_" as the character it names: a text that holds one
+// literally must not come back as a carriage return.
+void TestExports::xlsxKeepsEscapeLikeTexts()
+{
+    Fixture f(m_db.connection(),
+              QStringLiteral("SELECT '_x000D_' AS a, 'x\ry' AS b, 'a_x41_b_x0041_' AS c"));
+    m_siguienteArchivo = archivo(QStringLiteral("escapes.xlsx"));
+    f.g.popUp()->acExportarExcel->trigger();
+    QVERIFY(QFile::exists(m_siguienteArchivo));
+    const QByteArray xml = delZip(m_siguienteArchivo, QStringLiteral("xl/worksheets/sheet1.xml"));
+    QVERIFY2(xml.contains(">_x005F_x000D_<"), xml.constData());
+    QVERIFY2(xml.contains(">x_x000D_y<"), xml.constData());
+    QVERIFY2(xml.contains(">a_x41_b_x005F_x0041_<"), xml.constData());
 }
 
 void TestExports::xlsxSplitsOverTheSheetLimit()

@@ -28,6 +28,8 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void onlyDefaultColumnWithoutAutomaticLoad();
+    void repeatedNamesRoundTrip_data();
+    void repeatedNamesRoundTrip();
     void optionsFile_data();
     void optionsFile();
     void badColumnsFileIgnoredAndRewritten_data();
@@ -40,7 +42,8 @@ private slots:
 private:
     // A grid named `name` over the test table, as a window sets it up.
     struct Fixture {
-        Fixture(db::Connection &cx, const QString &name, bool automatic, bool openBeforeLoad = false);
+        Fixture(db::Connection &cx, const QString &name, bool automatic, bool openBeforeLoad = false,
+                const QString &sql = QStringLiteral("SELECT * FROM articulos ORDER BY id"));
         db::Query q;
         db::DataSource ds;
         std::unique_ptr<tDBGrid7> g;
@@ -56,10 +59,11 @@ private:
     testsupport::ScratchSchema m_db{QStringLiteral("tst_grid_layouts")};
 };
 
-TestLayouts::Fixture::Fixture(db::Connection &cx, const QString &name, bool automatic, bool openBeforeLoad)
+TestLayouts::Fixture::Fixture(db::Connection &cx, const QString &name, bool automatic, bool openBeforeLoad,
+                              const QString &sql)
     : q(&cx), ds(&q), g(std::make_unique<tDBGrid7>())
 {
-    q.setSql(QStringLiteral("SELECT * FROM articulos ORDER BY id"));
+    q.setSql(sql);
     g->setNombreUnicoArchivo(name);
     g->setGuardaColumnasAutomatico(automatic);
     g->setShowFilter(true);
@@ -185,6 +189,38 @@ void TestLayouts::onlyDefaultColumnWithoutAutomaticLoad()
     QTRY_COMPARE(b.g->ColumnaPredeterminada(), QStringLiteral("precio"));
 }
 
+void TestLayouts::repeatedNamesRoundTrip_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("nombres que difieren en mayúsculas")
+        << "SELECT a.id, b.ID, a.nombre FROM articulos a JOIN articulos b ON b.id = a.id ORDER BY a.id";
+    QTest::newRow("nombre repetido") << "SELECT id, id, nombre FROM articulos ORDER BY id";
+}
+
+// Columns of one name, or of names that differ only in case, each keep their own width and
+// place, and the layout is read back instead of thrown away.
+void TestLayouts::repeatedNamesRoundTrip()
+{
+    QFETCH(QString, sql);
+    QList<GridLayoutColumn> saved;
+    {
+        Fixture a(m_db.connection(), Nombre, true, false, sql);
+        QHeaderView *h = a.g->horizontalHeader();
+        QCOMPARE(h->count(), 3);
+        h->resizeSection(0, 111);
+        h->resizeSection(1, 155);
+        h->moveSection(h->visualIndex(1), 0);
+        saved = a.g->layoutStore()->columns();
+    }
+    QVERIFY(QFile::exists(path(GridLayoutStore::SufijoColumnas)));
+    Fixture b(m_db.connection(), Nombre, true, false, sql);
+    QCOMPARE(b.g->layoutStore()->columns(), saved);
+    const QHeaderView *h = b.g->horizontalHeader();
+    QCOMPARE(h->logicalIndex(0), 1);
+    QCOMPARE(h->sectionSize(0), 111);
+    QCOMPARE(h->sectionSize(1), 155);
+}
+
 void TestLayouts::optionsFile_data()
 {
     QTest::addColumn<QByteArray>("contents");
@@ -225,7 +261,6 @@ void TestLayouts::badColumnsFileIgnoredAndRewritten_data()
     GridLayoutColumn nombre;
     nombre.fieldName = QStringLiteral("nombre");
     const QByteArray good = grid::GridLayoutCodec::encode({precio});
-    QByteArray repeated = grid::GridLayoutCodec::encode({precio, precio});
     QByteArray negative = grid::GridLayoutCodec::encode({precio, nombre});
     negative.replace("\"width\": 64", "\"width\": -5");
     QByteArray badColor = grid::GridLayoutCodec::encode({precio, nombre});
@@ -237,7 +272,12 @@ void TestLayouts::badColumnsFileIgnoredAndRewritten_data()
     QTest::newRow("binario") << QByteArray("\x00\xFF\x10TPF0\x0BTDBGridColumns", 20);
     QTest::newRow("JSON ajeno") << QByteArray("{\"sessions\": [1, 2, 3]}");
     QTest::newRow("versión futura") << future;
-    QTest::newRow("columna repetida") << repeated;
+    QByteArray hugeWidth = grid::GridLayoutCodec::encode({precio, nombre});
+    hugeWidth.replace("\"width\": 64", "\"width\": 1e300");
+    QByteArray deepColor = grid::GridLayoutCodec::encode({precio, nombre});
+    deepColor.replace("\"color\": \"\"", "\"color\": \"#fff000fff\"");
+    QTest::newRow("ancho enorme") << hugeWidth;
+    QTest::newRow("color de más de ocho bits") << deepColor;
     QTest::newRow("ancho negativo tras una columna buena") << negative;
     QTest::newRow("color ilegible tras una columna buena") << badColor;
     QTest::newRow("vacío") << QByteArray();

@@ -362,10 +362,10 @@ void TestGenerators::paraExcel_data()
         << lineas({"ID\tNOMBRE\tPRECIO\tACTIVO\tDIA\tMOMENTO\tDATOS\tDOBLE",
                    "1\tO'Neil\t12.5\t1\t2024-01-02\t2024-01-02 10:20:00\tx\t2",
                    "2\t\t\t\t\t\t\t4",
-                   "3\tdi \"hola\" \\ ya\t-0.25\t0\t2023-12-31\t2023-12-31 23:59:00\t\t6"});
+                   "3\t\"di \"\"hola\"\" \\ ya\"\t-0.25\t0\t2023-12-31\t2023-12-31 23:59:00\t\t6"});
     QTest::newRow("first column hidden: every line starts with a tab")
         << QList<int>{1, 2}
-        << lineas({"\tNOMBRE\tPRECIO", "\tO'Neil\t12.5", "\t\t", "\tdi \"hola\" \\ ya\t-0.25"});
+        << lineas({"\tNOMBRE\tPRECIO", "\tO'Neil\t12.5", "\t\t", "\t\"di \"\"hola\"\" \\ ya\"\t-0.25"});
 }
 
 void TestGenerators::paraExcel()
@@ -403,15 +403,15 @@ void TestGenerators::updates()
     const QString texto = fTextoUpdates(*m_q, fColumnasDeQuery(*m_q), "t", "id");
     QCOMPARE(texto.split(Crlf),
              QStringList({
-                 "UPDATE t SET id = 1, nombre = \"O'Neil\", precio = 12.5, activo = '1', "
-                 "dia = \"2024-01-02\", momento = \"2024-01-02 10:20\", datos = 'x', doble = 2 "
-                 "WHERE id= \"1\"; ",
+                 "UPDATE t SET id = 1, nombre = 'O''Neil', precio = 12.5, activo = 1, "
+                 "dia = '2024-01-02', momento = '2024-01-02 10:20:00', datos = 'x', doble = 2 "
+                 "WHERE id= 1; ",
                  "UPDATE t SET id = 2, nombre = NULL, precio = NULL, activo = NULL, "
                  "dia = NULL, momento = NULL, datos = NULL, doble = 4 "
-                 "WHERE id= \"2\"; ",
-                 "UPDATE t SET id = 3, nombre = \"di \"\"hola\"\" \\\\ ya\", precio = -0.25, activo = '0', "
-                 "dia = \"2023-12-31\", momento = \"2023-12-31 23:59\", datos = NULL, doble = 6 "
-                 "WHERE id= \"3\"; ",
+                 "WHERE id= 2; ",
+                 "UPDATE t SET id = 3, nombre = 'di \"hola\" \\\\ ya', precio = -0.25, activo = 0, "
+                 "dia = '2023-12-31', momento = '2023-12-31 23:59:00', datos = NULL, doble = 6 "
+                 "WHERE id= 3; ",
                  "",
              }));
 }
