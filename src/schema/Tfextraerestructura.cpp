@@ -15,7 +15,9 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QMdiSubWindow>
 #include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace schema {
@@ -74,8 +76,11 @@ void Tfextraerestructura::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     m1->clear();
-    if (QWidget *marco = parentWidget(); marco && marco->inherits("QMdiSubWindow"))
-        marco->showMaximized();
+    // The frame is the work area's once the window is placed there.
+    QTimer::singleShot(0, this, [this] {
+        if (QMdiSubWindow *marco = subVentana())
+            marco->showMaximized();
+    });
 }
 
 void Tfextraerestructura::pExtraer()

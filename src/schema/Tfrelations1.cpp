@@ -76,7 +76,12 @@ Tfrelations1::Tfrelations1(QWidget *parent) : Tamdi(parent)
     acOrdenar->setObjectName(QStringLiteral("acOrdenar"));
     acExportar->setObjectName(QStringLiteral("acExportar"));
     connect(acRelacionadas, &QAction::triggered, this, [this] { db::pEjecutarSeguro([this] { pAgregarRelacionadas(); }); });
-    connect(acOrdenar, &QAction::triggered, this, [this] { escena->pOrdenar(); });
+    connect(acOrdenar, &QAction::triggered, this, [this] {
+        escena->pOrdenar();
+        // The laid-out diagram from its top-left corner.
+        escena->setSceneRect(escena->itemsBoundingRect().adjusted(-20, -20, 20, 20));
+        vista->ensureVisible(escena->itemsBoundingRect().topLeft().x(), escena->itemsBoundingRect().topLeft().y(), 1, 1);
+    });
     connect(acExportar, &QAction::triggered, this, [this] {
         const QString archivo = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar imagen"), QString(),
                                                              QStringLiteral("Imagen PNG (*.png)"));
