@@ -1,6 +1,8 @@
 #include "Connection.h"
 
 #include "Query.h"
+#include "SshTunnel.h"
+#include "TlsClient.h"
 
 #include <mysql.h>
 #include <errmsg.h>
@@ -25,7 +27,9 @@ void ensureLibrary()
 bool sessionLost(unsigned error)
 {
     return error == CR_SERVER_GONE_ERROR || error == CR_SERVER_LOST || error == CR_SERVER_LOST_EXTENDED
-        || error == 1927 /* ER_CONNECTION_KILLED */;
+        || error == 1927 /* ER_CONNECTION_KILLED */
+        // Over TLS a session the server dropped shows as a broken TLS stream.
+        || error == CR_SSL_CONNECTION_ERROR;
 }
 
 bool isLoopback(const QString &host)
@@ -46,9 +50,15 @@ Connection::~Connection()
 void Connection::connect()
 {
     checkJobAccess();
-    if (m_mysql)
+    if (m_mysql) {
+        // Connecting again goes through the same tunnel.
+        const std::shared_ptr<SshTunnel> tunnel = m_tunnel;
         disconnect();
+        m_tunnel = tunnel;
+    }
     ensureLibrary();
+    const auto [host, port] = route();
+    tls::refuseServerWithoutTls(m_tls, host, port, m_server, m_port);
     MYSQL *mysql = mysql_init(nullptr);
     if (!mysql)
         throw DbError(QStringLiteral("No hay memoria para abrir la conexión"));
@@ -61,21 +71,72 @@ void Connection::connect()
         mysql_optionsv(mysql, MYSQL_OPT_COMPRESS, nullptr);
     unsigned int timeout = 15;
     mysql_optionsv(mysql, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    tls::applyOptions(mysql, m_tls);
 
-    const QByteArray host = m_server.toUtf8();
+    const QByteArray hostName = host.toUtf8();
     const QByteArray user = m_user.toUtf8();
     const QByteArray password = m_password.toUtf8();
     const QByteArray database = m_database.toUtf8();
-    if (!mysql_real_connect(mysql, host.constData(), user.constData(), password.constData(),
-                            database.isEmpty() ? nullptr : database.constData(), m_port, nullptr,
+    if (!mysql_real_connect(mysql, hostName.constData(), user.constData(), password.constData(),
+                            database.isEmpty() ? nullptr : database.constData(), port, nullptr,
                             CLIENT_MULTI_RESULTS | CLIENT_FOUND_ROWS)) {
-        DbError error(QString::fromUtf8(mysql_error(mysql)), mysql_errno(mysql),
-                      QString::fromLatin1(mysql_sqlstate(mysql)));
+        DbError error = tls::connectError(mysql, m_tls, m_server, m_port);
         mysql_close(mysql);
+        if (m_tunnel && !m_tunnel->lastForwardError().isEmpty())
+            error = DbError(QStringLiteral("El servidor SSH %1 no abrió el reenvío hacia %2:%3: %4")
+                                .arg(m_ssh.host, m_server).arg(m_port).arg(m_tunnel->lastForwardError()),
+                            error.errorNumber(), error.sqlState());
         throw error;
     }
     m_mysql = mysql;
     m_serverId = mysql_thread_id(mysql);
+    readTlsStatus();
+}
+
+void Connection::setSshTunnel(const SshTunnelOptions &ssh)
+{
+    if (!(ssh == m_ssh))
+        m_tunnel.reset();
+    m_ssh = ssh;
+}
+
+std::pair<QString, unsigned> Connection::route()
+{
+    if (!m_ssh.isEnabled()) {
+        m_tunnel.reset();
+        return {m_server, m_port};
+    }
+    if (!m_tunnel || !m_tunnel->isAlive() || !m_tunnel->serves(m_ssh, m_server, m_port)) {
+        m_tunnel.reset();
+        m_tunnel = std::make_shared<SshTunnel>(m_ssh, m_server, m_port);
+    }
+    return {QStringLiteral("127.0.0.1"), m_tunnel->localPort()};
+}
+
+void Connection::readTlsStatus()
+{
+    m_tlsVersion.clear();
+    m_tlsCipher.clear();
+    if (m_tls.mode == TlsMode::Disabled)
+        return;
+    ExecResult ignored;
+    executeWithResult(QByteArrayLiteral("SHOW SESSION STATUS WHERE Variable_name IN "
+                                        "('Ssl_version', 'Ssl_cipher')"),
+                      [this](MYSQL_RES *res) {
+                          while (MYSQL_ROW row = mysql_fetch_row(res)) {
+                              const QString value = QString::fromUtf8(row[1] ? row[1] : "");
+                              if (qstrcmp(row[0], "Ssl_version") == 0)
+                                  m_tlsVersion = value;
+                              else
+                                  m_tlsCipher = value;
+                          }
+                      },
+                      ignored);
+    // The library enforces this already; a session in the clear is never handed out.
+    if (tls::requiresTls(m_tls.mode) && m_tlsCipher.isEmpty()) {
+        disconnect();
+        tls::raiseNotEncrypted(m_server, m_port);
+    }
 }
 
 void Connection::disconnect()
@@ -86,6 +147,9 @@ void Connection::disconnect()
         m_mysql = nullptr;
     }
     m_serverId = 0;
+    m_tunnel.reset();
+    m_tlsVersion.clear();
+    m_tlsCipher.clear();
 }
 
 void Connection::closeQueries()
@@ -118,6 +182,9 @@ std::unique_ptr<Connection> Connection::sibling() const
     other->m_password = m_password;
     other->m_database = m_database;
     other->m_compress = m_compress;
+    other->m_tls = m_tls;
+    other->m_ssh = m_ssh;
+    other->m_tunnel = m_tunnel;
     return other;
 }
 
