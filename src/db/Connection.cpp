@@ -80,7 +80,7 @@ void Connection::connect()
     if (!mysql_real_connect(mysql, hostName.constData(), user.constData(), password.constData(),
                             database.isEmpty() ? nullptr : database.constData(), port, nullptr,
                             CLIENT_MULTI_RESULTS | CLIENT_FOUND_ROWS)) {
-        DbError error = tls::connectError(mysql, m_tls, m_server, m_port);
+        DbError error = tls::connectError(mysql, m_tls, m_server, m_port, host);
         mysql_close(mysql);
         if (m_tunnel && !m_tunnel->lastForwardError().isEmpty())
             error = DbError(QStringLiteral("El servidor SSH %1 no abrió el reenvío hacia %2:%3: %4")

@@ -126,8 +126,8 @@ bool SshTunnel::Impl::pumpChannel(Link &link, char *buffer)
 {
     for (;;) {
         const int n = ssh_channel_read_nonblocking(link.channel, buffer, kBufferSize, 0);
-        if (n == SSH_ERROR)
-            return false;
+        if (n < 0)
+            return false;   // SSH_ERROR, or SSH_EOF once the server's side is done
         if (n == 0)
             return !ssh_channel_is_eof(link.channel) && !ssh_channel_is_closed(link.channel);
         if (!sendAll(link.fd, buffer, n))

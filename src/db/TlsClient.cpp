@@ -149,7 +149,8 @@ void raiseNotEncrypted(const QString &host, unsigned port)
                   CR_SSL_CONNECTION_ERROR, QStringLiteral("HY000"));
 }
 
-DbError connectError(MYSQL *mysql, const TlsOptions &options, const QString &host, unsigned port)
+DbError connectError(MYSQL *mysql, const TlsOptions &options, const QString &server, unsigned port,
+                     const QString &checkedName)
 {
     const QString library = QString::fromUtf8(mysql_error(mysql));
     const unsigned number = mysql_errno(mysql);
@@ -158,7 +159,7 @@ DbError connectError(MYSQL *mysql, const TlsOptions &options, const QString &hos
         return DbError(library, number, state);
     return DbError(QStringLiteral("No se pudo establecer una conexión cifrada con %1: %2. No se "
                                   "envió la contraseña.\n(%3)")
-                       .arg(where(host, port), reason(library, options, host), library),
+                       .arg(where(server, port), reason(library, options, checkedName), library),
                    number, state);
 }
 

@@ -28,9 +28,12 @@ void refuseServerWithoutTls(const TlsOptions &options, const QString &host, unsi
 // Raised when a session in a mode that requires TLS turned out not to be encrypted.
 [[noreturn]] void raiseNotEncrypted(const QString &host, unsigned port);
 
-// The error of a failed connect: a TLS failure is told in Spanish with the host and the
+// The error of a failed connect: a TLS failure is told in Spanish with the server and the
 // reason (the library's own text follows); any other error as the library gave it.
-DbError connectError(st_mysql *mysql, const TlsOptions &options, const QString &host, unsigned port);
+// `checkedName` is the name the certificate was checked against: the address connected to,
+// which through a tunnel is the tunnel's end.
+DbError connectError(st_mysql *mysql, const TlsOptions &options, const QString &server, unsigned port,
+                     const QString &checkedName);
 
 } // namespace tls
 
