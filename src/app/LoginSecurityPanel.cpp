@@ -64,7 +64,7 @@ QWidget *LoginSecurityPanel::buildTls()
     form->addRow(QStringLiteral("Clave"),
                  fileRow(tlsKeyFile, "txtTlsClave", QStringLiteral("Clave del certificado del cliente")));
     tlsCaFile->setPlaceholderText(QStringLiteral("las CA del sistema"));
-    tlsCertFile->setPlaceholderText(QStringLiteral("para cuentas REQUIRE X509"));
+    tlsCertFile->setPlaceholderText(QStringLiteral("REQUIRE X509"));
     connect(tlsMode, &QComboBox::currentIndexChanged, this, &LoginSecurityPanel::updateTlsFiles);
     return group;
 }
@@ -88,7 +88,9 @@ QWidget *LoginSecurityPanel::buildSsh()
     form->addRow(QStringLiteral("Clave privada"),
                  fileRow(sshKeyFile, "txtSshClave", QStringLiteral("Clave privada SSH")));
     form->addRow(QStringLiteral("Frase de paso"), edit(sshPassPhrase, "txtSshFrase"));
-    sshSave = new QCheckBox(QStringLiteral("Guardar contraseña y frase de paso"), sshGroup);
+    sshSave = new QCheckBox(QStringLiteral("Guardar"), sshGroup);
+    sshSave->setToolTip(QStringLiteral("Guardar la contraseña y la frase de paso con la sesión, "
+                                       "cifradas como el password"));
     sshSave->setObjectName(QStringLiteral("checkSshGuardar"));
     sshSave->setChecked(true);
     form->addRow(QString(), sshSave);
