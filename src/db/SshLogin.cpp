@@ -85,14 +85,23 @@ void checkHostKey(ssh_session session, const SshTunnelOptions &options)
     fail(session, QStringLiteral("No se pudo comprobar la clave del servidor SSH"), options);
 }
 
+QString expandHome(const QString &path)
+{
+    return path.startsWith(QLatin1String("~/")) ? QDir::homePath() + path.mid(1) : path;
+}
+
 void logIn(ssh_session session, const SshTunnelOptions &options)
 {
     const QByteArray user = options.user.toUtf8();
+    const QByteArray phrase = options.passPhrase.toUtf8();
     int rc;
-    if (!options.keyFile.isEmpty()) {
+    if (options.keyFile.isEmpty() && options.password.isEmpty()) {
+        // Neither given: the SSH agent, then the user's default keys, as ssh would.
+        rc = ssh_userauth_publickey_auto(session, user.isEmpty() ? nullptr : user.constData(),
+                                         phrase.isEmpty() ? nullptr : phrase.constData());
+    } else if (!options.keyFile.isEmpty()) {
         ssh_key key = nullptr;
-        const QByteArray phrase = options.passPhrase.toUtf8();
-        if (ssh_pki_import_privkey_file(QFile::encodeName(options.keyFile).constData(),
+        if (ssh_pki_import_privkey_file(QFile::encodeName(expandHome(options.keyFile)).constData(),
                                         phrase.isEmpty() ? nullptr : phrase.constData(), nullptr,
                                         nullptr, &key)
             != SSH_OK)
@@ -110,10 +119,11 @@ void logIn(ssh_session session, const SshTunnelOptions &options)
         return;
     if (rc == SSH_AUTH_ERROR)
         fail(session, QStringLiteral("Falló el ingreso en el servidor SSH"), options);
+    const QString con = !options.keyFile.isEmpty() ? QStringLiteral("esa clave")
+                        : !options.password.isEmpty() ? QStringLiteral("esa contraseña")
+                                                      : QStringLiteral("sus claves ni las del agente SSH");
     throw DbError(QStringLiteral("El servidor SSH %1 no aceptó al usuario %2 con %3")
-                      .arg(sshHostName(options), options.user,
-                           options.keyFile.isEmpty() ? QStringLiteral("esa contraseña")
-                                                     : QStringLiteral("esa clave")));
+                      .arg(sshHostName(options), options.user, con));
 }
 
 } // namespace

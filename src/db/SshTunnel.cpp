@@ -116,6 +116,10 @@ void SshTunnel::Impl::accept(ssh_event event)
         ::close(fd);
         return;
     }
+    {
+        std::lock_guard<std::mutex> lock(errorMutex);
+        forwardError.clear();
+    }
     links.push_back({fd, channel});
     ssh_event_add_fd(event, fd, POLLIN, &Impl::onReadable, this);
 }

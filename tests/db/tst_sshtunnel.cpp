@@ -15,7 +15,7 @@
 
 namespace {
 
-enum class Login { Key, Password, KeyWrongPhrase, WrongPassword, KeyUserByPassword };
+enum class Login { Key, Password, KeyWrongPhrase, WrongPassword, KeyUserByPassword, Nothing };
 enum class KnownHosts { Known, Empty, Changed };
 
 // The fingerprint as ssh-keygen prints it: "SHA256:...".
@@ -93,6 +93,8 @@ void TstSshTunnel::logins_data()
     QTest::newRow("frase de paso equivocada") << Login::KeyWrongPhrase << "No se pudo leer la clave privada";
     QTest::newRow("contraseña equivocada") << Login::WrongPassword << "no aceptó al usuario";
     QTest::newRow("cuenta solo de clave, con contraseña") << Login::KeyUserByPassword << "no aceptó al usuario";
+    // Then the agent and the default keys are tried, none of which the server knows.
+    QTest::newRow("ni clave ni contraseña") << Login::Nothing << "no aceptó al usuario";
 }
 
 void TstSshTunnel::logins()
@@ -103,6 +105,10 @@ void TstSshTunnel::logins()
     db::SshTunnelOptions ssh = testsupport::sshByKey(knownHosts(KnownHosts::Known));
     switch (login) {
     case Login::Key:
+        break;
+    case Login::Nothing:
+        ssh.keyFile.clear();
+        ssh.passPhrase.clear();
         break;
     case Login::KeyWrongPhrase:
         ssh.passPhrase = QStringLiteral("no-es-la-frase");
