@@ -6,7 +6,9 @@
 #   id_ed25519            a client key with a pass phrase (in id_ed25519.pass), authorised
 #                         for the user running this script (key only)
 #   password.user, .pass  an account that logs in with a password only (a system user
-#                         without a shell, created when missing)
+#                         without a shell, created when missing; its password is one for
+#                         the machine, kept in /var/lib/brenlo-test-ssh, so that checkouts
+#                         testing side by side do not change it under each other)
 #
 #   scripts/sshd.sh start DIR PORT
 #   scripts/sshd.sh stop DIR         the server and the sessions it started
@@ -20,6 +22,7 @@ dir=${2:-}
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
 password_user=brenlo-ssh
+machine_dir=/var/lib/brenlo-test-ssh
 
 running() {
   [ -f "$dir/sshd.pid" ] && kill -0 "$(cat "$dir/sshd.pid")" 2>/dev/null
@@ -34,14 +37,16 @@ prepare() {
       ssh-keygen -q -t ed25519 -N "$(cat "$dir/id_ed25519.pass")" -C brenlo-test-client -f "$dir/id_ed25519"
     fi
     cp "$dir/id_ed25519.pub" "$dir/authorized_keys"
-    [ -s "$dir/password.pass" ] || head -c 12 /dev/urandom | base64 | tr -d '/+=' > "$dir/password.pass"
+    mkdir -p "$machine_dir"
+    [ -s "$machine_dir/password" ] || head -c 12 /dev/urandom | base64 | tr -d '/+=' > "$machine_dir/password"
+    cp "$machine_dir/password" "$dir/password.pass"
   )
   echo "$password_user" > "$dir/password.user"
   if ! id "$password_user" >/dev/null 2>&1; then
     useradd --system --no-create-home --shell /usr/sbin/nologin "$password_user"
   fi
   # Through standard input, never the command line.
-  printf '%s:%s\n' "$password_user" "$(cat "$dir/password.pass")" | chpasswd
+  printf '%s:%s\n' "$password_user" "$(cat "$machine_dir/password")" | chpasswd
 }
 
 start() {
