@@ -52,9 +52,9 @@ void Connection::connect()
     checkJobAccess();
     if (m_mysql) {
         // Connecting again goes through the same tunnel.
-        const std::shared_ptr<SshTunnel> tunnel = m_tunnel;
+        const std::shared_ptr<SshTunnel> tunnel = m_tunnel.load();
         disconnect();
-        m_tunnel = tunnel;
+        m_tunnel.store(tunnel);
     }
     ensureLibrary();
     const auto [host, port] = route();
@@ -82,9 +82,10 @@ void Connection::connect()
                             CLIENT_MULTI_RESULTS | CLIENT_FOUND_ROWS)) {
         DbError error = tls::connectError(mysql, m_tls, m_server, m_port, host);
         mysql_close(mysql);
-        if (m_tunnel && !m_tunnel->lastForwardError().isEmpty())
+        const std::shared_ptr<SshTunnel> tunnel = m_tunnel.load();
+        if (tunnel && !tunnel->lastForwardError().isEmpty())
             error = DbError(QStringLiteral("El servidor SSH %1 no abrió el reenvío hacia %2:%3: %4")
-                                .arg(m_ssh.host, m_server).arg(m_port).arg(m_tunnel->lastForwardError()),
+                                .arg(m_ssh.host, m_server).arg(m_port).arg(tunnel->lastForwardError()),
                             error.errorNumber(), error.sqlState());
         throw error;
     }
@@ -96,21 +97,25 @@ void Connection::connect()
 void Connection::setSshTunnel(const SshTunnelOptions &ssh)
 {
     if (!(ssh == m_ssh))
-        m_tunnel.reset();
+        m_tunnel.store(nullptr);
     m_ssh = ssh;
 }
 
 std::pair<QString, unsigned> Connection::route()
 {
     if (!m_ssh.isEnabled()) {
-        m_tunnel.reset();
+        m_tunnel.store(nullptr);
         return {m_server, m_port};
     }
-    if (!m_tunnel || !m_tunnel->isAlive() || !m_tunnel->serves(m_ssh, m_server, m_port)) {
-        m_tunnel.reset();
-        m_tunnel = std::make_shared<SshTunnel>(m_ssh, m_server, m_port);
+    std::shared_ptr<SshTunnel> tunnel = m_tunnel.load();
+    if (!tunnel || !tunnel->isAlive() || !tunnel->serves(m_ssh, m_server, m_port)) {
+        // The old one closes first: it may hold the SSH server's last free session.
+        m_tunnel.store(nullptr);
+        tunnel.reset();
+        tunnel = std::make_shared<SshTunnel>(m_ssh, m_server, m_port);
+        m_tunnel.store(tunnel);
     }
-    return {QStringLiteral("127.0.0.1"), m_tunnel->localPort()};
+    return {QStringLiteral("127.0.0.1"), tunnel->localPort()};
 }
 
 void Connection::readTlsStatus()
@@ -147,7 +152,7 @@ void Connection::disconnect()
         m_mysql = nullptr;
     }
     m_serverId = 0;
-    m_tunnel.reset();
+    m_tunnel.store(nullptr);
     m_tlsVersion.clear();
     m_tlsCipher.clear();
 }
@@ -184,7 +189,7 @@ std::unique_ptr<Connection> Connection::sibling() const
     other->m_compress = m_compress;
     other->m_tls = m_tls;
     other->m_ssh = m_ssh;
-    other->m_tunnel = m_tunnel;
+    other->m_tunnel.store(m_tunnel.load());
     return other;
 }
 

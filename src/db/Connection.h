@@ -31,7 +31,7 @@ struct ExecResult {
 };
 
 // The program's server connection over MariaDB Connector/C: TCP, utf8mb4, compressed
-// protocol towards other machines. Settings take effect at the next connect. Every failure is a DbError with the
+// protocol towards other machines, TLS and an SSH tunnel as set. Settings take effect at the next connect. Every failure is a DbError with the
 // server's message.
 class Connection {
 public:
@@ -137,7 +137,8 @@ private:
     bool m_compress = true;
     TlsOptions m_tls;
     SshTunnelOptions m_ssh;
-    std::shared_ptr<SshTunnel> m_tunnel;
+    // Read by a sibling made on the canceller's thread while a job may be connecting.
+    std::atomic<std::shared_ptr<SshTunnel>> m_tunnel;
     QString m_tlsVersion;
     QString m_tlsCipher;
     std::vector<Query *> m_queries;
