@@ -11,6 +11,7 @@
 #include "TestServer.h"
 
 #include "db/Query.h"
+#include "db/SshTunnel.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -92,6 +93,17 @@ public:
         m_process.terminate();
         m_process.waitForFinished();
     }
+    // The forwarding ssh's processor time so far (user and system, from /proc).
+    double cpuSeconds() const
+    {
+        QFile f(QStringLiteral("/proc/%1/stat").arg(m_process.processId()));
+        if (!f.open(QIODevice::ReadOnly))
+            return 0;
+        // Past the command's name in parentheses, utime and stime are the 12th and 13th fields.
+        const QByteArray stat = f.readAll();
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        return (fields.value(11).toDouble() + fields.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
+    }
     unsigned localPort = 0;
 
 private:
@@ -141,13 +153,20 @@ int main(int argc, char **argv)
                 qPrintable(params.host), params.port, ssh.port, qPrintable(table), benchtable::Rows);
 
     SshForward forward(ssh, params.port, folder.path());
+    // The same client through the program's own tunnel: the two forwards compared alone.
+    db::SshTunnel ownTunnel(tunnel, QStringLiteral("127.0.0.1"), params.port);
     std::vector<std::vector<double>> wall(ways.size()), cpu(ways.size());
-    std::vector<double> clientPlain, clientTls, clientForward;
+    std::vector<double> clientPlain, clientTls, clientForward, forwardCpu, clientTunnel, tunnelCpu;
     runClientWith(params, params.port, table, false);   // a warm server for every reader
     for (int r = 0; r < repeat; ++r) {
         clientPlain.push_back(runClientWith(params, params.port, table, false).wall);
         clientTls.push_back(runClientWith(params, params.port, table, true).wall);
+        const double forwardCpu0 = forward.cpuSeconds();
         clientForward.push_back(runClientWith(params, forward.localPort, table, false).wall);
+        forwardCpu.push_back(forward.cpuSeconds() - forwardCpu0);
+        const double ownCpu0 = benchprocess::cpuSeconds();
+        clientTunnel.push_back(runClientWith(params, ownTunnel.localPort(), table, false).wall);
+        tunnelCpu.push_back(benchprocess::cpuSeconds() - ownCpu0);
         for (size_t w = 0; w < ways.size(); ++w) {
             db::Connection cx;
             cx.setServer(QStringLiteral("127.0.0.1"));
@@ -187,11 +206,17 @@ int main(int argc, char **argv)
     std::printf("mariadb --batch --quick\n");
     std::printf("  %-18s %8.0f ms\n", "en claro", cPlain * 1000);
     std::printf("  %-18s %8.0f ms   %.2fx en claro\n", "--ssl", cTls * 1000, cTls / cPlain);
-    std::printf("  %-18s %8.0f ms   %.2fx en claro\n", "por ssh -L", cForward * 1000, cForward / cPlain);
+    std::printf("  %-18s %8.0f ms   %.2fx en claro   CPU de ssh %.0f ms\n", "por ssh -L", cForward * 1000,
+                cForward / cPlain, median(forwardCpu) * 1000);
+    const double cTunnel = median(clientTunnel);
+    std::printf("  %s %8.0f ms   %.2fx en claro   CPU del túnel %.0f ms\n", padded("por nuestro túnel").constData(),
+                cTunnel * 1000, cTunnel / cPlain, median(tunnelCpu) * 1000);
     std::printf("comparación\n");
     std::printf("  TLS / mariadb --ssl:               %.2fx\n", median(wall[1]) / cTls);
     std::printf("  túnel / mariadb por ssh -L:        %.2fx\n", median(wall[2]) / cForward);
-    std::printf("  lo que añade el túnel: %.0f ms; lo que añade ssh -L: %.0f ms\n",
-                (median(wall[2]) - plain) * 1000, (cForward - cPlain) * 1000);
+    std::printf("  mariadb por nuestro túnel / por ssh -L: %.2fx (CPU del reenvío %.2fx)\n", cTunnel / cForward,
+                median(tunnelCpu) / median(forwardCpu));
+    std::printf("  lo que añade el túnel a la lectura del programa: %.0f ms, CPU %.0f ms\n",
+                (median(wall[2]) - plain) * 1000, (median(cpu[2]) - median(cpu[0])) * 1000);
     return 0;
 }
