@@ -12,6 +12,7 @@ PACKAGES=(
   libqscintilla2-qt6-dev
   libmariadb-dev mariadb-server mariadb-client
   libssl-dev libxlsxwriter-dev
+  libssh-dev openssh-server openssl
   qtkeychain-qt6-dev
   xvfb xauth
   # The Debian package and its checks.
@@ -33,5 +34,6 @@ SUDO=()
 if [ "$(id -u)" -ne 0 ]; then SUDO=(sudo -E); fi
 echo "Instalando paquetes: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
+# Another installer may hold the lock for a while on a shared machine.
 "${SUDO[@]}" apt-get -o DPkg::Lock::Timeout=900 update -q
 "${SUDO[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends "${missing[@]}"

@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
 # Manages a private MariaDB server: its own data folder, loopback only, its own port.
 # The root password is generated at first start and kept in DIR/root.pass (mode 600).
+# The server also takes TLS connections, with a certificate for 127.0.0.1 and localhost
+# signed by a private CA; both are made at first start in DIR/tls, with a client
+# certificate from the same CA (for accounts that REQUIRE X509) and a second CA that signed
+# nothing the server holds. Plain connections keep working.
 #
-#   scripts/server.sh start DIR PORT   initialise when needed and start
+#   scripts/server.sh start DIR PORT [plain]
+#                                      initialise when needed and start ("plain": no TLS,
+#                                      a small buffer pool)
 #   scripts/server.sh stop DIR         stop by the pid in DIR/pid and wait for it
 #   scripts/server.sh status DIR       exit 0 when running
 set -euo pipefail
@@ -21,10 +27,44 @@ client() {
   mariadb --no-defaults -uroot -S "$dir/sock" "$@"
 }
 
+# Elliptic-curve keys: quick to make, and the server and the client library take them.
+make_certificates() {
+  local t="$dir/tls"
+  [ -s "$t/other-ca.pem" ] && return 0
+  rm -rf "$t"
+  mkdir -p "$t"
+  (
+    umask 077
+    cd "$t"
+    local key=(-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes)
+    openssl req -x509 "${key[@]}" -days 3650 -subj "/CN=Brenlo test CA" \
+      -keyout ca-key.pem -out ca.pem
+    openssl req "${key[@]}" -subj "/CN=localhost" -keyout server-key.pem -out server.csr
+    printf 'subjectAltName=IP:127.0.0.1,DNS:localhost\n' > server.ext
+    openssl x509 -req -in server.csr -CA ca.pem -CAkey ca-key.pem -CAcreateserial -days 3650 \
+      -extfile server.ext -out server.pem
+    openssl req "${key[@]}" -subj "/CN=brenlo-client" -keyout client-key.pem -out client.csr
+    openssl x509 -req -in client.csr -CA ca.pem -CAkey ca-key.pem -CAcreateserial -days 3650 \
+      -out client.pem
+    openssl req -x509 "${key[@]}" -days 3650 -subj "/CN=Another CA" \
+      -keyout other-ca-key.pem -out other-ca.pem
+    rm -f ./*.csr ./*.srl
+  ) >"$dir/tls.log" 2>&1 || { echo "No se pudieron crear los certificados; ver $dir/tls.log" >&2; exit 1; }
+}
+
 case "$cmd" in
   start)
     port=${3:?falta el puerto}
+    variant=${4:-}
     if running; then exit 0; fi
+    server_options=(--innodb-buffer-pool-size=512M)
+    if [ "$variant" = plain ]; then
+      server_options=(--innodb-buffer-pool-size=32M --skip-ssl)
+    else
+      make_certificates
+      server_options+=(--ssl-ca="$dir/tls/ca.pem" --ssl-cert="$dir/tls/server.pem"
+                       --ssl-key="$dir/tls/server-key.pem")
+    fi
     rm -f "$dir/pid" "$dir/sock"
     if [ ! -d "$dir/data/mysql" ]; then
       mariadb-install-db --no-defaults --datadir="$dir/data" --user="$(id -un)" \
@@ -33,7 +73,7 @@ case "$cmd" in
     # Keep the socket path short: unix sockets are limited to about 100 characters.
     mariadbd --no-defaults --datadir="$dir/data" --user="$(id -un)" --port="$port" \
       --bind-address=127.0.0.1 --socket="$dir/sock" --pid-file="$dir/pid" \
-      --log-error="$dir/err.log" --max-allowed-packet=64M --innodb-buffer-pool-size=512M \
+      --log-error="$dir/err.log" --max-allowed-packet=64M "${server_options[@]}" \
       --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci >/dev/null 2>&1 &
     server_pid=$!
     for _ in $(seq 1 300); do

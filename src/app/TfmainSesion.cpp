@@ -2,7 +2,10 @@
 #include "Tfmain.h"
 #include "forms/Tamdi.h"
 #include "forms/Td.h"
+#include "ConnectionStatusLabel.h"
+#include "LoginSecurity.h"
 #include "SessionStore.h"
+#include "SshHostKeyPrompt.h"
 #include "tMsgPassword.h"
 
 #include "db/DbError.h"
@@ -47,9 +50,15 @@ void Tfmain::pConectar()
         datos.cx.setPort(puerto);
         datos.cx.setUserName(usuario);
         datos.cx.setPassword(fValorLista(lista, QStringLiteral("PASSWORD")));
+        const LoginSecurity seguridad = LoginSecurity::fromResult(lista);
+        datos.cx.setTls(seguridad.tlsOptions());
+        datos.cx.setSshTunnel(seguridad.sshOptions());
         // Connecting and the databases list run off the GUI thread, behind the wait form.
-        dialogs::pAbrirConEspera({&datos.qdatabase}, QStringLiteral("Espere por favor"),
-                                 [&datos](db::Connection &) { datos.sesion.open(); });
+        pAbrirConClaveSsh(datos.cx, [&datos] {
+            dialogs::pAbrirConEspera({&datos.qdatabase}, QStringLiteral("Espere por favor"),
+                                     [&datos](db::Connection &) { datos.sesion.open(); });
+        });
+        ConnectionStatusLabel::pMostrar(this, datos.cx);
         listas->show();
         cursor.restore();
         listas->setCurrentWidget(pag1);
@@ -143,6 +152,7 @@ bool Tfmain::fRecuperarConexion()
     if (!dialogs::fEjecutarConEspera(d().cx, QStringLiteral("Espere por favor"),
                                      [](db::Connection &) { return d().pReconectar(); }))
         return false;
+    ConnectionStatusLabel::pMostrar(this, d().cx);
     pRestaurarListas();
     dialogs::fMsgSistema(QStringLiteral("Se perdió la conexión con el servidor; se volvió a conectar."),
                          dialogs::mbOk);

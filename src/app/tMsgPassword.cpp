@@ -1,4 +1,5 @@
 #include "tMsgPassword.h"
+#include "LoginSecurityPanel.h"
 #include "PasswordCipher.h"
 #include "SessionStore.h"
 
@@ -36,11 +37,14 @@ struct Sesion {
     QString user;
     QString savePassword;
     QString password;   // in the clear, only in memory
+    LoginSecurity seguridad;
 
+    // Through another SSH host or user, the same server name is another login.
     bool mismoIngreso(const Sesion &o) const
     {
         return server == o.server && port == o.port && database == o.database
-               && savePassword == o.savePassword && user == o.user;
+               && savePassword == o.savePassword && user == o.user
+               && seguridad.sshHost == o.seguridad.sshHost && seguridad.sshUser == o.seguridad.sshUser;
     }
 };
 
@@ -53,6 +57,7 @@ Sesion fLeerSesion(const QJsonObject &o)
     s.user = o.value(QLatin1String("user")).toString();
     s.savePassword = o.value(QLatin1String("save_password")).toString();
     PasswordCipher::fDescifrar(o.value(QLatin1String("password")).toString(), s.password);
+    s.seguridad = LoginSecurity::fromJson(o);
     return s;
 }
 
@@ -86,17 +91,18 @@ QString fTextoSesiones(const QList<Sesion> &sesiones)
 {
     QStringList objetos;
     for (const Sesion &s : sesiones) {
-        const QList<std::pair<const char *, QString>> pares = {
-            {"server", s.server},
-            {"port", s.port},
-            {"database", s.database},
-            {"user", s.user},
-            {"save_password", s.savePassword},
-            {"password", PasswordCipher::fCifrar(s.password)},
+        QList<std::pair<QString, QString>> pares = {
+            {QStringLiteral("server"), s.server},
+            {QStringLiteral("port"), s.port},
+            {QStringLiteral("database"), s.database},
+            {QStringLiteral("user"), s.user},
+            {QStringLiteral("save_password"), s.savePassword},
+            {QStringLiteral("password"), PasswordCipher::fCifrar(s.password)},
         };
+        pares += s.seguridad.savedPairs();
         QStringList campos;
         for (const auto &[clave, valor] : pares)
-            campos << fTextoJson(QString::fromLatin1(clave)) + QLatin1Char(':') + fTextoJson(valor);
+            campos << fTextoJson(clave) + QLatin1Char(':') + fTextoJson(valor);
         objetos << QLatin1Char('{') + campos.join(QLatin1Char(',')) + QLatin1Char('}');
     }
     return QLatin1Char('[') + objetos.join(QLatin1Char(',')) + QLatin1Char(']');
@@ -222,9 +228,18 @@ void tMsgPassword::pConstruir()
     FcheckActualizar->move(10, altoVentana - 90);
     FcheckActualizar->adjustSize();
 
-    setFixedSize(kAnchoDialogo - 16, altoVentana - altoMarcoVentana);
-    FPanel->setGeometry(kMargenPanel, kMargenPanel, width() - 2 * kMargenPanel,
-                        height() - 2 * kMargenPanel);
+    FBtnSeguridad = new QPushButton(QStringLiteral("Seguridad (TLS / SSH)"), FPanel);
+    FBtnSeguridad->setObjectName(QStringLiteral("FBtnSeguridad"));
+    FBtnSeguridad->setCheckable(true);
+    FBtnSeguridad->setAutoDefault(false);
+    FBtnSeguridad->setFocusPolicy(Qt::NoFocus);
+    FBtnSeguridad->setGeometry(215, filaBotones + 8, 170, 25);
+    FSeguridad = new LoginSecurityPanel(FPanel);
+    FSeguridad->hide();
+    connect(FBtnSeguridad, &QPushButton::toggled, this, &tMsgPassword::pMostrarSeguridad);
+
+    iAltoBase = altoVentana - altoMarcoVentana;
+    pMostrarSeguridad(false);
 
     setTabOrder(Ftxtserver, Ftxtpuerto);
     if (Ftxtdatabase) {
@@ -242,6 +257,18 @@ void tMsgPassword::pConstruir()
     const QList<QWidget *> controles = findChildren<QWidget *>();
     for (QWidget *control : controles)
         control->installEventFilter(this);
+}
+
+void tMsgPassword::pMostrarSeguridad(bool visible)
+{
+    const int ancho = kAnchoDialogo - 16;
+    const int anchoPanel = ancho - 2 * kMargenPanel;
+    const int altoSecciones = visible ? FSeguridad->sizeHint().height() + 10 : 0;
+    // The sections go under the existing controls, which keep their places.
+    FSeguridad->setGeometry(10, iAltoBase - 2 * kMargenPanel, anchoPanel - 20, qMax(0, altoSecciones - 10));
+    FSeguridad->setVisible(visible);
+    setFixedSize(ancho, iAltoBase + altoSecciones);
+    FPanel->setGeometry(kMargenPanel, kMargenPanel, anchoPanel, height() - 2 * kMargenPanel);
 }
 
 void tMsgPassword::showEvent(QShowEvent *event)
@@ -331,6 +358,10 @@ void tMsgPassword::pMostrarSesion(int i)
         } else {
             Ftxtpassword->clear();
         }
+        const LoginSecurity seguridad = LoginSecurity::fromJson(entrada);
+        FSeguridad->setValue(seguridad, FUsePassword);
+        if (!seguridad.sshHost.isEmpty() || seguridad.tlsMode >= db::TlsMode::Required)
+            FBtnSeguridad->setChecked(true);
     }
     pActualizarBotones();
 }
@@ -381,6 +412,7 @@ void tMsgPassword::pGuardarSesiones()
     actual.database = Ftxtdatabase ? Ftxtdatabase->text() : QString();
     actual.user = Ftxtuser->text();
     actual.password = Ftxtpassword->text();
+    actual.seguridad = FSeguridad->value();
     sesiones << actual;
 
     const QString textoAnterior = QString::fromUtf8(QJsonDocument(anterior).toJson(QJsonDocument::Compact));
@@ -422,7 +454,7 @@ void tMsgPassword::pPrellenarServidorDemo()
 QStringList tMsgPassword::fResultado() const
 {
     const QString database = Ftxtdatabase ? Ftxtdatabase->text() : QString();
-    return {
+    return QStringList{
         QStringLiteral("SERVIDOR=") + Ftxtserver->text(),
         QStringLiteral("PUERTO=") + Ftxtpuerto->text(),
         QStringLiteral("BASEDATOS=") + database,
@@ -431,7 +463,7 @@ QStringList tMsgPassword::fResultado() const
         QStringLiteral("PASSWORD=") + Ftxtpassword->text(),
         QStringLiteral("ACTUALIZAR=") + (FcheckActualizar->isChecked() ? QStringLiteral("SI")
                                                                         : QStringLiteral("NO")),
-    };
+    } + FSeguridad->value().resultLines();
 }
 
 void tMsgPassword::done(int result)

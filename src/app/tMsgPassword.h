@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QStringList>
 
+class LoginSecurityPanel;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -48,6 +49,10 @@ public:
     QCheckBox *FcheckActualizar = nullptr;
     QLabel *FLogo = nullptr;
     QLabel *FLabelTitulo = nullptr;
+    // "Seguridad (TLS / SSH)" shows or hides the TLS and SSH tunnel sections below the
+    // buttons; a saved login that uses them opens with them shown.
+    QPushButton *FBtnSeguridad = nullptr;
+    LoginSecurityPanel *FSeguridad = nullptr;
 
     // Reads the saved logins and shows the first; the password box gets the focus. Done
     // when the dialog is shown, callable before that (tests).
@@ -58,6 +63,7 @@ public:
     void pSiguiente();
     // Switches the password box between masked and plain.
     void pVerPassword();
+    void pMostrarSeguridad(bool visible);
     // "x": after a confirmation, forgets the saved logins (the store changes only when the
     // dialog is then confirmed).
     void pEliminarSesiones();
@@ -65,7 +71,8 @@ public:
     void pGuardarSesiones();
 
     // The dialog's values as "NAME=value" lines: SERVIDOR, PUERTO, BASEDATOS, CATALOGO,
-    // USUARIO, PASSWORD, ACTUALIZAR ("SI" or "NO").
+    // USUARIO, PASSWORD, ACTUALIZAR ("SI" or "NO"), then the TLS and SSH settings (see
+    // LoginSecurity::resultLines).
     QStringList fResultado() const;
 
     void done(int result) override;
@@ -81,6 +88,7 @@ private:
     QString fTextoArreglo() const;
 
     bool bCargado = false;
+    int iAltoBase = 0;   // the dialog's height with the security sections hidden
 };
 
 // Runs the login dialog. False when it was not confirmed (the list is left alone);

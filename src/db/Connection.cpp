@@ -1,6 +1,8 @@
 #include "Connection.h"
 
 #include "Query.h"
+#include "SshTunnel.h"
+#include "TlsClient.h"
 
 #include <mysql.h>
 #include <errmsg.h>
@@ -25,7 +27,9 @@ void ensureLibrary()
 bool sessionLost(unsigned error)
 {
     return error == CR_SERVER_GONE_ERROR || error == CR_SERVER_LOST || error == CR_SERVER_LOST_EXTENDED
-        || error == 1927 /* ER_CONNECTION_KILLED */;
+        || error == 1927 /* ER_CONNECTION_KILLED */
+        // Over TLS a session the server dropped shows as a broken TLS stream.
+        || error == CR_SSL_CONNECTION_ERROR;
 }
 
 bool isLoopback(const QString &host)
@@ -46,9 +50,15 @@ Connection::~Connection()
 void Connection::connect()
 {
     checkJobAccess();
-    if (m_mysql)
+    if (m_mysql) {
+        // Connecting again goes through the same tunnel.
+        const std::shared_ptr<SshTunnel> tunnel = m_tunnel.load();
         disconnect();
+        m_tunnel.store(tunnel);
+    }
     ensureLibrary();
+    const auto [host, port] = route();
+    tls::refuseServerWithoutTls(m_tls, host, port, m_server, m_port);
     MYSQL *mysql = mysql_init(nullptr);
     if (!mysql)
         throw DbError(QStringLiteral("No hay memoria para abrir la conexión"));
@@ -61,21 +71,77 @@ void Connection::connect()
         mysql_optionsv(mysql, MYSQL_OPT_COMPRESS, nullptr);
     unsigned int timeout = 15;
     mysql_optionsv(mysql, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    tls::applyOptions(mysql, m_tls);
 
-    const QByteArray host = m_server.toUtf8();
+    const QByteArray hostName = host.toUtf8();
     const QByteArray user = m_user.toUtf8();
     const QByteArray password = m_password.toUtf8();
     const QByteArray database = m_database.toUtf8();
-    if (!mysql_real_connect(mysql, host.constData(), user.constData(), password.constData(),
-                            database.isEmpty() ? nullptr : database.constData(), m_port, nullptr,
+    if (!mysql_real_connect(mysql, hostName.constData(), user.constData(), password.constData(),
+                            database.isEmpty() ? nullptr : database.constData(), port, nullptr,
                             CLIENT_MULTI_RESULTS | CLIENT_FOUND_ROWS)) {
-        DbError error(QString::fromUtf8(mysql_error(mysql)), mysql_errno(mysql),
-                      QString::fromLatin1(mysql_sqlstate(mysql)));
+        DbError error = tls::connectError(mysql, m_tls, m_server, m_port, host);
         mysql_close(mysql);
+        const std::shared_ptr<SshTunnel> tunnel = m_tunnel.load();
+        if (tunnel && !tunnel->lastForwardError().isEmpty())
+            error = DbError(QStringLiteral("El servidor SSH %1 no abrió el reenvío hacia %2:%3: %4")
+                                .arg(m_ssh.host, m_server).arg(m_port).arg(tunnel->lastForwardError()),
+                            error.errorNumber(), error.sqlState());
         throw error;
     }
     m_mysql = mysql;
     m_serverId = mysql_thread_id(mysql);
+    readTlsStatus();
+}
+
+void Connection::setSshTunnel(const SshTunnelOptions &ssh)
+{
+    if (!(ssh == m_ssh))
+        m_tunnel.store(nullptr);
+    m_ssh = ssh;
+}
+
+std::pair<QString, unsigned> Connection::route()
+{
+    if (!m_ssh.isEnabled()) {
+        m_tunnel.store(nullptr);
+        return {m_server, m_port};
+    }
+    std::shared_ptr<SshTunnel> tunnel = m_tunnel.load();
+    if (!tunnel || !tunnel->isAlive() || !tunnel->serves(m_ssh, m_server, m_port)) {
+        // The old one closes first: it may hold the SSH server's last free session.
+        m_tunnel.store(nullptr);
+        tunnel.reset();
+        tunnel = std::make_shared<SshTunnel>(m_ssh, m_server, m_port);
+        m_tunnel.store(tunnel);
+    }
+    return {QStringLiteral("127.0.0.1"), tunnel->localPort()};
+}
+
+void Connection::readTlsStatus()
+{
+    m_tlsVersion.clear();
+    m_tlsCipher.clear();
+    if (m_tls.mode == TlsMode::Disabled)
+        return;
+    ExecResult ignored;
+    executeWithResult(QByteArrayLiteral("SHOW SESSION STATUS WHERE Variable_name IN "
+                                        "('Ssl_version', 'Ssl_cipher')"),
+                      [this](MYSQL_RES *res) {
+                          while (MYSQL_ROW row = mysql_fetch_row(res)) {
+                              const QString value = QString::fromUtf8(row[1] ? row[1] : "");
+                              if (qstrcmp(row[0], "Ssl_version") == 0)
+                                  m_tlsVersion = value;
+                              else
+                                  m_tlsCipher = value;
+                          }
+                      },
+                      ignored);
+    // The library enforces this already; a session in the clear is never handed out.
+    if (tls::requiresTls(m_tls.mode) && m_tlsCipher.isEmpty()) {
+        disconnect();
+        tls::raiseNotEncrypted(m_server, m_port);
+    }
 }
 
 void Connection::disconnect()
@@ -84,6 +150,9 @@ void Connection::disconnect()
     if (st_mysql *h = m_mysql.exchange(nullptr))
         mysql_close(h);
     m_serverId = 0;
+    m_tunnel.store(nullptr);
+    m_tlsVersion.clear();
+    m_tlsCipher.clear();
 }
 
 void Connection::closeQueries()
@@ -116,6 +185,9 @@ std::unique_ptr<Connection> Connection::sibling() const
     other->m_password = m_password;
     other->m_database = m_database;
     other->m_compress = m_compress;
+    other->m_tls = m_tls;
+    other->m_ssh = m_ssh;
+    other->m_tunnel.store(m_tunnel.load());
     return other;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "DbError.h"
+#include "SshTunnelOptions.h"
+#include "TlsOptions.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 struct st_mysql;
@@ -18,6 +21,7 @@ struct st_mysql_res;
 namespace db {
 
 class Query;
+class SshTunnel;
 
 // What a statement that returns no rows reports.
 struct ExecResult {
@@ -27,7 +31,7 @@ struct ExecResult {
 };
 
 // The program's server connection over MariaDB Connector/C: TCP, utf8mb4, compressed
-// protocol towards other machines. Settings take effect at the next connect. Every failure is a DbError with the
+// protocol towards other machines, TLS and an SSH tunnel as set. Settings take effect at the next connect. Every failure is a DbError with the
 // server's message.
 class Connection {
 public:
@@ -47,6 +51,17 @@ public:
     const QString &userName() const { return m_user; }
     const QString &database() const { return m_database; }
     bool compress() const { return m_compress; }
+    // TLS, and an SSH tunnel the connection goes through (the server's name and port are
+    // then those the SSH server sees). The tunnel opens at connect, is shared with the
+    // siblings, and is opened again when a connect finds it dropped.
+    void setTls(const TlsOptions &tls) { m_tls = tls; }
+    const TlsOptions &tls() const { return m_tls; }
+    void setSshTunnel(const SshTunnelOptions &ssh);
+    const SshTunnelOptions &sshTunnel() const { return m_ssh; }
+    // What the server reports of the session's encryption (Ssl_version, Ssl_cipher); empty
+    // for a session in the clear.
+    const QString &tlsVersion() const { return m_tlsVersion; }
+    const QString &tlsCipher() const { return m_tlsCipher; }
 
     void connect();
     void open() { connect(); }
@@ -110,6 +125,9 @@ private:
     // Refuses a request from outside a running job only.
     void checkJobThread() const;
     void closeQueries();
+    // The address the client library connects to: the server, or the tunnel's local end.
+    std::pair<QString, unsigned> route();
+    void readTlsStatus();
     unsigned drainResults();   // the number of result sets it read
 
     std::atomic<st_mysql *> m_mysql{nullptr};
@@ -119,6 +137,12 @@ private:
     QString m_password;
     QString m_database;
     bool m_compress = true;
+    TlsOptions m_tls;
+    SshTunnelOptions m_ssh;
+    // Read by a sibling made on the canceller's thread while a job may be connecting.
+    std::atomic<std::shared_ptr<SshTunnel>> m_tunnel;
+    QString m_tlsVersion;
+    QString m_tlsCipher;
     std::vector<Query *> m_queries;
 
     std::atomic<quint64> m_serverId{0};

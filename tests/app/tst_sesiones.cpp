@@ -329,7 +329,9 @@ void TstSesiones::textoGuardado()
     const QString texto = valorAlmacen().toString();
     const QRegularExpression forma(QStringLiteral(
         "^\\[\\{\"server\":\"srv\",\"port\":\"3306\",\"database\":\"\",\"user\":\"ana\","
-        "\"save_password\":\"\",\"password\":\"[A-Za-z0-9+/]+=*\"\\}\\]$"));
+        "\"save_password\":\"\",\"password\":\"[A-Za-z0-9+/]+=*\""
+        // then the login's TLS and SSH tunnel settings
+        "(,\"(tls|ssh)_[a-z]+\":\"[^\"]*\")+\\}\\]$"));
     QVERIFY2(forma.match(texto).hasMatch(), "el texto guardado no tiene la forma esperada");
 }
 
@@ -523,8 +525,12 @@ void TstSesiones::resultado()
     QStringList nombres;
     for (const QString &linea : r)
         nombres << linea.section(QLatin1Char('='), 0, 0);
-    QCOMPARE(nombres, QStringList({"SERVIDOR", "PUERTO", "BASEDATOS", "CATALOGO", "USUARIO",
-                                   "PASSWORD", "ACTUALIZAR"}));
+    // The login's own values first, then its TLS and SSH tunnel settings.
+    QCOMPARE(nombres.mid(0, 7), QStringList({"SERVIDOR", "PUERTO", "BASEDATOS", "CATALOGO", "USUARIO",
+                                             "PASSWORD", "ACTUALIZAR"}));
+    QCOMPARE(nombres.mid(7), QStringList({"TLS_MODO", "TLS_CA", "TLS_CERTIFICADO", "TLS_CLAVE",
+                                          "SSH_SERVIDOR", "SSH_PUERTO", "SSH_USUARIO", "SSH_PASSWORD",
+                                          "SSH_ARCHIVO_CLAVE", "SSH_FRASE", "SSH_GUARDAR"}));
     QCOMPARE(fValorLista(r, "BASEDATOS"), QStringLiteral("ventas"));
     QCOMPARE(fValorLista(r, "CATALOGO"), QStringLiteral("ventas"));
     QVERIFY(fValorLista(r, "PASSWORD") == QLatin1String("x=y"));
