@@ -87,8 +87,16 @@ std::vector<QStringList> fFilas(Connection &connection, const QString &sql, cons
         while (MYSQL_ROW row = mysql_fetch_row(res)) {
             const unsigned long *lengths = mysql_fetch_lengths(res);
             QStringList values;
-            for (const int i : at)
-                values << (i >= 0 && row[i] ? QString::fromUtf8(row[i], qsizetype(lengths[i])) : QString());
+            for (const int i : at) {
+                if (i < 0 || !row[i]) {
+                    values << QString();
+                    continue;
+                }
+                QString v = QString::fromUtf8(row[i], qsizetype(lengths[i]));
+                if (v.isNull())
+                    v = QStringLiteral("");
+                values << v;
+            }
             rows.push_back(std::move(values));
         }
     }, result);

@@ -33,8 +33,8 @@ std::unique_ptr<Query> fAbrirConsulta(const QString &text, Connection *connectio
 QString fPrimerValor(Connection &connection, const QString &sql, const QString &column);
 
 // Every row of what `sql` returns, as the texts of `columns` in that order (an empty name
-// takes the first column; a column the result lacks, and NULL, give an empty text); read
-// the same way.
+// takes the first column; a column the result lacks gives an empty text, NULL a null
+// QString, so it stays apart from an empty one); read the same way.
 std::vector<QStringList> fFilas(Connection &connection, const QString &sql, const QStringList &columns);
 
 } // namespace db

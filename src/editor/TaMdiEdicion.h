@@ -226,6 +226,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool event(QEvent *event) override;
 
+    // Puts a descendant's run action on the toolbar right after the find-and-replace button.
+    void pInsertarTrasReemplazar(QAction *accion);
+
     // A window action: its shortcut works while the focus is inside this window.
     QAction *fAccion(const QString &name, const QString &caption, const QString &hint,
                      const QKeySequence &shortcut = QKeySequence());

@@ -17,6 +17,7 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
 namespace editor {
@@ -177,6 +178,18 @@ void TaMdiEdicion::pConectarAcciones()
             m_timerRecuperacion->start(4000);
     });
     m1->installEventFilter(this);
+}
+
+void TaMdiEdicion::pInsertarTrasReemplazar(QAction *accion)
+{
+    const QList<QAction *> items = tbLocal->actions();
+    for (int i = 0; i + 1 < items.size(); ++i) {
+        if (tbLocal->widgetForAction(items.at(i)) == tbfindandreplace) {
+            tbLocal->insertAction(items.at(i + 1), accion);
+            return;
+        }
+    }
+    tbLocal->addAction(accion);
 }
 
 QAction *TaMdiEdicion::fAccionDelAtajo(const QKeyEvent *event) const

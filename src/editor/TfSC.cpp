@@ -29,19 +29,7 @@ void TfSC::FormCreate()
     acEjecutarScript = fAccion(QStringLiteral("acEjecutarScript"), QString(), QStringLiteral("EJECUTAR SCRIPT"),
                                QKeySequence(Qt::Key_F9));
     acEjecutarScript->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
-    // On the toolbar right after the find-and-replace button.
-    const QList<QAction *> items = tbLocal->actions();
-    QAction *siguiente = nullptr;
-    for (int i = 0; i < items.size(); ++i) {
-        if (tbLocal->widgetForAction(items.at(i)) == tbfindandreplace && i + 1 < items.size()) {
-            siguiente = items.at(i + 1);
-            break;
-        }
-    }
-    if (siguiente)
-        tbLocal->insertAction(siguiente, acEjecutarScript);
-    else
-        tbLocal->addAction(acEjecutarScript);
+    pInsertarTrasReemplazar(acEjecutarScript);
     connect(acEjecutarScript, &QAction::triggered, this, &TfSC::acEjecutarScriptExecute);
 }
 

@@ -75,18 +75,7 @@ QAction *TaEditorRutina::fAccionGrabar(const QString &name, const QString &capti
 {
     QAction *grabar = fAccion(name, caption, hint, QKeySequence(Qt::Key_F9));
     grabar->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    const QList<QAction *> items = tbLocal->actions();
-    QAction *siguiente = nullptr;
-    for (int i = 0; i < items.size(); ++i) {
-        if (tbLocal->widgetForAction(items.at(i)) == tbfindandreplace && i + 1 < items.size()) {
-            siguiente = items.at(i + 1);
-            break;
-        }
-    }
-    if (siguiente)
-        tbLocal->insertAction(siguiente, grabar);
-    else
-        tbLocal->addAction(grabar);
+    pInsertarTrasReemplazar(grabar);
     connect(grabar, &QAction::triggered, this, [this] { db::pEjecutarSeguro([this] { pGrabar(); }); });
     return grabar;
 }

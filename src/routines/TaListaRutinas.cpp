@@ -83,6 +83,16 @@ TaListaRutinas::TaListaRutinas(TipoRutina tipo, const QString &caption, const QS
 
 TaListaRutinas::~TaListaRutinas() = default;
 
+const QStringList &TaListaRutinas::columnasRutinas()
+{
+    static const QStringList columnas = {
+        QStringLiteral("Db"),      QStringLiteral("Name"),          QStringLiteral("Type"),
+        QStringLiteral("Definer"), QStringLiteral("Modified"),      QStringLiteral("Created"),
+        QStringLiteral("Security_type"), QStringLiteral("Comment"), QStringLiteral("character_set_client"),
+        QStringLiteral("collation_connection"), QStringLiteral("Database Collation")};
+    return columnas;
+}
+
 QString TaListaRutinas::columnaNombre() const
 {
     return m_tipo == TipoRutina::Trigger ? QStringLiteral("Trigger") : QStringLiteral("Name");

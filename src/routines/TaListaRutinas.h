@@ -77,6 +77,9 @@ public:
     void pSeleccionarTodo();
     void pGuardarEnDisco();
 
+    // The columns the procedure and function lists show.
+    static const QStringList &columnasRutinas();
+
     // "`user`@`host`" for a typed "user@host", inner backquotes doubled; empty without "@".
     static QString fDefinerCitado(const QString &escrito);
     // The CREATE text with its DEFINER clause (the first one) replaced by `definer`.

@@ -149,6 +149,33 @@ CajaTabla *Tfrelations1::fAgregarTabla(const QString &tabla, const QPointF &punt
     return escena->fAgregarCaja(tabla, lineas, campos, punto);
 }
 
+QList<CajaTabla *> Tfrelations1::fAgregarTablas(const QStringList &tablas, QPointF punto)
+{
+    pLeerLlaves();
+    const auto columnas = dialogs::fEjecutarConEspera(d().cx, QStringLiteral("Espere por favor"), [&](db::Connection &c) {
+        std::vector<std::vector<QStringList>> todas;
+        for (const QString &t : tablas)
+            todas.push_back(db::fFilas(c, QStringLiteral("show columns from ") + db::fNombreSQL(t),
+                                       {QStringLiteral("Field"), QStringLiteral("Type"), QStringLiteral("Default"),
+                                        QStringLiteral("Extra")}));
+        return todas;
+    });
+    QList<CajaTabla *> cajas;
+    for (size_t i = 0; i < columnas.size(); ++i) {
+        QStringList lineas;
+        QStringList campos;
+        for (const QStringList &f : columnas[i]) {
+            campos << f.at(0);
+            lineas << fLineaColumna(f.at(0), f.at(1), f.at(2).isNull() ? nullptr : &f.at(2),
+                                    f.at(3).isNull() ? nullptr : &f.at(3));
+        }
+        CajaTabla *caja = escena->fAgregarCaja(tablas.at(qsizetype(i)), lineas, campos, punto);
+        punto.ry() += caja->rect().height() + 30;
+        cajas << caja;
+    }
+    return cajas;
+}
+
 void Tfrelations1::pAgregarRelacionadas()
 {
     QList<CajaTabla *> elegidas;
@@ -159,14 +186,15 @@ void Tfrelations1::pAgregarRelacionadas()
     }
     if (elegidas.isEmpty())
         elegidas = escena->cajas();
-    QPointF punto = escena->itemsBoundingRect().topRight() + QPointF(60, 0);
+    QStringList otras;
     for (CajaTabla *c : std::as_const(elegidas)) {
-        const QStringList otras = escena->fTablasRelacionadas(c);
-        for (const QString &t : otras) {
-            CajaTabla *nueva = fAgregarTabla(t, punto);
-            punto.ry() += nueva->rect().height() + 30;
+        const QStringList deEsta = escena->fTablasRelacionadas(c);
+        for (const QString &t : deEsta) {
+            if (!otras.contains(t))
+                otras << t;
         }
     }
+    fAgregarTablas(otras, escena->itemsBoundingRect().topRight() + QPointF(60, 0));
 }
 
 void Tfrelations1::pExportarImagen(const QString &archivo)

@@ -42,6 +42,9 @@ public:
 
     // A box for `tabla` at `punto` (scene coordinates), its columns read from the server.
     CajaTabla *fAgregarTabla(const QString &tabla, const QPointF &punto);
+    // Boxes for several tables, their columns read in one request, one under the other from
+    // `punto`.
+    QList<CajaTabla *> fAgregarTablas(const QStringList &tablas, QPointF punto);
     // The tables the selected boxes' keys reach.
     void pAgregarRelacionadas();
     // Writes the whole diagram to a PNG file.
