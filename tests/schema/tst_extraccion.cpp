@@ -40,10 +40,23 @@ void TstExtraccion::initTestCase()
         // Tables with keys between them, a name that needs quoting, unicode and a 4-byte
         // character in a default.
         m_esquema.exec("CREATE TABLE padre (id INT PRIMARY KEY, nombre VARCHAR(20) DEFAULT 'año 😀')");
-        for (int i = 0; i < 12; ++i)
-            m_esquema.exec(QStringLiteral("CREATE TABLE hija%1 (id INT PRIMARY KEY, padre_id INT, "
-                                          "FOREIGN KEY (padre_id) REFERENCES padre(id))")
+        // 200 tables in all, with keys between them.
+        for (int i = 0; i < 198; ++i)
+            m_esquema.exec(QStringLiteral("CREATE TABLE hija%1 (id INT PRIMARY KEY, padre_id INT, previa INT, "
+                                          "FOREIGN KEY (padre_id) REFERENCES padre(id)%2)")
+                               .arg(i)
+                               .arg(i > 0 ? QStringLiteral(", FOREIGN KEY (previa) REFERENCES hija%1(id)").arg(i - 1)
+                                          : QString()));
+        // 100 routines and 50 triggers in all.
+        for (int i = 0; i < 48; ++i) {
+            m_esquema.exec(QStringLiteral("CREATE PROCEDURE pr%1(IN a INT)\nBEGIN\n  SELECT COUNT(*) FROM hija%1 "
+                                          "WHERE id > a;\nEND")
                                .arg(i));
+            m_esquema.exec(QStringLiteral("CREATE FUNCTION fn%1(a INT) RETURNS INT DETERMINISTIC RETURN a + %1").arg(i));
+            m_esquema.exec(QStringLiteral("CREATE TRIGGER tr%1 BEFORE INSERT ON hija%1 FOR EACH ROW SET NEW.previa = "
+                                          "NEW.previa")
+                               .arg(i));
+        }
         m_esquema.exec("CREATE TABLE `tabla; rara` (`select` INT, KEY (`select`))");
         m_esquema.exec("CREATE FUNCTION f_begin(x INT) RETURNS INT DETERMINISTIC\nbegin\n  -- the beginning\n"
                        "  RETURN x + 1;\nend");
@@ -57,6 +70,10 @@ void TstExtraccion::initTestCase()
         m_esquema.exec("CREATE VIEW v_c AS SELECT id FROM padre");
         m_esquema.exec("CREATE VIEW v_b AS SELECT id FROM v_c");
         m_esquema.exec("CREATE VIEW v_a AS SELECT id FROM v_b");
+        // 20 chained views in all, each named before the one it reads.
+        m_esquema.exec("CREATE VIEW w_99 AS SELECT id FROM v_a");
+        for (int i = 98; i > 82; --i)
+            m_esquema.exec(QStringLiteral("CREATE VIEW w_%1 AS SELECT id FROM w_%2").arg(i).arg(i + 1));
         m_esquema.exec("CREATE EVENT e_uno ON SCHEDULE EVERY 1 DAY STARTS '2030-01-01 00:00:00' DISABLE DO SELECT 1");
     });
     DB_CHECK(m_cx.execute(QStringLiteral("DROP DATABASE IF EXISTS ") + m_copia));
