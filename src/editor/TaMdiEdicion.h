@@ -219,6 +219,9 @@ public:
     void pMarcarComoGuardado();
     // True when closing would lose text: it differs from what was last loaded or saved.
     bool textoSinGuardar() const;
+    // Saves the text where it belongs (its file, or one the user picks); false when it was
+    // not saved (the user cancelled the file dialog, or writing failed and was shown).
+    bool fGuardarAntesDeCerrar();
 
 protected:
     void showEvent(QShowEvent *event) override;
