@@ -5,10 +5,14 @@
 #include "KeywordCase.h"
 #include "LogPanel.h"
 #include "SqlEditor.h"
+#include "TMsgGuardarCambios.h"
 
+#include "db/ErrorDisplay.h"
 #include "db/QueryLoad.h"
+#include "dialogs/ModalResult.h"
 #include "dialogs/RunWithWait.h"
 #include "forms/Td.h"
+#include "grid/tDBGrid7.h"
 #include "sqlgen/FieldValues.h"
 
 #include <QLocale>
@@ -45,8 +49,36 @@ QString TfQuery::fTextoDuracion(const QDateTime &inicio, const QDateTime &final)
         + QLocale().toString(segundos, 'f', 3) + QStringLiteral(" segundos");
 }
 
+bool TfQuery::fResolverEdicionPendiente()
+{
+    g2->pAplicarEditor();
+    if (q.state() != db::DataSetState::Edit && q.state() != db::DataSetState::Insert)
+        return true;
+    // A new run closes the result, and an unposted change with it: the user decides first.
+    TMsgGuardarCambios box(QStringLiteral("El registro tiene cambios sin guardar.\n"
+                                          "¿Desea guardarlos antes de ejecutar?"),
+                           this);
+    switch (box.exec()) {
+    case dialogs::mrYes:
+        try {
+            db::fConContexto(QStringLiteral("al guardar el registro"), [this] { q.post(); });
+        } catch (const db::DbError &error) {
+            db::showError(error);
+            return false;
+        }
+        return true;
+    case dialogs::mrNo:
+        q.cancel();
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TfQuery::acAplicarSqlExecute()
 {
+    if (!fResolverEdicionPendiente())
+        return;
     m_inicio = QDateTime::currentDateTime();
     m_errorCarga.reset();
     QString sql;

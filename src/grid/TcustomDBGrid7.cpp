@@ -832,6 +832,16 @@ bool TcustomDBGrid7::edit(const QModelIndex &index, EditTrigger trigger, QEvent 
     return editing;
 }
 
+void TcustomDBGrid7::pAplicarEditor()
+{
+    if (state() != EditingState)
+        return;
+    if (QWidget *editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
 void TcustomDBGrid7::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
     QTableView::closeEditor(editor, hint);
