@@ -55,7 +55,7 @@ void TaMdiEdicion::LoadFile(const QString &AFileName)
     if (file.error() != QFileDevice::NoError)
         throw db::DbError(QStringLiteral("No se puede leer el archivo %1: %2")
                               .arg(QDir::toNativeSeparators(AFileName), file.errorString()));
-    m1->setText(decodeFile(bytes));
+    m1->replaceWholeText(decodeFile(bytes));
     // The text is the file's: closing the window loses nothing.
     pMarcarComoGuardado();
 }

@@ -74,7 +74,7 @@ void TaMdiEdicion::pCargarSTDelist()
 {
     const int row = m_historyPanel->ListBoxHistorico()->currentRow();
     if (row >= 0 && row < m_historyPanel->count())
-        m1->setText(m_historyPanel->snapshot(row));
+        m1->replaceWholeText(m_historyPanel->snapshot(row));
 }
 
 QString TaMdiEdicion::fCambiarParametros(QsciScintilla *mx) const
