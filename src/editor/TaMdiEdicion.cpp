@@ -280,6 +280,13 @@ void TaMdiEdicion::showEvent(QShowEvent *event)
     if (!m_mostrada) {
         m_mostrada = true;
         pElegirResaltador(0);
+        // A new window takes the keys at once: the caret goes to the editor now, and again
+        // once its frame became the active one (which gives the focus to its first child).
+        m1->setFocus(Qt::OtherFocusReason);
+        QMetaObject::invokeMethod(this, [this] {
+            if (m1->isVisible())
+                m1->setFocus(Qt::OtherFocusReason);
+        }, Qt::QueuedConnection);
     }
     QFont numeros(m1->font());
     numeros.setBold(true);
