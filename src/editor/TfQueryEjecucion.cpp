@@ -86,6 +86,8 @@ void TfQuery::acAplicarSqlExecute()
         q.setFilter(QString());
         q.setFiltered(false);
         q.close();
+        // A new statement's rows come in the server's order, not the last result's.
+        q.setIndexFieldNames(QString());
         sql = fCambiarParametros(m1);
         m_sqlEnviado = sql;
         q.setSql(sql);

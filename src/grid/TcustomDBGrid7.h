@@ -227,6 +227,7 @@ private:
     void pAplicarLayoutColumnas();
     void pAplicarOpciones();
     void pSincronizarVista();
+    void pMostrarIndicadorOrden();
     void pFijarCeldaActual(const QModelIndex &index);
     void pCrearFiltrosPendientes();   // the grid's own "create the filter boxes" message
     void pEngancharDataSet();
