@@ -3,7 +3,9 @@
 
 #include "EditorKeywords.h"
 #include "KeywordCase.h"
+#include "LocaleTime.h"
 #include "LogPanel.h"
+#include "ScintillaText.h"
 #include "SqlEditor.h"
 #include "TMsgGuardarCambios.h"
 
@@ -46,7 +48,7 @@ QString TfQuery::fTextoDuracion(const QDateTime &inicio, const QDateTime &final)
     const double segundos = double(inicio.msecsTo(final)) / 1000.0;
     return QStringLiteral("Inicio: ") + inicio.toString(formato) + QStringLiteral(" - ") + QStringLiteral("Final: ")
         + final.toString(formato) + QStringLiteral(" - ") + QStringLiteral("Duración: ")
-        + QLocale().toString(segundos, 'f', 3) + QStringLiteral(" segundos");
+        + fLocalePrograma().toString(segundos, 'f', 3) + QStringLiteral(" segundos");
 }
 
 bool TfQuery::fResolverEdicionPendiente()
@@ -79,6 +81,7 @@ void TfQuery::acAplicarSqlExecute()
 {
     if (!fResolverEdicionPendiente())
         return;
+    pQuitarMarcaDeError();
     m_inicio = QDateTime::currentDateTime();
     m_errorCarga.reset();
     QString sql;
@@ -208,6 +211,13 @@ void TfQuery::pInformarError(const db::DbError &error, const QString &sql)
     }
     pIngresarLog(texto, true);
     pBtnResultado(false);
+    // The text sent starts where the selection does, or at the editor's first line.
+    int desde = 0;
+    if (scintilla::hasSelection(m1)) {
+        int columna = 0, hastaLinea = 0, hastaColumna = 0;
+        m1->getSelection(&desde, &columna, &hastaLinea, &hastaColumna);
+    }
+    fMarcarLineaDeError(error.message(), desde, sql);
 }
 
 } // namespace editor
