@@ -79,7 +79,8 @@ echo "Servidor de demostraci√≥n en 127.0.0.1:$demo_port (usuario root, contrase√
 echo "Queda en marcha al salir; para pararlo: scripts/server.sh stop \"$demo_dir\""
 
 # The program reads the password from the file (never from the environment or the
-# command line) to prefill the login of a user who has no saved session yet.
+# command line) to prefill the login of a user who has no saved session yet; --conectar
+# opens that login as the program starts.
 BRENLO_DEMO_HOST=127.0.0.1 BRENLO_DEMO_PORT=$demo_port BRENLO_DEMO_USER=root \
 BRENLO_DEMO_PASSWORD_FILE="$demo_dir/root.pass" \
-  exec "$program" "$@"
+  exec "$program" --conectar "$@"

@@ -49,9 +49,8 @@ case "$what" in
     ./run.sh >"$home/run.log" 2>&1 & pids+=($!)
     main=$(wait_window '^Brenlo Mysql') || { cat "$home/run.log" >&2; exit 1; }
     xdotool windowactivate --sync "$main"
-    sleep 1
-    # Conectar (Ctrl+A): the login comes filled in for the demo server.
-    xdotool key ctrl+a
+    # run.sh opens the login at start, filled in for the demo server.
+    wait_window '^Sesión' >/dev/null
     sleep 2
     xdotool key Return
     wait_window '^Brenlo Mysql - ' >/dev/null

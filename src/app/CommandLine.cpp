@@ -19,6 +19,7 @@ void printHelp()
                 "Sin opciones abre la ventana principal; la orden Conectar pide el servidor,\n"
                 "el puerto, el usuario y la contraseña.\n"
                 "\n"
+                "      --conectar  abre el ingreso al servidor al iniciar\n"
                 "  -h, --help      muestra esta ayuda y termina\n"
                 "  -v, --version   muestra la versión y termina\n"
                 "\n"
@@ -44,4 +45,13 @@ std::optional<int> answerCommandLine(int argc, char **argv)
         }
     }
     return std::nullopt;
+}
+
+bool fConectarAlIniciar(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--conectar") == 0)
+            return true;
+    }
+    return false;
 }

@@ -12,7 +12,15 @@
 #include "dialogs/SystemMessage.h"
 #include "editor/TfRecuperarTextos.h"
 
+#include <QAction>
 #include <QTimer>
+
+void pTrasMostrarPrincipal(Tfmain &principal, bool conectar)
+{
+    editor::pOfrecerTextosRecuperados(&principal);
+    if (conectar && principal.ac2conectar->isEnabled())
+        principal.ac2conectar->trigger();
+}
 
 int fIniciarPrograma(int &argc, char **argv)
 {
@@ -56,8 +64,8 @@ int fIniciarPrograma(int &argc, char **argv)
     Tfmain principal;
     Td datos;
     principal.show();
-    // Texts a crash or a kill left behind are offered once the main window is up.
-    QTimer::singleShot(0, &principal, [&principal] { editor::pOfrecerTextosRecuperados(&principal); });
+    const bool conectar = fConectarAlIniciar(argc, argv);
+    QTimer::singleShot(0, &principal, [&principal, conectar] { pTrasMostrarPrincipal(principal, conectar); });
 
     return app.exec();
 }

@@ -1,6 +1,7 @@
 #include "Tfmain.h"
 #include "TRibbon.h"
 #include "forms/Td.h"
+#include "editor/CierreVentanas.h"
 
 #include "sqlgen/TORM.h"
 
@@ -225,6 +226,12 @@ void Tfmain::showEvent(QShowEvent *event)
 
 void Tfmain::closeEvent(QCloseEvent *event)
 {
+    // Leaving asks once for the texts it would lose; the windows then close as on any close,
+    // taking their recovery copies with them, so the next start finds nothing left behind.
+    if (!editor::fCerrarVentanas(fVentanasHijas(), this)) {
+        event->ignore();
+        return;
+    }
     d().cx.close();
     event->accept();
     QMainWindow::closeEvent(event);

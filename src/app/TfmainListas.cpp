@@ -390,7 +390,7 @@ void Tfmain::pAbrirBaseDeDatos()
 
     dialogs::CursorDeEspera cursor;
     try {
-        pCargarBaseDeDatos();
+        pRefrescar([this] { pCargarBaseDeDatos(); });
         pHabilitarAccionesPorTag(ac1, QStringLiteral(" 0  99 98 "), true);
         listas->setCurrentWidget(pag2);
         pcData->setCurrentWidget(tsTablas);
@@ -413,13 +413,14 @@ void Tfmain::pCargarBaseDeDatos()
         q->setFilter(QString());
     }
 
-    // Closed here, on the GUI thread, so the bound lists tell their views now.
-    datos.cx.disconnect();
-    datos.cx.setDatabase(BaseDatos);
     datos.stablasel.clear();
 
-    // Connecting and every list run as one request off the GUI thread, behind one wait form.
-    datos.catalogo.pCargarBase(BaseDatos, [&datos](db::Connection &) { datos.sesion.open(); });
+    // The default database changes on the live session, so what the query and script windows
+    // hold on it (an open transaction, temporary tables, @variables, their result sets) stays.
+    // The switch and every list run as one request off the GUI thread, behind one wait form.
+    // A session the server dropped fails the switch; pRefrescar then reconnects and says so.
+    const QString base = BaseDatos;
+    datos.catalogo.pCargarBase(BaseDatos, [base](db::Connection &c) { c.selectDatabase(base); });
 }
 
 void Tfmain::pMostrarCampos()

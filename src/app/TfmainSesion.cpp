@@ -4,6 +4,7 @@
 #include "forms/Td.h"
 #include "ConnectionStatusLabel.h"
 #include "LoginSecurity.h"
+#include "editor/CierreVentanas.h"
 #include "SessionStore.h"
 #include "SshHostKeyPrompt.h"
 #include "tMsgPassword.h"
@@ -94,14 +95,9 @@ void Tfmain::pCerrarBaseDeDatos()
     // commands stay as they are (switching them would leave "Conectar" off for good).
     const bool habiaBase = listas->currentWidget() == pag2;
 
-    // The first child window, as many times as there were windows.
-    const qsizetype abiertas = fVentanasHijas().size();
-    for (qsizetype i = 0; i < abiertas; ++i) {
-        const QList<Tamdi *> ventanas = fVentanasHijas();
-        if (ventanas.isEmpty())
-            break;
-        ventanas.first()->close();
-    }
+    // A window the user chose to keep (CANCELAR) keeps the database open too.
+    if (!editor::fCerrarVentanas(fVentanasHijas(), this))
+        return;
 
     Td &datos = d();
     datos.tablas.close();
@@ -117,8 +113,10 @@ void Tfmain::pCerrarBaseDeDatos()
     listas->setCurrentWidget(pag1);
     GBases->setFocus();
     setWindowTitle(QStringLiteral("Brenlo Mysql - ") + datos.cx.server());
-    if (habiaBase)
+    if (habiaBase) {
+        txtdatabase->clear();
         pHabilitarAccionesPorTag(ac1, QStringLiteral(" 0  1  "), false);
+    }
 }
 
 void Tfmain::pReconectar()

@@ -264,6 +264,16 @@ unsigned Connection::drainResults()
     return sets;
 }
 
+void Connection::selectDatabase(const QString &database)
+{
+    checkJobAccess();
+    ensureConnected();
+    const QByteArray name = database.toUtf8();
+    if (mysql_select_db(m_mysql, name.constData()) != 0)
+        raiseLastError();
+    m_database = database;
+}
+
 void Connection::setMultiStatements(bool on)
 {
     // Also in a job told to stop: putting the session back to one statement per request

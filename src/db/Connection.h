@@ -102,6 +102,11 @@ public:
     using ResultReader = std::function<void(st_mysql_res *)>;
     bool executeWithResult(const QByteArray &sql, const ResultReader &reader, ExecResult &result);
 
+    // Makes `database` the session's default database (mysql_select_db) without ending the
+    // session: transactions, temporary tables and user variables stay. The setting for the
+    // next connect follows once the server accepted it.
+    void selectDatabase(const QString &database);
+
     // Lets the session take a text of several statements separated by ";" (off after
     // connecting).
     void setMultiStatements(bool on);

@@ -73,7 +73,10 @@ void pPrepararVistaLog(QsciScintilla *view)
     view->setUtf8(true);
     view->setReadOnly(true);
     view->setMarginWidth(1, 0);
-    view->setWrapMode(QsciScintilla::WrapNone);
+    // A server's message is read whole: long lines wrap at word ends instead of running
+    // off the panel's right edge.
+    view->setWrapMode(QsciScintilla::WrapWord);
+    view->setWrapVisualFlags(QsciScintilla::WrapFlagByBorder);
 }
 
 LogPanel::LogPanel(QWidget *parent)

@@ -109,4 +109,24 @@ void SqlEditor::contextMenuEvent(QContextMenuEvent *event)
     event->accept();
 }
 
+void SqlEditor::replaceWholeText(const QString &text)
+{
+    // Into an empty editor with nothing to take back, a step to undo would only keep a
+    // second copy of a long file.
+    if (length() == 0 && !isUndoAvailable()) {
+        setText(text);
+        return;
+    }
+    beginUndoAction();
+    selectAll(true);
+    if (text.isEmpty())
+        removeSelectedText();
+    else
+        replaceSelectedText(text);
+    endUndoAction();
+    setCursorPosition(0, 0);
+    SendScintilla(SCI_SETXOFFSET, 0L);
+    SendScintilla(SCI_SETFIRSTVISIBLELINE, 0L);
+}
+
 } // namespace editor

@@ -19,6 +19,10 @@ public:
     // document once more and measures it before decoding.
     QString wholeText() const;
 
+    // Replaces the whole text as one step Ctrl+Z takes back (setText forgets the undo
+    // history), and shows the new text from its first line and column.
+    void replaceWholeText(const QString &text);
+
     // The menu a right click opens instead of the editor's own.
     void setPopupMenu(QMenu *menu) { m_popup = menu; }
 

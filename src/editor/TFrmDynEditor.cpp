@@ -185,9 +185,10 @@ void TFrmDynEditor::pConstruirControles()
             QWidget *input = nullptr;
             Binding kind = Binding::Line;
             if (type == db::DataType::Date || type == db::DataType::Time || type == db::DataType::DateTime) {
-                auto *picker = new DynDatePicker(
-                    type == db::DataType::Time ? DynDatePicker::TimeKind : DynDatePicker::DateKind,
-                    field.fieldName(), m_client);
+                const DynDatePicker::Kind clase = type == db::DataType::Time ? DynDatePicker::TimeKind
+                    : type == db::DataType::Date                              ? DynDatePicker::DateKind
+                                                                              : DynDatePicker::DateTimeKind;
+                auto *picker = new DynDatePicker(clase, field.fieldName(), field.decimals(), m_client);
                 picker->setEnabled(!readOnly);
                 FDatePickers << picker;
                 connect(picker, &DynDatePicker::userChanged, this, [this, picker] { pEscribirPicker(picker); });
@@ -309,7 +310,12 @@ void TFrmDynEditor::pRefrescarPicker(DynDatePicker *picker, db::Query &query)
         return;
     }
     picker->setChecked(true);
-    picker->setDateTime(timeKind ? QDateTime(today, value.time()) : QDateTime(value.date(), QTime(0, 0)));
+    if (timeKind)
+        picker->setDateTime(QDateTime(today, value.time()));
+    else if (picker->kind() == DynDatePicker::DateKind)
+        picker->setDateTime(QDateTime(value.date(), QTime(0, 0)));
+    else
+        picker->setDateTime(value);
 }
 
 void TFrmDynEditor::pEscribirCampo(const QString &fieldName, const std::function<void(db::Field &)> &write)
@@ -366,20 +372,12 @@ void TFrmDynEditor::pEscribir(const BoundControl &bound)
 void TFrmDynEditor::pEscribirPicker(DynDatePicker *picker)
 {
     pEscribirCampo(picker->fieldName(), [picker](db::Field &field) {
-        if (!picker->isChecked()) {
+        // Written in the server's notation, with the seconds and the fraction the user sees:
+        // nothing of the value is rounded away on the way.
+        if (!picker->isChecked())
             field.clear();
-        } else if (picker->kind() == DynDatePicker::TimeKind) {
-            // Today's date with the picked time of day; a time column keeps the time.
-            const QTime time = picker->dateTime().time();
-            field.setValue(field.dataType() == db::DataType::Time
-                               ? QVariant(QTime(time.hour(), time.minute()))
-                               : QVariant(QDateTime(QDate::currentDate(), QTime(time.hour(), time.minute()))));
-        } else {
-            // The picked date at midnight: a date-time loses its time of day.
-            const QDate date = picker->dateTime().date();
-            field.setValue(field.dataType() == db::DataType::Date ? QVariant(date)
-                                                                   : QVariant(QDateTime(date, QTime(0, 0))));
-        }
+        else
+            field.setValue(picker->textoServidor());
     });
 }
 

@@ -3,6 +3,7 @@
 #include "dialogs/ModalResult.h"
 
 #include <QPushButton>
+#include <QStringList>
 
 namespace editor {
 
@@ -25,12 +26,11 @@ void TMsgGuardarCambios::setVisible(bool visible)
     }
 }
 
-RespuestaCierre fPreguntarGuardarCambios(const QString &caption, QWidget *parent)
+namespace {
+
+RespuestaCierre fPreguntar(const QString &texto, QWidget *parent)
 {
-    const QString nombre = caption.isEmpty() ? QStringLiteral("la ventana") : caption;
-    TMsgGuardarCambios box(QStringLiteral("El texto de %1 no está guardado.\n¿Desea guardarlo antes de cerrar?")
-                               .arg(nombre),
-                           parent);
+    TMsgGuardarCambios box(texto, parent);
     switch (box.exec()) {
     case dialogs::mrYes:
         return RespuestaCierre::Guardar;
@@ -39,6 +39,33 @@ RespuestaCierre fPreguntarGuardarCambios(const QString &caption, QWidget *parent
     default:
         return RespuestaCierre::Cancelar;
     }
+}
+
+QString fNombre(const QString &caption)
+{
+    return caption.isEmpty() ? QStringLiteral("la ventana") : caption;
+}
+
+} // namespace
+
+RespuestaCierre fPreguntarGuardarCambios(const QString &caption, QWidget *parent)
+{
+    return fPreguntar(QStringLiteral("El texto de %1 no está guardado.\n¿Desea guardarlo antes de cerrar?")
+                          .arg(fNombre(caption)),
+                      parent);
+}
+
+RespuestaCierre fPreguntarGuardarCambios(const QStringList &captions, QWidget *parent)
+{
+    if (captions.size() == 1)
+        return fPreguntarGuardarCambios(captions.first(), parent);
+    QString lista;
+    for (const QString &caption : captions)
+        lista += QStringLiteral("\n    ") + fNombre(caption);
+    return fPreguntar(QStringLiteral("Los textos de estas ventanas no están guardados:\n%1\n\n"
+                                     "¿Desea guardarlos antes de cerrar?")
+                          .arg(lista.mid(1)),
+                      parent);
 }
 
 } // namespace editor

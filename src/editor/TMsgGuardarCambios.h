@@ -18,5 +18,7 @@ public:
 enum class RespuestaCierre { Guardar, Descartar, Cancelar };
 
 RespuestaCierre fPreguntarGuardarCambios(const QString &caption, QWidget *parent);
+// One question for several windows whose texts a close would lose, naming each of them.
+RespuestaCierre fPreguntarGuardarCambios(const QStringList &captions, QWidget *parent);
 
 } // namespace editor

@@ -237,9 +237,13 @@ void TaMdiEdicion::pConfigurarEditor()
     m1->setMarginWidth(margenSeparador, 5);
     m1->setMarginMarkerMask(margenSeparador, 0);
     m1->setFolding(QsciScintilla::NoFoldStyle);
+    // The line numbers' margin widens as the text grows past 9999 lines.
+    connect(m1, &QsciScintilla::linesChanged, this, &TaMdiEdicion::pAjustarMargenNumeros);
 
     m1->markerDefine(QsciScintilla::Background, marcaLinea);
     m1->setMarkerBackgroundColor(QColor(0xFF, 0xFF, 0x00), marcaLinea);
+    m1->markerDefine(QsciScintilla::Background, marcaError);
+    m1->setMarkerBackgroundColor(QColor(0xFF, 0xC8, 0xC8), marcaError);
 
     m1->setEdgeMode(QsciScintilla::EdgeLine);
     m1->setEdgeColumn(100);
@@ -264,12 +268,24 @@ void TaMdiEdicion::pConfigurarEditor()
     m1->SendScintilla(QsciScintillaBase::SCI_AUTOCSETORDER, QsciScintillaBase::SC_ORDER_CUSTOM);
 }
 
+void TaMdiEdicion::pAjustarMargenNumeros()
+{
+    // Room for every digit of the last line's number and one more, never less than five.
+    const int digitos = int(QString::number(qMax(1, m1->lines())).size());
+    const QString muestra(qMax(5, digitos + 1), QLatin1Char('0'));
+    if (muestra == m_muestraMargen)
+        return;
+    m_muestraMargen = muestra;
+    m1->setMarginWidth(margenNumeros, muestra);
+}
+
 void TaMdiEdicion::FormCreate()
 {
     FileName.clear();
     m_logPanel->pColapsar();
     m1->clear();
-    m1->setMarginWidth(margenNumeros, QStringLiteral("00000"));
+    m_muestraMargen.clear();
+    pAjustarMargenNumeros();
     pElegirResaltador(0);
     pMarcarComoGuardado();
 }
@@ -280,12 +296,21 @@ void TaMdiEdicion::showEvent(QShowEvent *event)
     if (!m_mostrada) {
         m_mostrada = true;
         pElegirResaltador(0);
+        // A new window takes the keys at once: the caret goes to the editor now, and again
+        // once its frame became the active one (which gives the focus to its first child).
+        m1->setFocus(Qt::OtherFocusReason);
+        QMetaObject::invokeMethod(this, [this] {
+            if (m1->isVisible())
+                m1->setFocus(Qt::OtherFocusReason);
+        }, Qt::QueuedConnection);
     }
     QFont numeros(m1->font());
     numeros.setBold(true);
     m1->setMarginsFont(numeros);
     m1->setMarginsForegroundColor(QColor(0x80, 0x80, 0x80));
-    m1->setMarginWidth(margenNumeros, QStringLiteral("00000"));
+    // Measured again in the margin's font.
+    m_muestraMargen.clear();
+    pAjustarMargenNumeros();
     timEnfoque->start();
 }
 

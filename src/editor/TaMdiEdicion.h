@@ -185,6 +185,7 @@ public:
 
     // ---- bookmarks and line commands
     static constexpr int marcaLinea = 8;   // the marker of a marked line (yellow background)
+    static constexpr int marcaError = 9;   // the line a server error names (red background)
     void pAlternarMarca(int line);
     bool tieneMarca(int line) const;
     void pSiguienteMarca();
@@ -217,8 +218,18 @@ public:
     // Takes the current text as the saved one: a close does not ask for it. Descendants call
     // it after filling the editor with a text that lives elsewhere (a routine's DDL).
     void pMarcarComoGuardado();
+    // A server error that names "at line N" of the text `enviado`, which starts on the
+    // editor's line `primeraLinea` (0-based): that line of the editor is marked and gets the
+    // caret. Returns the editor's line, or -1 when the message names no line.
+    int fMarcarLineaDeError(const QString &mensaje, int primeraLinea, const QString &enviado = {});
+    // Takes the mark of the last error away.
+    void pQuitarMarcaDeError();
+
     // True when closing would lose text: it differs from what was last loaded or saved.
     bool textoSinGuardar() const;
+    // Saves the text where it belongs (its file, or one the user picks); false when it was
+    // not saved (the user cancelled the file dialog, or writing failed and was shown).
+    bool fGuardarAntesDeCerrar();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -240,6 +251,7 @@ private:
     void pCrearBarraSuperior(QWidget *parent);
     void pCrearEditor();
     void pConfigurarEditor();
+    void pAjustarMargenNumeros();
     void pAjustarAlturaLogs(int height);
 
     // actions (TaMdiEdicionAcciones.cpp)
@@ -291,6 +303,12 @@ private:
 
     QPointer<QMdiSubWindow> m_subVentanaApartada;   // the frame left while shown full
     bool m_mostrada = false;
+    QString m_muestraMargen;   // the digits the line numbers' margin was last sized for
+    // Of the last script run that failed: the failing statement's first line within the
+    // text run (-1: not found), and the server's message.
+    int m_lineaFallida = -1;
+    QString m_mensajeFallido;
+    QString m_textoFallido;   // the text from the failing statement on
 };
 
 } // namespace editor

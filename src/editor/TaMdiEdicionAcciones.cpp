@@ -149,7 +149,7 @@ void TaMdiEdicion::pConectarAcciones()
     connect(btnHistorico, &QPushButton::clicked, this,
             [this] { m_historyPanel->setVisible(!m_historyPanel->isVisible()); });
     connect(m_historyPanel, &HistoryPanel::snapshotChosen, this,
-            [this](const QString &text) { m1->setText(text); });
+            [this](const QString &text) { m1->replaceWholeText(text); });
     connect(m_logPanel, &LogPanel::heightWanted, this, &TaMdiEdicion::pAjustarAlturaLogs);
     // The splitter's bar keeps its height whatever the user drags.
     connect(sp1, &QSplitter::splitterMoved, this, [this] { sp1->setHandleWidth(8); });

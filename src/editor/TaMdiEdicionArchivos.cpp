@@ -55,7 +55,7 @@ void TaMdiEdicion::LoadFile(const QString &AFileName)
     if (file.error() != QFileDevice::NoError)
         throw db::DbError(QStringLiteral("No se puede leer el archivo %1: %2")
                               .arg(QDir::toNativeSeparators(AFileName), file.errorString()));
-    m1->setText(decodeFile(bytes));
+    m1->replaceWholeText(decodeFile(bytes));
     // The text is the file's: closing the window loses nothing.
     pMarcarComoGuardado();
 }
@@ -221,28 +221,30 @@ bool TaMdiEdicion::textoSinGuardar() const
     return !(FileName.isEmpty() && m1->length() == 0);
 }
 
+bool TaMdiEdicion::fGuardarAntesDeCerrar()
+{
+    if (!FileName.isEmpty() && QFileInfo::exists(FileName)) {
+        try {
+            SaveToFileExistingFile();
+            return true;
+        } catch (const db::DbError &error) {
+            db::showError(error);
+            return false;
+        }
+    }
+    return SaveFile();
+}
+
 void TaMdiEdicion::closeEvent(QCloseEvent *event)
 {
     if (textoSinGuardar()) {
         switch (fPreguntarGuardarCambios(windowTitle(), this)) {
-        case RespuestaCierre::Guardar: {
-            bool guardado = false;
-            if (!FileName.isEmpty() && QFileInfo::exists(FileName)) {
-                try {
-                    SaveToFileExistingFile();
-                    guardado = true;
-                } catch (const db::DbError &error) {
-                    db::showError(error);
-                }
-            } else {
-                guardado = SaveFile();
-            }
-            if (!guardado) {
+        case RespuestaCierre::Guardar:
+            if (!fGuardarAntesDeCerrar()) {
                 event->ignore();
                 return;
             }
             break;
-        }
         case RespuestaCierre::Descartar:
             break;
         case RespuestaCierre::Cancelar:

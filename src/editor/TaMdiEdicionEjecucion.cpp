@@ -74,7 +74,7 @@ void TaMdiEdicion::pCargarSTDelist()
 {
     const int row = m_historyPanel->ListBoxHistorico()->currentRow();
     if (row >= 0 && row < m_historyPanel->count())
-        m1->setText(m_historyPanel->snapshot(row));
+        m1->replaceWholeText(m_historyPanel->snapshot(row));
 }
 
 QString TaMdiEdicion::fCambiarParametros(QsciScintilla *mx) const
@@ -178,14 +178,19 @@ bool TaMdiEdicion::fCorrerScript(const QString &sql)
         bool alguna = false;
         std::optional<db::DbError> error;
         QString fallida;
+        qsizetype hasta = 0;   // where in the text the statements run so far end
     };
     Resultado r;
+    m_lineaFallida = -1;
     {
         const auto afterExecute = SC.afterExecute;
         const auto onError = SC.onError;
-        SC.afterExecute = [&r](const QString &statement) {
+        SC.afterExecute = [&r, &sql](const QString &statement) {
             r.ultima = statement;
             r.alguna = true;
+            const qsizetype donde = sql.indexOf(statement, r.hasta);
+            if (donde >= 0)
+                r.hasta = donde + statement.size();
         };
         SC.onError = [&r](const db::DbError &error, const QString &statement, db::ScriptErrorAction &action) {
             r.error = error;
@@ -203,6 +208,16 @@ bool TaMdiEdicion::fCorrerScript(const QString &sql)
                                     [this](db::Connection &) { SC.execute(); });
     }
     if (r.error) {
+        // The failing statement's first line within the text, for the line its error names:
+        // the server counts from the first character it was sent.
+        qsizetype donde = sql.indexOf(r.fallida, r.hasta);
+        if (donde < 0)
+            donde = sql.indexOf(r.fallida.trimmed(), r.hasta);
+        if (donde >= 0) {
+            m_lineaFallida = int(QStringView(sql).left(donde).count(QLatin1Char('\n')));
+            m_textoFallido = sql.mid(donde);
+        }
+        m_mensajeFallido = r.error->message();
         db::ScriptErrorAction action = db::ScriptErrorAction::Abort;
         SCError(*r.error, r.fallida, action);
         const QString interrumpida = fLineaInterrumpida(*r.error, r.fallida);
@@ -219,9 +234,19 @@ bool TaMdiEdicion::fEjecutarComoScript(bool historiaTrasFallo)
 {
     const dialogs::CursorDeEspera cursor;
     bool exito = true;
+    pQuitarMarcaDeError();
+    // The text run starts where the selection does, or at the editor's first line.
+    int desde = 0;
+    if (scintilla::hasSelection(m1)) {
+        int columna = 0, hastaLinea = 0, hastaColumna = 0;
+        m1->getSelection(&desde, &columna, &hastaLinea, &hastaColumna);
+    }
     const bool corrio = fEjecutarTexto(
-        [this, &exito, historiaTrasFallo](const QString &sql) {
+        [this, &exito, historiaTrasFallo, desde](const QString &sql) {
             exito = fCorrerScript(sql);
+            if (!exito && m_lineaFallida >= 0)
+                fMarcarLineaDeError(m_mensajeFallido, desde + m_lineaFallida, m_textoFallido);
+            m_textoFallido.clear();
             // A failing statement was reported; whether the history, keyword and file steps
             // follow it is the window's choice.
             return exito || historiaTrasFallo;

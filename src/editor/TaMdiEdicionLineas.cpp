@@ -189,4 +189,47 @@ void TaMdiEdicion::pVentanaFull()
     }
 }
 
+int TaMdiEdicion::fMarcarLineaDeError(const QString &mensaje, int primeraLinea, const QString &enviado)
+{
+    pQuitarMarcaDeError();
+    // The server's parser says where it stopped as "... near 'rest of the text' at line N",
+    // N counted from 1 at the failing statement's first line.
+    const QString clave = QStringLiteral("' at line ");
+    const qsizetype donde = mensaje.lastIndexOf(clave);
+    if (donde < 0)
+        return -1;
+    qsizetype fin = donde + clave.size();
+    while (fin < mensaje.size() && mensaje.at(fin).isDigit())
+        ++fin;
+    bool esNumero = false;
+    const int numero = mensaje.mid(donde + clave.size(), fin - donde - clave.size()).toInt(&esNumero);
+    if (!esNumero || numero < 1)
+        return -1;
+    int linea = primeraLinea + numero - 1;
+    // Several statements sent at once are counted from the failing one, which the text sent
+    // shows by the rest of the text the server quotes: its first place on or after line N.
+    const QString cerca = QStringLiteral(" near '");
+    const qsizetype inicio = mensaje.indexOf(cerca);
+    if (!enviado.isEmpty() && inicio >= 0 && inicio + cerca.size() < donde) {
+        const QString resto = mensaje.mid(inicio + cerca.size(), donde - inicio - cerca.size());
+        for (qsizetype en = enviado.indexOf(resto); en >= 0; en = enviado.indexOf(resto, en + 1)) {
+            const int lineaResto = int(QStringView(enviado).left(en).count(QLatin1Char('\n')));
+            if (lineaResto >= numero - 1) {
+                linea = primeraLinea + lineaResto;
+                break;
+            }
+        }
+    }
+    linea = qMin(linea, m1->lines() - 1);
+    m1->markerAdd(linea, marcaError);
+    m1->setCursorPosition(linea, 0);
+    m1->ensureLineVisible(linea);
+    return linea;
+}
+
+void TaMdiEdicion::pQuitarMarcaDeError()
+{
+    m1->markerDeleteAll(marcaError);
+}
+
 } // namespace editor

@@ -206,7 +206,7 @@ void TfQuery::acSelectTxtCampoExecute()
 
 void TfQuery::acMejorarSqlExecute()
 {
-    m1->setText(fFormatearStringSql(m1->text()));
+    m1->replaceWholeText(fFormatearStringSql(m1->text()));
 }
 
 void TfQuery::acCrearFormExecute()

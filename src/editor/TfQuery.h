@@ -75,6 +75,8 @@ private:
     // Starts the statement behind the wait form and returns once it is accepted: with the
     // first rows on show (the rest keeps arriving) or with the statement over.
     void pAbrirConsulta();
+    // A record edited and not posted: the user saves it, discards it or keeps it (false).
+    bool fResolverEdicionPendiente();
     // The end of a load that went on after the run returned: the final timing and what
     // the log has to say about how it ended.
     void pFinDeCarga();

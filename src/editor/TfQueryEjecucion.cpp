@@ -3,12 +3,18 @@
 
 #include "EditorKeywords.h"
 #include "KeywordCase.h"
+#include "LocaleTime.h"
 #include "LogPanel.h"
+#include "ScintillaText.h"
 #include "SqlEditor.h"
+#include "TMsgGuardarCambios.h"
 
+#include "db/ErrorDisplay.h"
 #include "db/QueryLoad.h"
+#include "dialogs/ModalResult.h"
 #include "dialogs/RunWithWait.h"
 #include "forms/Td.h"
+#include "grid/tDBGrid7.h"
 #include "sqlgen/FieldValues.h"
 
 #include <QLocale>
@@ -42,11 +48,40 @@ QString TfQuery::fTextoDuracion(const QDateTime &inicio, const QDateTime &final)
     const double segundos = double(inicio.msecsTo(final)) / 1000.0;
     return QStringLiteral("Inicio: ") + inicio.toString(formato) + QStringLiteral(" - ") + QStringLiteral("Final: ")
         + final.toString(formato) + QStringLiteral(" - ") + QStringLiteral("Duración: ")
-        + QLocale().toString(segundos, 'f', 3) + QStringLiteral(" segundos");
+        + fLocalePrograma().toString(segundos, 'f', 3) + QStringLiteral(" segundos");
+}
+
+bool TfQuery::fResolverEdicionPendiente()
+{
+    g2->pAplicarEditor();
+    if (q.state() != db::DataSetState::Edit && q.state() != db::DataSetState::Insert)
+        return true;
+    // A new run closes the result, and an unposted change with it: the user decides first.
+    TMsgGuardarCambios box(QStringLiteral("El registro tiene cambios sin guardar.\n"
+                                          "¿Desea guardarlos antes de ejecutar?"),
+                           this);
+    switch (box.exec()) {
+    case dialogs::mrYes:
+        try {
+            db::fConContexto(QStringLiteral("al guardar el registro"), [this] { q.post(); });
+        } catch (const db::DbError &error) {
+            db::showError(error);
+            return false;
+        }
+        return true;
+    case dialogs::mrNo:
+        q.cancel();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TfQuery::acAplicarSqlExecute()
 {
+    if (!fResolverEdicionPendiente())
+        return;
+    pQuitarMarcaDeError();
     m_inicio = QDateTime::currentDateTime();
     m_errorCarga.reset();
     QString sql;
@@ -54,6 +89,8 @@ void TfQuery::acAplicarSqlExecute()
         q.setFilter(QString());
         q.setFiltered(false);
         q.close();
+        // A new statement's rows come in the server's order, not the last result's.
+        q.setIndexFieldNames(QString());
         sql = fCambiarParametros(m1);
         m_sqlEnviado = sql;
         q.setSql(sql);
@@ -174,6 +211,13 @@ void TfQuery::pInformarError(const db::DbError &error, const QString &sql)
     }
     pIngresarLog(texto, true);
     pBtnResultado(false);
+    // The text sent starts where the selection does, or at the editor's first line.
+    int desde = 0;
+    if (scintilla::hasSelection(m1)) {
+        int columna = 0, hastaLinea = 0, hastaColumna = 0;
+        m1->getSelection(&desde, &columna, &hastaLinea, &hastaColumna);
+    }
+    fMarcarLineaDeError(error.message(), desde, sql);
 }
 
 } // namespace editor

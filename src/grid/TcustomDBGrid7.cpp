@@ -346,6 +346,29 @@ void TcustomDBGrid7::onModeloReiniciado()
     m_columnas->trasReiniciar();
     pSincronizarVista();
     pActualizarEstado();
+    pMostrarIndicadorOrden();
+}
+
+void TcustomDBGrid7::pMostrarIndicadorOrden()
+{
+    // The rows' client-side order (its first field) shows in the titles, so that rows out of
+    // the server's order never look as if the server had sent them so.
+    QHeaderView *titulos = horizontalHeader();
+    const db::Query *q = DataSet();
+    const QString orden = q && q->isActive() ? q->indexFieldNames() : QString();
+    QString primero = orden.section(QLatin1Char(';'), 0, 0).trimmed();
+    bool descendente = false;
+    for (const QLatin1String palabra : {QLatin1String(" DESC"), QLatin1String(" ASC")}) {
+        if (primero.endsWith(palabra, Qt::CaseInsensitive)) {
+            descendente = palabra == QLatin1String(" DESC");
+            primero = primero.chopped(palabra.size()).trimmed();
+            break;
+        }
+    }
+    const int columna = primero.isEmpty() ? -1 : int(m_model->columnNames().indexOf(primero));
+    titulos->setSortIndicatorShown(columna >= 0);
+    if (columna >= 0)
+        titulos->setSortIndicator(columna, descendente ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 void TcustomDBGrid7::onColumnasCambiadas()
@@ -830,6 +853,16 @@ bool TcustomDBGrid7::edit(const QModelIndex &index, EditTrigger trigger, QEvent 
     if (editing && state() == EditingState)
         m_teclas->alAbrirEditor(index.row());
     return editing;
+}
+
+void TcustomDBGrid7::pAplicarEditor()
+{
+    if (state() != EditingState)
+        return;
+    if (QWidget *editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
 }
 
 void TcustomDBGrid7::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)

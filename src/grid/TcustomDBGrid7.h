@@ -151,6 +151,9 @@ public:
     void GotoNextCell();
     void GotoPrevCell() {}
     void pAnchoColumnas();
+    // A cell editor still open hands its text to the record being edited and closes, as
+    // leaving the cell would; nothing happens without one.
+    void pAplicarEditor();
 
     // ---- filter and total boxes
     void pCrearFiltros();
@@ -224,6 +227,7 @@ private:
     void pAplicarLayoutColumnas();
     void pAplicarOpciones();
     void pSincronizarVista();
+    void pMostrarIndicadorOrden();
     void pFijarCeldaActual(const QModelIndex &index);
     void pCrearFiltrosPendientes();   // the grid's own "create the filter boxes" message
     void pEngancharDataSet();

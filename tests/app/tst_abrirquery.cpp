@@ -5,6 +5,7 @@
 #include "editor/TfQuery.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -19,6 +20,8 @@ private slots:
     void abrirQuery_data();
     void abrirQuery();
     void ventanaDeTablaAlFrente();
+    void teclasAlEditor_data();
+    void teclasAlEditor();
 
 private:
     QList<editor::TfQuery *> consultas() const;
@@ -99,6 +102,34 @@ void TstAbrirQuery::ventanaDeTablaAlFrente()
     v->principal->findChild<QAction *>(QStringLiteral("acQueryTabla"))->trigger();
     QVERIFY(consultas().isEmpty());
     QCOMPARE(tabla->subVentana()->mdiArea()->activeSubWindow(), tabla->subVentana());
+}
+
+void TstAbrirQuery::teclasAlEditor_data()
+{
+    QTest::addColumn<QString>("accion");
+    QTest::newRow("Shift+F3") << "ac2abriselect";
+    QTest::newRow("Shift+F4") << "ac2abrirscript";
+    QTest::newRow("F10") << "acQueryTabla";
+}
+
+void TstAbrirQuery::teclasAlEditor()
+{
+    QFETCH(QString, accion);
+    v->principal->activateWindow();
+    QApplication::setActiveWindow(v->principal.get());
+    QVERIFY(QTest::qWaitForWindowActive(v->principal.get()));
+    QVERIFY(v->elegirTabla(QStringLiteral("clientes")));
+    v->principal->findChild<QAction *>(accion)->trigger();
+    // What the user types right after the window appeared goes into its text, well before
+    // any timer could move the caret there.
+    QCoreApplication::processEvents();
+    QWidget *foco = QApplication::focusWidget();
+    QVERIFY(foco);
+    auto *ventana = qobject_cast<editor::TaMdiEdicion *>(v->principal->fVentanasHijas().last());
+    QVERIFY(ventana);
+    QCOMPARE(foco, static_cast<QWidget *>(ventana->m1));
+    QTest::keyClicks(foco, QStringLiteral("-- 1"));
+    QVERIFY2(ventana->m1->text().startsWith(QStringLiteral("-- 1")), qPrintable(ventana->m1->text()));
 }
 
 QTEST_MAIN(TstAbrirQuery)

@@ -59,6 +59,7 @@ void TstReconexion::reconectaTrasKill_data()
     QTest::newRow("recargar procedimientos") << "acRefrescarST";
     QTest::newRow("recargar triggers") << "acRefrescarTG";
     QTest::newRow("actualizar bases") << "acActualizarBases";
+    QTest::newRow("actualizar tablas") << "actualizar_tablas";
 }
 
 void TstReconexion::reconectaTrasKill()

@@ -1,4 +1,5 @@
 #include "editor/HistoryPanel.h"
+#include "editor/LocaleTime.h"
 #include "editor/LogPanel.h"
 #include "editor/ParamPanel.h"
 #include "editor/RecoveryFactories.h"
@@ -176,7 +177,7 @@ void TstQuery::textoDeDuracion()
     auto w = nuevaVentana();
     ejecutar(*w, sql);
     QCOMPARE(w->logPanel()->btnresultado8()->text(), exito ? QString("Exito !!!") : QString("Error !!!"));
-    const QString decimal = QRegularExpression::escape(QLocale().decimalPoint());
+    const QString decimal = QRegularExpression::escape(editor::fLocalePrograma().decimalPoint());
     const QRegularExpression forma(QStringLiteral("^Inicio: \\d\\d:\\d\\d:\\d\\d\\.\\d{3} - Final: \\d\\d:\\d\\d:\\d\\d\\.\\d{3}"
                                                   " - Duración: \\d+%1\\d{3} segundos$")
                                        .arg(decimal));
@@ -185,7 +186,7 @@ void TstQuery::textoDeDuracion()
     const QDateTime inicio(QDate(2024, 5, 6), QTime(10, 4, 5, 120));
     QCOMPARE(TfQuery::fTextoDuracion(inicio, inicio.addMSecs(1252)),
              QStringLiteral("Inicio: 10:04:05.120 - Final: 10:04:06.372 - Duración: ")
-                 + QLocale().toString(1.252, 'f', 3) + QStringLiteral(" segundos"));
+                 + editor::fLocalePrograma().toString(1.252, 'f', 3) + QStringLiteral(" segundos"));
 }
 
 void TstQuery::dosEjecucionesDosEntradas()
