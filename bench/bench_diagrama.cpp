@@ -1,6 +1,7 @@
 // The relations diagram with 200 tables and 300 foreign keys: every box added and laid out,
 // and the event loop's longest pause while a box is dragged across the diagram.
 #include "EventLoopPause.h"
+#include "BenchSession.h"
 #include "TestServer.h"
 
 #include "forms/Td.h"
@@ -38,22 +39,10 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const testsupport::ServerParams p = testsupport::serverParams();
     Td td;
-    td.cx.setServer(p.host);
-    td.cx.setPort(p.port);
-    td.cx.setUserName(p.user);
-    td.cx.setPassword(p.password);
     db::Connection control;
-    try {
-        testsupport::connectTo(control);
-        pCrear(control);
-        td.cx.setDatabase(kBase);
-        td.sesion.open();
-    } catch (const db::DbError &e) {
-        std::fprintf(stderr, "error: %s\n", qPrintable(e.message()));
+    if (!bench::fAbrirSesion(td, control, kBase, pCrear))
         return 1;
-    }
     schema::Tfrelations1 w;
     w.resize(1200, 800);
     w.show();

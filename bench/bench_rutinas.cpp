@@ -9,6 +9,7 @@
 #include "BenchTable.h"
 #include "EventLoopPause.h"
 #include "PaintCounter.h"
+#include "BenchSession.h"
 #include "TestServer.h"
 
 #include "forms/Td.h"
@@ -93,20 +94,9 @@ int main(int argc, char **argv)
 
     const testsupport::ServerParams p = testsupport::serverParams();
     Td td;
-    td.cx.setServer(p.host);
-    td.cx.setPort(p.port);
-    td.cx.setUserName(p.user);
-    td.cx.setPassword(p.password);
     db::Connection control;
-    try {
-        testsupport::connectTo(control);
-        pCrearObjetos(control);
-        td.cx.setDatabase(kBase);
-        td.sesion.open();
-    } catch (const db::DbError &e) {
-        std::fprintf(stderr, "error: %s\n", qPrintable(e.message()));
+    if (!bench::fAbrirSesion(td, control, kBase, pCrearObjetos))
         return 1;
-    }
 
     QTemporaryDir dir;
     std::vector<double> cliente, ventanas;

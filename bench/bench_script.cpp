@@ -7,6 +7,7 @@
 //
 // The script runs in one transaction (autocommit off, COMMIT at the end) for both.
 #include "BenchProcess.h"
+#include "BenchSession.h"
 #include "PaintCounter.h"
 #include "TestServer.h"
 
@@ -85,25 +86,16 @@ int main(int argc, char **argv)
     const testsupport::ServerParams p = testsupport::serverParams();
     const QString database = QStringLiteral("brenlo_bench");
     Td td;
-    td.cx.setServer(p.host);
-    td.cx.setPort(p.port);
-    td.cx.setUserName(p.user);
-    td.cx.setPassword(p.password);
     db::Connection control;
-    try {
-        testsupport::connectTo(control);
-        control.execute(QStringLiteral("CREATE DATABASE IF NOT EXISTS brenlo_bench"));
-        control.execute(QStringLiteral("USE brenlo_bench"));
-        control.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(Tabla)));
-        control.execute(QStringLiteral("CREATE TABLE %1 (id INT PRIMARY KEY, nombre VARCHAR(40), nota VARCHAR(60),"
-                                       " importe DECIMAL(10,2))")
-                            .arg(QLatin1String(Tabla)));
-        td.cx.setDatabase(database);
-        td.sesion.open();
-    } catch (const db::DbError &e) {
-        std::fprintf(stderr, "error: %s\n", qPrintable(e.message()));
+    if (!bench::fAbrirSesion(td, control, database, [](db::Connection &c) {
+            c.execute(QStringLiteral("CREATE DATABASE IF NOT EXISTS brenlo_bench"));
+            c.execute(QStringLiteral("USE brenlo_bench"));
+            c.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(Tabla)));
+            c.execute(QStringLiteral("CREATE TABLE %1 (id INT PRIMARY KEY, nombre VARCHAR(40), nota VARCHAR(60),"
+                                     " importe DECIMAL(10,2))")
+                          .arg(QLatin1String(Tabla)));
+        }))
         return 1;
-    }
 
     QTemporaryDir dir;
     const QString archivo = dir.filePath(QStringLiteral("script.sql"));

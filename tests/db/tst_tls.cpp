@@ -214,17 +214,8 @@ void TstTls::cancelOverTls()
     c.setPassword(kPassword);
     DB_CHECK(c.connect());
 
-    QElapsedTimer timer;
-    timer.start();
-    db::Executor job(c, [](db::Connection &cx) { cx.execute(QByteArrayLiteral("SELECT SLEEP(30)")); });
-    QTest::qWait(300);
-    job.cancel();
-    QVERIFY(job.waitForFinished(10000));
-    try {
-        job.takeResult();
-    } catch (const db::DbError &) {
-    }
-    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+    const qint64 ms = testsupport::msHastaCancelar(c);
+    QVERIFY2(ms >= 0 && ms < 5000, qPrintable(QString::number(ms)));
     // SLEEP stopped by KILL QUERY returns 1; the session is still there and still encrypted.
     QVERIFY(c.isConnected());
     DB_CHECK(c.execute(QByteArrayLiteral("DO 1")));

@@ -1,6 +1,10 @@
 #include "TestServer.h"
 
+#include "db/Executor.h"
+
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTest>
 
 namespace testsupport {
 
@@ -56,6 +60,23 @@ ScratchSchema::~ScratchSchema()
 void ScratchSchema::exec(const QString &sql)
 {
     m_connection.execute(sql);
+}
+
+qint64 msHastaCancelar(db::Connection &connection)
+{
+    QElapsedTimer timer;
+    timer.start();
+    db::Executor job(connection, [](db::Connection &c) { c.execute(QByteArrayLiteral("SELECT SLEEP(30)")); });
+    QTest::qWait(300);
+    job.cancel();
+    if (!job.waitForFinished(10000))
+        return -1;
+    try {
+        job.takeResult();
+    } catch (const db::DbError &) {
+        // The server's interruption is what a cancel is expected to give.
+    }
+    return timer.elapsed();
 }
 
 } // namespace testsupport

@@ -22,6 +22,11 @@ ServerParams serverParams();
 // Sets the connection to the test server (and the database, may be empty) and connects.
 void connectTo(db::Connection &connection, const QString &database = {});
 
+// Runs SELECT SLEEP(30) on the connection off the test's thread, stops it after 300 ms as
+// "Cancelar" does, and returns the milliseconds until the job gave control back; -1 when it
+// had not ended after 10 s.
+qint64 msHastaCancelar(db::Connection &connection);
+
 // One scratch schema per test program, created empty and dropped at the end.
 class ScratchSchema {
 public:
