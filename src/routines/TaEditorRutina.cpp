@@ -185,7 +185,13 @@ std::optional<TaEditorRutina::Respaldo> TaEditorRutina::fRespaldoDelDrop(const Q
         return std::nullopt;
     // The name as written, a qualified one included.
     qsizetype fin = codigo[i].end();
-    for (size_t j = i + 1; j + 1 < codigo.size() && QStringView(texto).mid(codigo[j].start, 1) == u"."; j += 2)
+    const auto esNombre = [&](size_t k) {
+        return codigo[k].kind == db::SqlTokenKind::Word || codigo[k].kind == db::SqlTokenKind::QuotedName;
+    };
+    if (!esNombre(i))
+        return std::nullopt;
+    for (size_t j = i + 1; j + 1 < codigo.size() && QStringView(texto).mid(codigo[j].start, 1) == u"." && esNombre(j + 1);
+         j += 2)
         fin = codigo[j + 1].end();
     r.nombre = texto.mid(codigo[i].start, fin - codigo[i].start);
     try {
