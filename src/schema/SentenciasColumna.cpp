@@ -1,0 +1,21 @@
+#include "SentenciasColumna.h"
+
+#include "db/SqlNames.h"
+
+namespace schema {
+
+QString fSentenciaMoverColumna(const QString &tabla, const DefinicionColumna &columna, const QString &ancla)
+{
+    return QStringLiteral("ALTER TABLE ") + db::fNombreSQL(tabla) + QStringLiteral(" MODIFY COLUMN ")
+         + db::fNombreSQL(columna.nombre) + QLatin1Char(' ') + columna.fDefinicion()
+         + (ancla.isEmpty() ? QStringLiteral(" FIRST") : QStringLiteral(" AFTER ") + db::fNombreSQL(ancla));
+}
+
+QString fSentenciaAutoIncremento(const QString &tabla, const DefinicionColumna &columna)
+{
+    return QStringLiteral("alter table ") + db::fNombreSQL(tabla) + QStringLiteral(" change ")
+         + db::fNombreSQL(columna.nombre) + QLatin1Char(' ') + db::fNombreSQL(columna.nombre) + QLatin1Char(' ')
+         + columna.fDefinicion() + QStringLiteral(" auto_increment");
+}
+
+} // namespace schema

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "DefinicionColumna.h"
+
+#include <QString>
+
+namespace schema {
+
+// The table window's statements that move a column or make it AUTO_INCREMENT. Each one
+// restates the column whole, so nothing the user did not touch is dropped.
+
+// ALTER TABLE ... MODIFY COLUMN ... FIRST when `ancla` is empty, else AFTER `ancla`.
+QString fSentenciaMoverColumna(const QString &tabla, const DefinicionColumna &columna, const QString &ancla);
+
+// ALTER TABLE ... CHANGE ... AUTO_INCREMENT.
+QString fSentenciaAutoIncremento(const QString &tabla, const DefinicionColumna &columna);
+
+} // namespace schema
