@@ -303,6 +303,10 @@ void TaMdiEdicion::showEvent(QShowEvent *event)
             if (m1->isVisible())
                 m1->setFocus(Qt::OtherFocusReason);
         }, Qt::QueuedConnection);
+        // Only after the first showing: the work area hides and shows a frame again each
+        // time it is maximized or restored, and a later tick would pull the focus, and
+        // with it the front, back to a window the user just left.
+        timEnfoque->start();
     }
     QFont numeros(m1->font());
     numeros.setBold(true);
@@ -311,7 +315,6 @@ void TaMdiEdicion::showEvent(QShowEvent *event)
     // Measured again in the margin's font.
     m_muestraMargen.clear();
     pAjustarMargenNumeros();
-    timEnfoque->start();
 }
 
 void TaMdiEdicion::pAjustarAlturaLogs(int height)

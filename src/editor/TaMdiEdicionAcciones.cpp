@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QSlider>
@@ -155,7 +157,10 @@ void TaMdiEdicion::pConectarAcciones()
     connect(sp1, &QSplitter::splitterMoved, this, [this] { sp1->setHandleWidth(8); });
 
     connect(timEnfoque, &QTimer::timeout, this, [this] {
-        if (m1->isVisible())
+        // Never takes the focus from another window the user went to meanwhile.
+        const QMdiSubWindow *marco = subVentana();
+        const bool alFrente = !marco || !marco->mdiArea() || marco->mdiArea()->activeSubWindow() == marco;
+        if (m1->isVisible() && alFrente)
             m1->setFocus();
     });
     connect(TimerSave, &QTimer::timeout, this, &TaMdiEdicion::TimerSaveTimer);

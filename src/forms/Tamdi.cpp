@@ -36,6 +36,9 @@ Tamdi::Tamdi(QWidget *parent)
 {
     FTag = fNuevoIdentificador();
     resize(812, 554);
+    // The work area decides the size of a maximized window; a minimum taken from the
+    // window's toolbars would make it wider than the area, half hidden behind scroll bars.
+    setMinimumSize(200, 120);
 
     ChildWindowHost *host = ChildWindowHost::current();
     if (!parent && host)
@@ -83,8 +86,13 @@ void Tamdi::init(const QString &ADatos)
 void Tamdi::showEvent(QShowEvent *event)
 {
     Tamain::showEvent(event);
-    // Registration waits until the show, and whatever the caller does right after it, is over.
-    QMetaObject::invokeMethod(this, &Tamdi::pRegistrarTab, Qt::QueuedConnection);
+    // Registration waits until the show, and whatever the caller does right after it, is
+    // over. Only the first showing registers: the work area hides and shows a frame again
+    // when it is maximized or restored, and that must not make its tab the current one.
+    if (!bRegistroPedido) {
+        bRegistroPedido = true;
+        QMetaObject::invokeMethod(this, &Tamdi::pRegistrarTab, Qt::QueuedConnection);
+    }
 }
 
 void Tamdi::pRegistrarTab()

@@ -59,5 +59,6 @@ private:
     QPointer<QMdiSubWindow> FSubVentana;
     QPointer<QObject> FMarco;   // the same frame, for comparing events while it is destroyed
     bool bCerrandoMarco = false;   // the frame's close is in progress
+    bool bRegistroPedido = false;  // the tab registration after the first showing is queued
     bool bCerrada = false;
 };

@@ -7,7 +7,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QMdiArea>
+#include <QListWidget>
 #include <QMdiSubWindow>
+#include <QTabBar>
 
 using namespace listasprueba;
 
@@ -22,6 +24,8 @@ private slots:
     void ventanaDeTablaAlFrente();
     void teclasAlEditor_data();
     void teclasAlEditor();
+    void pestanasConMaximizadas_data();
+    void pestanasConMaximizadas();
 
 private:
     QList<editor::TfQuery *> consultas() const;
@@ -107,14 +111,24 @@ void TstAbrirQuery::ventanaDeTablaAlFrente()
 void TstAbrirQuery::teclasAlEditor_data()
 {
     QTest::addColumn<QString>("accion");
-    QTest::newRow("Shift+F3") << "ac2abriselect";
-    QTest::newRow("Shift+F4") << "ac2abrirscript";
-    QTest::newRow("F10") << "acQueryTabla";
+    QTest::addColumn<bool>("sobreMaximizada");
+    QTest::newRow("Shift+F3") << "ac2abriselect" << false;
+    QTest::newRow("Shift+F4") << "ac2abrirscript" << false;
+    QTest::newRow("F10") << "acQueryTabla" << false;
+    QTest::newRow("Shift+F4 sobre una maximizada") << "ac2abrirscript" << true;
+    QTest::newRow("F10 sobre una maximizada") << "acQueryTabla" << true;
 }
 
 void TstAbrirQuery::teclasAlEditor()
 {
     QFETCH(QString, accion);
+    QFETCH(bool, sobreMaximizada);
+    if (sobreMaximizada) {
+        v->principal->findChild<QAction *>(QStringLiteral("ac2abriselect"))->trigger();
+        QCoreApplication::processEvents();
+        v->principal->fVentanasHijas().last()->subVentana()->showMaximized();
+        QCoreApplication::processEvents();
+    }
     v->principal->activateWindow();
     QApplication::setActiveWindow(v->principal.get());
     QVERIFY(QTest::qWaitForWindowActive(v->principal.get()));
@@ -130,6 +144,51 @@ void TstAbrirQuery::teclasAlEditor()
     QCOMPARE(foco, static_cast<QWidget *>(ventana->m1));
     QTest::keyClicks(foco, QStringLiteral("-- 1"));
     QVERIFY2(ventana->m1->text().startsWith(QStringLiteral("-- 1")), qPrintable(ventana->m1->text()));
+}
+
+void TstAbrirQuery::pestanasConMaximizadas_data()
+{
+    QTest::addColumn<bool>("porLista");
+    QTest::newRow("pestaña") << false;
+    QTest::newRow("Ventanas Abiertas") << true;
+}
+
+// With maximized windows, a click on another window's tab or list entry shows that window
+// (maximized, whole inside the work area) and keeps showing it.
+void TstAbrirQuery::pestanasConMaximizadas()
+{
+    QFETCH(bool, porLista);
+    v->principal->activateWindow();
+    QApplication::setActiveWindow(v->principal.get());
+    QVERIFY(QTest::qWaitForWindowActive(v->principal.get()));
+    v->principal->findChild<QAction *>(QStringLiteral("ac2abriselect"))->trigger();
+    QCoreApplication::processEvents();
+    Tamdi *primera = v->principal->fVentanasHijas().last();
+    primera->subVentana()->showMaximized();
+    QCoreApplication::processEvents();
+    v->principal->findChild<QAction *>(QStringLiteral("ac2abrirscript"))->trigger();
+    QTest::qWait(50);
+    Tamdi *segunda = v->principal->fVentanasHijas().last();
+    QVERIFY(segunda != primera);
+    QMdiArea *area = v->principal->mdiArea;
+    QCOMPARE(area->activeSubWindow(), segunda->subVentana());
+
+    if (porLista) {
+        QListWidget *lista = v->principal->ListBoxVentanas;
+        const QRect r = lista->visualItemRect(lista->item(0));
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, r.center());
+    } else {
+        QTabBar *tabs = v->principal->ttb1;
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    }
+    // Long enough for any timer of the window left behind to have fired.
+    QTest::qWait(1500);
+    QCOMPARE(area->activeSubWindow(), primera->subVentana());
+    QCOMPARE(v->principal->ttb1->currentIndex(), 0);
+    QCOMPARE(area->subWindowList(QMdiArea::StackingOrder).last(), primera->subVentana());
+    QVERIFY(primera->subVentana()->isMaximized());
+    QVERIFY(area->viewport()->rect().contains(primera->subVentana()->geometry()));
+    QVERIFY(area->viewport()->rect().contains(segunda->subVentana()->geometry()));
 }
 
 QTEST_MAIN(TstAbrirQuery)
