@@ -13,9 +13,14 @@ QString fSentenciaMoverColumna(const QString &tabla, const DefinicionColumna &co
 
 QString fSentenciaAutoIncremento(const QString &tabla, const DefinicionColumna &columna)
 {
+    // An AUTO_INCREMENT column takes no DEFAULT (not even NULL): the server refuses one.
+    DefinicionColumna nueva = columna;
+    nueva.defecto = QString();
+    if (!nueva.fEsAutoIncremento())
+        nueva.extra = (nueva.extra + QStringLiteral(" auto_increment")).trimmed();
     return QStringLiteral("alter table ") + db::fNombreSQL(tabla) + QStringLiteral(" change ")
          + db::fNombreSQL(columna.nombre) + QLatin1Char(' ') + db::fNombreSQL(columna.nombre) + QLatin1Char(' ')
-         + columna.fDefinicion() + QStringLiteral(" auto_increment");
+         + nueva.fDefinicion();
 }
 
 } // namespace schema

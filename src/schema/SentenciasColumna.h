@@ -12,7 +12,7 @@ namespace schema {
 // ALTER TABLE ... MODIFY COLUMN ... FIRST when `ancla` is empty, else AFTER `ancla`.
 QString fSentenciaMoverColumna(const QString &tabla, const DefinicionColumna &columna, const QString &ancla);
 
-// ALTER TABLE ... CHANGE ... AUTO_INCREMENT.
+// alter table ... change c c ... AUTO_INCREMENT: the column as it is, without its default.
 QString fSentenciaAutoIncremento(const QString &tabla, const DefinicionColumna &columna);
 
 } // namespace schema
