@@ -6,6 +6,11 @@
 #include "db/Query.h"
 #include "db/SharedOperations.h"
 #include "db/SqlText.h"
+#include "dialogs/RunWithWait.h"
+#include "forms/Td.h"
+
+#include <QCoreApplication>
+#include <QThread>
 
 namespace schema {
 
@@ -181,6 +186,21 @@ QString fRestriccionColumna(db::Connection &conexion, const QString &tabla, cons
             return {};
         throw;
     }
+}
+
+DefinicionColumna fConRestriccion(const QString &tabla, const DefinicionColumna &columna)
+{
+    if (columna.restriccionLeida || !columna.defectoComoExpresion)
+        return columna;
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread() || !d().cx.isConnected())
+        return columna;
+    DefinicionColumna leida = columna;
+    leida.restriccion = dialogs::fEjecutarConEspera(d().cx, QStringLiteral("Espere por favor"), [&](db::Connection &c) {
+        return fRestriccionColumna(c, tabla, columna.nombre);
+    });
+    leida.restriccionLeida = true;
+    return leida;
 }
 
 } // namespace schema

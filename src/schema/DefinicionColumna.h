@@ -32,6 +32,7 @@ struct DefinicionColumna {
     // drops them when the column is redefined without it; its JSON type is LONGTEXT with
     // such a check). information_schema.COLUMNS does not hold it: fRestriccionColumna reads it.
     QString restriccion;
+    bool restriccionLeida = false;   // `restriccion` came from the server (or the caller knows it)
 
     // The current record of a query over information_schema.COLUMNS (SELECT *).
     static DefinicionColumna fDeRegistro(const db::Query &columnas);
@@ -59,5 +60,10 @@ struct DefinicionColumna {
 // Column) in the connection's current database; empty when it has none or the server
 // keeps no such thing (MySQL checks belong to the table and survive a MODIFY).
 QString fRestriccionColumna(db::Connection &conexion, const QString &tabla, const QString &columna);
+
+// `columna` with its own CHECK read from the data module's connection (behind the wait
+// form) when it was not read yet. Only MariaDB keeps such checks; MySQL's records and a
+// call off the GUI thread or without a connection give the column back as it is.
+DefinicionColumna fConRestriccion(const QString &tabla, const DefinicionColumna &columna);
 
 } // namespace schema

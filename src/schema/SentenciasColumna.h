@@ -7,7 +7,8 @@
 namespace schema {
 
 // The table window's statements that move a column or make it AUTO_INCREMENT. Each one
-// restates the column whole, so nothing the user did not touch is dropped.
+// restates the column whole, so nothing the user did not touch is dropped; a column whose
+// own CHECK was not read yet gets it from the server first (fConRestriccion).
 
 // ALTER TABLE ... MODIFY COLUMN ... FIRST when `ancla` is empty, else AFTER `ancla`.
 QString fSentenciaMoverColumna(const QString &tabla, const DefinicionColumna &columna, const QString &ancla);

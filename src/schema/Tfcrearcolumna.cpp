@@ -21,8 +21,6 @@
 
 namespace {
 
-const QString kEspera = QStringLiteral("Espere por favor");
-
 // A reference to the column inside its own CHECK, as the server writes it there.
 QString fCitado(const QString &nombre)
 {
@@ -126,12 +124,7 @@ void Tfcrearcolumna::pPrepararCambio(const QString &tabla, const schema::Definic
 {
     bCrear = false;
     bIniciado = false;
-    m_actual = actual;
-    if (m_actual.restriccion.isEmpty() && d().cx.isConnected()) {
-        m_actual.restriccion = dialogs::fEjecutarConEspera(d().cx, kEspera, [&](db::Connection &c) {
-            return schema::fRestriccionColumna(c, tabla, actual.nombre);
-        });
-    }
+    m_actual = schema::fConRestriccion(tabla, actual);
     editNombreTabla->setText(tabla);
     editNombreColumna->setText(actual.nombre);
     snamecol = actual.nombre;
@@ -169,8 +162,12 @@ QString Tfcrearcolumna::fTipoSeleccionado() const
 void Tfcrearcolumna::showEvent(QShowEvent *event)
 {
     Tadia2::showEvent(event);
-    if (bCrear)
+    // A new column starts without a name or default each time the dialog is shown again.
+    if (bCrear) {
+        editNombreColumna->clear();
+        editDefault->setEditText(QString());
         snamecol = editNombreColumna->text();
+    }
     bIniciado = true;
     msql->clear();
     pConstruir();

@@ -298,7 +298,6 @@ void TstColumnas::moverConserva()
     const qsizetype i = orden.indexOf(columna);
     DB_CHECK({
         DefinicionColumna c = this->columna(tabla, columna);
-        c.restriccion = fRestriccionColumna(m_td.cx, tabla, columna);
         // Up: FIRST from the second row, else after the column two rows above.
         const QString ancla = i == 1 ? QString() : orden.value(i - 2);
         m_esquema.exec(fSentenciaMoverColumna(tabla, c, ancla));
@@ -312,7 +311,6 @@ void TstColumnas::moverConserva()
         QCOMPARE(lineasArriba, lineasAntes);
         // Down again: after the next row.
         c = this->columna(tabla, columna);
-        c.restriccion = fRestriccionColumna(m_td.cx, tabla, columna);
         m_esquema.exec(fSentenciaMoverColumna(tabla, c, orden.value(i - 1)));
     });
     QCOMPARE(showCreate(tabla), antes);
