@@ -137,10 +137,12 @@ QString DefinicionColumna::fTextoDefecto() const
 QString DefinicionColumna::fDefinicion() const
 {
     QString s = tipo;
-    if (!juegoCaracteres.isEmpty())
-        s += QStringLiteral(" CHARACTER SET ") + juegoCaracteres;
-    if (!intercalacion.isEmpty())
-        s += QStringLiteral(" COLLATE ") + intercalacion;
+    if (intercalacion.isEmpty() || intercalacion != intercalacionTabla) {
+        if (!juegoCaracteres.isEmpty())
+            s += QStringLiteral(" CHARACTER SET ") + juegoCaracteres;
+        if (!intercalacion.isEmpty())
+            s += QStringLiteral(" COLLATE ") + intercalacion;
+    }
     if (fEsGenerada()) {
         const bool almacenada = extra.contains(QLatin1String("STORED"), Qt::CaseInsensitive)
                              || extra.contains(QLatin1String("PERSISTENT"), Qt::CaseInsensitive);
@@ -188,18 +190,31 @@ QString fRestriccionColumna(db::Connection &conexion, const QString &tabla, cons
     }
 }
 
-DefinicionColumna fConRestriccion(const QString &tabla, const DefinicionColumna &columna)
+QString fIntercalacionTabla(db::Connection &conexion, const QString &tabla)
 {
-    if (columna.restriccionLeida || !columna.defectoComoExpresion)
+    const auto filas = db::fFilas(conexion,
+                                  QStringLiteral("SELECT TABLE_COLLATION FROM information_schema.TABLES WHERE "
+                                                 "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ")
+                                      + db::fLiteralCadena(tabla),
+                                  {QStringLiteral("TABLE_COLLATION")});
+    return filas.empty() ? QString() : filas.front().value(0);
+}
+
+DefinicionColumna fConDatosTabla(const QString &tabla, const DefinicionColumna &columna)
+{
+    if (columna.datosTablaLeidos)
         return columna;
     const QCoreApplication *app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread() || !d().cx.isConnected())
         return columna;
     DefinicionColumna leida = columna;
-    leida.restriccion = dialogs::fEjecutarConEspera(d().cx, QStringLiteral("Espere por favor"), [&](db::Connection &c) {
-        return fRestriccionColumna(c, tabla, columna.nombre);
+    dialogs::pEjecutarConEspera(d().cx, QStringLiteral("Espere por favor"), [&](db::Connection &c) {
+        // MySQL keeps every check with the table, where a MODIFY leaves it.
+        if (columna.defectoComoExpresion)
+            leida.restriccion = fRestriccionColumna(c, tabla, columna.nombre);
+        leida.intercalacionTabla = fIntercalacionTabla(c, tabla);
     });
-    leida.restriccionLeida = true;
+    leida.datosTablaLeidos = true;
     return leida;
 }
 

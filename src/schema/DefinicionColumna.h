@@ -32,7 +32,11 @@ struct DefinicionColumna {
     // drops them when the column is redefined without it; its JSON type is LONGTEXT with
     // such a check). information_schema.COLUMNS does not hold it: fRestriccionColumna reads it.
     QString restriccion;
-    bool restriccionLeida = false;   // `restriccion` came from the server (or the caller knows it)
+    // The table's default collation. A column that has it is written without CHARACTER SET
+    // and COLLATE (it gets them from the table, the same); unknown (empty), they are
+    // always written.
+    QString intercalacionTabla;
+    bool datosTablaLeidos = false;   // `restriccion` and `intercalacionTabla` came from the server
 
     // The current record of a query over information_schema.COLUMNS (SELECT *).
     static DefinicionColumna fDeRegistro(const db::Query &columnas);
@@ -61,9 +65,12 @@ struct DefinicionColumna {
 // keeps no such thing (MySQL checks belong to the table and survive a MODIFY).
 QString fRestriccionColumna(db::Connection &conexion, const QString &tabla, const QString &columna);
 
-// `columna` with its own CHECK read from the data module's connection (behind the wait
-// form) when it was not read yet. Only MariaDB keeps such checks; MySQL's records and a
-// call off the GUI thread or without a connection give the column back as it is.
-DefinicionColumna fConRestriccion(const QString &tabla, const DefinicionColumna &columna);
+// The table's default collation in the connection's current database.
+QString fIntercalacionTabla(db::Connection &conexion, const QString &tabla);
+
+// `columna` with its own CHECK and its table's collation read from the data module's
+// connection (behind the wait form) when they were not read yet. A call off the GUI thread
+// or without a connection gives the column back as it is.
+DefinicionColumna fConDatosTabla(const QString &tabla, const DefinicionColumna &columna);
 
 } // namespace schema

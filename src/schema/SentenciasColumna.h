@@ -7,8 +7,8 @@
 namespace schema {
 
 // The table window's statements that move a column or make it AUTO_INCREMENT. Each one
-// restates the column whole, so nothing the user did not touch is dropped; a column whose
-// own CHECK was not read yet gets it from the server first (fConRestriccion).
+// restates the column whole, so nothing the user did not touch is dropped; what the
+// column record lacks (its own CHECK, the table's collation) is read first (fConDatosTabla).
 
 // ALTER TABLE ... MODIFY COLUMN ... FIRST when `ancla` is empty, else AFTER `ancla`.
 QString fSentenciaMoverColumna(const QString &tabla, const DefinicionColumna &columna, const QString &ancla);

@@ -124,7 +124,7 @@ void Tfcrearcolumna::pPrepararCambio(const QString &tabla, const schema::Definic
 {
     bCrear = false;
     bIniciado = false;
-    m_actual = schema::fConRestriccion(tabla, actual);
+    m_actual = schema::fConDatosTabla(tabla, actual);
     editNombreTabla->setText(tabla);
     editNombreColumna->setText(actual.nombre);
     snamecol = actual.nombre;

@@ -38,6 +38,8 @@ private slots:
     void defectoMySQL();
     void ejemplosDialogo_data();
     void ejemplosDialogo();
+    void ejemplosMover_data();
+    void ejemplosMover();
     void moverConserva_data();
     void moverConserva();
     void autoIncremento();
@@ -124,6 +126,9 @@ void TstColumnas::initTestCase()
         m_esquema.exec("CREATE TABLE t (a DATE, x INT NOT NULL, y INT NOT NULL)");
         m_esquema.exec("CREATE TABLE mm (id INT NOT NULL, id2 INT NOT NULL, PRIMARY KEY (id, id2))");
         m_esquema.exec("CREATE TABLE `order` (id INT PRIMARY KEY)");
+        m_esquema.exec("CREATE TABLE w (a INT, b INT, c INT(11) DEFAULT 0, d VARCHAR(50) DEFAULT 'x', e INT, "
+                       "`año fiscal` VARCHAR(20) COLLATE utf8mb4_bin DEFAULT 'O''Brien \"jr\"') "
+                       "DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci");
     });
 }
 
@@ -277,6 +282,35 @@ void TstColumnas::ejemplosDialogo()
 }
 
 // ---------------------------------------------------------------- restating a column
+
+void TstColumnas::ejemplosMover_data()
+{
+    QTest::addColumn<QString>("columna");
+    QTest::addColumn<QString>("ancla");
+    QTest::addColumn<QString>("sentencia");
+    QTest::newRow("up, default 0") << "c" << "a" << "ALTER TABLE w MODIFY COLUMN c int(11) DEFAULT 0 AFTER a";
+    QTest::newRow("down, default x") << "d" << "e" << "ALTER TABLE w MODIFY COLUMN d varchar(50) DEFAULT 'x' AFTER e";
+    QTest::newRow("up to the first row") << "b" << "" << "ALTER TABLE w MODIFY COLUMN b int(11) DEFAULT NULL FIRST";
+    QTest::newRow("name, collation and default that need care")
+        << "año fiscal" << "a"
+        << "ALTER TABLE w MODIFY COLUMN `año fiscal` varchar(20) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin "
+           "DEFAULT 'O''Brien \"jr\"' AFTER a";
+}
+
+// The table window's moves as the server then has the table: each statement runs.
+void TstColumnas::ejemplosMover()
+{
+    QFETCH(QString, columna);
+    QFETCH(QString, ancla);
+    QFETCH(QString, sentencia);
+    DB_CHECK({
+        const QString sql = fSentenciaMoverColumna(QStringLiteral("w"), this->columna(QStringLiteral("w"), columna), ancla);
+        QCOMPARE(sql, sentencia);
+        m_esquema.exec(sql);
+    });
+    const QStringList orden = nombresColumnas(QStringLiteral("w"));
+    QCOMPARE(orden.indexOf(columna), ancla.isEmpty() ? 0 : orden.indexOf(ancla) + 1);
+}
 
 void TstColumnas::moverConserva_data()
 {
