@@ -170,6 +170,8 @@ void Tfcrearfk::showEvent(QShowEvent *event)
     Tadia2::showEvent(event);
     editTabla->setText(pv_stabla);
     lncampos->clear();
+    // A statement left from another table must not run for this one.
+    m1->clear();
     cbtablamae->clear();
     pAccion([this] {
         const auto filas = dialogs::fEjecutarConEspera(d().cx, kEspera, [](db::Connection &c) {
@@ -274,6 +276,8 @@ void Tfcrearfk::done(int resultado)
     if (resultado == dialogs::mrOk) {
         QString mensaje;
         try {
+            if (m1->toPlainText().trimmed().isEmpty())
+                throw db::DbError(QStringLiteral("Por favor seleccione una tabla maestra ..."));
             if (!dialogs::fEjecutarScriptConEspera(m1->toPlainText(), d().cx, mensaje))
                 throw db::DbError(mensaje);
         } catch (const db::DbError &e) {
