@@ -48,6 +48,7 @@ private slots:
     void renombrarConserva_data();
     void renombrarConserva();
     void errorDejaAbierto();
+    void cancelarEspera();
     void nombresHostiles();
     void nombreLlave_data();
     void nombreLlave();
@@ -432,6 +433,34 @@ void TstColumnas::errorDejaAbierto()
     w.sBitBtn2->click();
     QVERIFY(!w.isVisible());
     QCOMPARE(w.result(), int(dialogs::mrCancel));
+}
+
+// An ALTER that waits (another session holds the table) shows the wait form; "Cancelar"
+// stops it, the server's message follows "ERROR: " and the dialog stays open.
+void TstColumnas::cancelarEspera()
+{
+    DB_CHECK(m_esquema.exec("LOCK TABLES t WRITE"));
+    Tfcrearcolumna w;
+    w.pPrepararAlta(QStringLiteral("t"));
+    w.show();
+    w.editNombreColumna->setText(QStringLiteral("espera"));
+    QTimer vigia;
+    cancelarAlEsperar(vigia);
+    QString mostrado;
+    modaldriver::whenModal([&mostrado](QWidget *modal) {
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            mostrado = box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    const bool aceptado = aceptar(w);
+    DB_CHECK(m_esquema.exec("UNLOCK TABLES"));
+    QVERIFY(!aceptado);
+    QVERIFY(!vigia.isActive());   // the wait form was up, and "Cancelar" was clicked
+    QVERIFY(w.isVisible());
+    QVERIFY2(mostrado.startsWith(QStringLiteral("ERROR: ")), qPrintable(mostrado));
+    QVERIFY(!nombresColumnas(QStringLiteral("t")).contains(QStringLiteral("espera")));
+    w.sBitBtn2->click();
 }
 
 // A column named `año fiscal` on the table `order` with the default O'Brien "jr", added and
