@@ -25,8 +25,10 @@ public:
 
     // Prepares the dialog for a new column of `tabla`.
     void pPrepararAlta(const QString &tabla);
-    // Prepares it for changing `actual`, a column of `tabla`. The column's own CHECK
-    // (MariaDB's JSON columns carry one) is read from the server when `actual` lacks it.
+    // Prepares it for changing `actual`, a column of `tabla`: the type list shows the
+    // server's type under the list's name, the size box its size, members and sign words,
+    // the default box its default as typed. What the column record lacks (its own CHECK,
+    // the table's collation) is read from the server unless `actual` already has it.
     void pPrepararCambio(const QString &tabla, const schema::DefinicionColumna &actual);
 
     bool bCrear = true;
