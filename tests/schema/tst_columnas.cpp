@@ -45,6 +45,8 @@ private slots:
     void autoIncremento();
     void aceptarSinCambios_data();
     void aceptarSinCambios();
+    void cambiarTipo_data();
+    void cambiarTipo();
     void renombrarConserva_data();
     void renombrarConserva();
     void errorDejaAbierto();
@@ -127,6 +129,10 @@ void TstColumnas::initTestCase()
         m_esquema.exec("CREATE TABLE t (a DATE, x INT NOT NULL, y INT NOT NULL)");
         m_esquema.exec("CREATE TABLE mm (id INT NOT NULL, id2 INT NOT NULL, PRIMARY KEY (id, id2))");
         m_esquema.exec("CREATE TABLE `order` (id INT PRIMARY KEY)");
+        m_esquema.exec("CREATE TABLE k (s VARCHAR(20) COLLATE utf8mb4_bin DEFAULT 'O''Brien', "
+                       "ts TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP, "
+                       "e ENUM('a','b') DEFAULT 'a', n INT(11) UNSIGNED NOT NULL DEFAULT 3 COMMENT 'n', "
+                       "v VARCHAR(10) COLLATE utf8mb4_bin)");
         m_esquema.exec("CREATE TABLE w (a INT, b INT, c INT(11) DEFAULT 0, d VARCHAR(50) DEFAULT 'x', e INT, "
                        "`año fiscal` VARCHAR(20) COLLATE utf8mb4_bin DEFAULT 'O''Brien \"jr\"') "
                        "DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci");
@@ -380,6 +386,41 @@ void TstColumnas::aceptarSinCambios()
     const QString sentencia = w.sql;
     QVERIFY2(aceptar(w), qPrintable(sentencia));
     QCOMPARE(showCreate(QStringLiteral("tipos")), antes);
+    QVERIFY(m_errores.isEmpty());
+}
+
+void TstColumnas::cambiarTipo_data()
+{
+    QTest::addColumn<QString>("columna");
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("tamano");
+    QTest::addColumn<QString>("sentencia");
+    QTest::newRow("longer, collation and default kept")
+        << "s" << "VARCHAR" << "40"
+        << "ALTER TABLE k CHANGE s s VARCHAR(40) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin DEFAULT 'O''Brien';";
+    QTest::newRow("DATETIME keeps ON UPDATE")
+        << "ts" << "DATETIME" << ""
+        << "ALTER TABLE k CHANGE ts ts DATETIME NOT NULL DEFAULT current_timestamp() ON UPDATE current_timestamp();";
+    QTest::newRow("one more member") << "e" << "ENUM" << "'a','b','c'" << "ALTER TABLE k CHANGE e e ENUM('a','b','c') DEFAULT 'a';";
+    QTest::newRow("BIGINT keeps UNSIGNED, NOT NULL, default, comment")
+        << "n" << "BIGINT" << "20 unsigned"
+        << "ALTER TABLE k CHANGE n n BIGINT(20) UNSIGNED NOT NULL DEFAULT 3 COMMENT 'n';";
+    QTest::newRow("a number has no collation") << "v" << "INTEGER" << "10" << "ALTER TABLE k CHANGE v v INTEGER(10) DEFAULT NULL;";
+}
+
+// A new type or size: the rest of the column stays, less what the new type cannot take.
+void TstColumnas::cambiarTipo()
+{
+    QFETCH(QString, columna);
+    QFETCH(QString, tipo);
+    QFETCH(QString, tamano);
+    QFETCH(QString, sentencia);
+    Tfcrearcolumna w;
+    DB_CHECK(prepararCambio(w, QStringLiteral("k"), columna));
+    w.listaTipos->setCurrentItem(w.listaTipos->findItems(tipo, Qt::MatchExactly).constFirst());
+    w.editSize->setText(tamano);
+    QCOMPARE(w.msql->toPlainText(), sentencia);
+    QVERIFY(aceptar(w));
     QVERIFY(m_errores.isEmpty());
 }
 
