@@ -4,7 +4,8 @@
 
 namespace db {
 class Query;
-}
+class Connection;
+} // namespace db
 
 namespace schema {
 
@@ -22,12 +23,54 @@ struct DefinicionColumna {
     QString intercalacion;      // COLLATION_NAME
     QString expresionGenerada;  // GENERATION_EXPRESSION
 
+    // How `defecto` reads. MariaDB (10.2.7 on) reports the default as an SQL expression:
+    // literals quoted ('x'), NULL as the text NULL, functions as calls (current_timestamp()).
+    // MySQL reports the bare value (x) and marks expressions with DEFAULT_GENERATED in EXTRA.
+    bool defectoComoExpresion = true;
+
+    // A CHECK written on the column itself (MariaDB keeps those with the column, and so
+    // drops them when the column is redefined without it; its JSON type is LONGTEXT with
+    // such a check). information_schema.COLUMNS does not hold it: fRestriccionColumna reads it.
+    QString restriccion;
+    // The table's default collation. A column that has it is written without CHARACTER SET
+    // and COLLATE (it gets them from the table, the same); unknown (empty), they are
+    // always written.
+    QString intercalacionTabla;
+    bool datosTablaLeidos = false;   // `restriccion` and `intercalacionTabla` came from the server
+
     // The current record of a query over information_schema.COLUMNS (SELECT *).
     static DefinicionColumna fDeRegistro(const db::Query &columnas);
 
     // Everything a column definition holds after its name: type, character set and
-    // collation, generated expression, NULL / NOT NULL, default, extra and comment.
+    // collation, generated expression, NULL / NOT NULL, default, ON UPDATE, AUTO_INCREMENT,
+    // INVISIBLE, comment and the column's own CHECK.
     QString fDefinicion() const;
+
+    // The SQL text after DEFAULT ("0", "'x'", "NULL", "current_timestamp()"); a null
+    // QString when the column has no DEFAULT clause.
+    QString fDefectoSQL() const;
+    // The default as the user reads and types it: a literal without its quotes, an
+    // expression as written; empty when there is none or it is NULL.
+    QString fTextoDefecto() const;
+
+    bool fEsAutoIncremento() const;
+    // The ON UPDATE expression of EXTRA ("current_timestamp()"); empty without one.
+    QString fAlActualizar() const;
+    bool fEsInvisible() const;
+    bool fEsGenerada() const { return !expresionGenerada.isEmpty(); }
 };
+
+// The column's own CHECK clause (MariaDB's information_schema.CHECK_CONSTRAINTS, LEVEL
+// Column) in the connection's current database; empty when it has none or the server
+// keeps no such thing (MySQL checks belong to the table and survive a MODIFY).
+QString fRestriccionColumna(db::Connection &conexion, const QString &tabla, const QString &columna);
+
+// The table's default collation in the connection's current database.
+QString fIntercalacionTabla(db::Connection &conexion, const QString &tabla);
+
+// `columna` with its own CHECK and its table's collation read from the data module's
+// connection (behind the wait form) when they were not read yet. A call off the GUI thread
+// or without a connection gives the column back as it is.
+DefinicionColumna fConDatosTabla(const QString &tabla, const DefinicionColumna &columna);
 
 } // namespace schema

@@ -7,12 +7,13 @@
 namespace schema {
 
 // The table window's statements that move a column or make it AUTO_INCREMENT. Each one
-// restates the column whole, so nothing the user did not touch is dropped.
+// restates the column whole, so nothing the user did not touch is dropped; what the
+// column record lacks (its own CHECK, the table's collation) is read first (fConDatosTabla).
 
 // ALTER TABLE ... MODIFY COLUMN ... FIRST when `ancla` is empty, else AFTER `ancla`.
 QString fSentenciaMoverColumna(const QString &tabla, const DefinicionColumna &columna, const QString &ancla);
 
-// ALTER TABLE ... CHANGE ... AUTO_INCREMENT.
+// alter table ... change c c ... AUTO_INCREMENT: the column as it is, without its default.
 QString fSentenciaAutoIncremento(const QString &tabla, const DefinicionColumna &columna);
 
 } // namespace schema
