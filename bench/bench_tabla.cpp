@@ -24,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -39,7 +40,7 @@ void pCrearTablas(db::Connection &c)
     c.execute(QStringLiteral("USE ") + kBase);
     QStringList columnas{QStringLiteral("id INT PRIMARY KEY AUTO_INCREMENT")};
     for (int i = 1; i < 300; ++i) {
-        columnas << (i % 3 == 0 ? QStringLiteral("c%1 VARCHAR(40) DEFAULT 'x' COMMENT 'columna %1'")
+        columnas << (i % 3 == 0 ? QStringLiteral("c%1 VARCHAR(10) DEFAULT 'x' COMMENT 'columna %1'")
                                 : QStringLiteral("c%1 INT NOT NULL DEFAULT %1"))
                         .arg(i);
     }
@@ -73,7 +74,23 @@ bool fEsperar(const std::function<bool()> &listo)
     return true;
 }
 
-// From `new Tftabla` to the column list painted with every list loaded, in ms.
+// Notes the time of the first paint of the watched widget for which `listo` holds.
+class PintadaLista : public QObject {
+public:
+    std::function<bool()> listo;
+    double ms = -1;
+    QElapsedTimer *reloj = nullptr;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && ms < 0 && listo())
+            ms = bench::ms(*reloj);
+        return false;
+    }
+};
+
+// From `new Tftabla` to every list painted with its rows and the DDL read, in ms.
 double fAbrirVentana(const QString &tabla)
 {
     QElapsedTimer t;
@@ -83,19 +100,32 @@ double fAbrirVentana(const QString &tabla)
     w.setWindowTitle(QStringLiteral("Tabla: ") + tabla);
     w.bactivar = true;
     w.resize(1200, 800);
-    bench::ContadorDePintadas pintadas;
-    w.g11->viewport()->installEventFilter(&pintadas);
+    // Each list's first paint with its rows in it.
+    PintadaLista pintadas[4];
+    const std::pair<grid::tDBGrid7 *, db::Query *> listas[] = {
+        {w.g11, &w.qestruc}, {w.G12, &w.qindex}, {w.g13, &w.trig}, {w.gfk, &w.qfk}};
+    for (int i = 0; i < 4; ++i) {
+        pintadas[i].reloj = &t;
+        pintadas[i].listo = [q = listas[i].second] { return q->isActive() && q->recordCount() > 0; };
+        listas[i].first->viewport()->installEventFilter(&pintadas[i]);
+    }
+    double ddl = -1;
     w.show();
-    int tras = -1;
     const bool ok = fEsperar([&] {
-        if (tras < 0 && w.qddl.isActive())
-            tras = pintadas.pintadas;
-        return tras >= 0 && pintadas.pintadas > tras;
+        if (ddl < 0 && w.qddl.isActive())
+            ddl = bench::ms(t);
+        for (const PintadaLista &p : pintadas) {
+            if (p.ms < 0)
+                return false;
+        }
+        return ddl >= 0;
     });
-    const double ms = bench::ms(t);
-    if (!ok || w.qestruc.recordCount() != 300 || w.trig.recordCount() != 20)
-        std::fprintf(stderr, "aviso: la ventana no cargó lo esperado (%d columnas, %d triggers)\n",
-                     w.qestruc.recordCount(), w.trig.recordCount());
+    if (!ok || w.qestruc.recordCount() != 300 || w.trig.recordCount() != 20 || w.qindex.recordCount() < 60)
+        std::fprintf(stderr, "aviso: la ventana no cargó lo esperado (%d columnas, %d filas de índices, %d triggers)\n",
+                     w.qestruc.recordCount(), w.qindex.recordCount(), w.trig.recordCount());
+    double ms = ddl;
+    for (const PintadaLista &p : pintadas)
+        ms = std::max(ms, p.ms);
     return ms;
 }
 
