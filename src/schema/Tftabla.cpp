@@ -69,27 +69,37 @@ QWidget *fConTitulo(const QString &titulo, QWidget *contenido, QWidget *parent)
     return caja;
 }
 
-// Each open shows only the list's fields, in the list's order.
-void pColumnasVisibles(grid::tDBGrid7 *g, db::DataSource *fuente, const QStringList &campos)
+// A field a list shows, with its width in pixels.
+struct ColumnaLista {
+    QString campo;
+    int ancho = 0;
+};
+
+// Each open shows only the list's fields, in the list's order and widths.
+void pColumnasVisibles(grid::tDBGrid7 *g, db::DataSource *fuente, const QList<ColumnaLista> &columnas)
 {
-    QObject::connect(fuente, &db::DataSource::dataSetChanged, g, [fuente, campos] {
+    QObject::connect(fuente, &db::DataSource::dataSetChanged, g, [fuente, columnas] {
         db::Query *q = fuente->dataSet();
         if (!q || !q->isActive())
             return;
-        for (int i = 0; i < q->fieldCount(); ++i)
-            q->field(i).setVisible(campos.contains(q->field(i).fieldName()));
+        for (int i = 0; i < q->fieldCount(); ++i) {
+            const QString nombre = q->field(i).fieldName();
+            q->field(i).setVisible(std::any_of(columnas.begin(), columnas.end(),
+                                               [&nombre](const ColumnaLista &c) { return c.campo == nombre; }));
+        }
     });
     g->setDataSource(fuente);
-    QObject::connect(g->dataSetModel(), &grid::DataSetModel::columnsChanged, g, [g, campos] {
+    QObject::connect(g->dataSetModel(), &grid::DataSetModel::columnsChanged, g, [g, columnas] {
         QHeaderView *titulos = g->horizontalHeader();
         const QStringList nombres = g->dataSetModel()->columnNames();
         int posicion = 0;
-        for (const QString &c : campos) {
-            const int logica = int(nombres.indexOf(c));
+        for (const ColumnaLista &c : columnas) {
+            const int logica = int(nombres.indexOf(c.campo));
             if (logica < 0)
                 continue;
             if (titulos->visualIndex(logica) != posicion)
                 titulos->moveSection(titulos->visualIndex(logica), posicion);
+            titulos->resizeSection(logica, c.ancho);
             ++posicion;
         }
     });
@@ -254,10 +264,8 @@ QWidget *Tftabla::fCrearPaginaDisenador()
     pagina->setObjectName(QStringLiteral("tsDisenador"));
     auto *area = new QWidget(pagina);
     area->setObjectName(QStringLiteral("pnlDibujo"));
-    area->setAutoFillBackground(true);
-    QPalette p = area->palette();
-    p.setColor(QPalette::Window, Qt::white);
-    area->setPalette(p);
+    area->setAttribute(Qt::WA_StyledBackground);
+    area->setStyleSheet(QStringLiteral("#pnlDibujo { background: white; border: 1px solid silver; }"));
     auto *panel = new QWidget(pagina);
     panel->setObjectName(QStringLiteral("pnlDisenador"));
     panel->setFixedWidth(200);
@@ -281,15 +289,23 @@ QWidget *Tftabla::fCrearPaginaDisenador()
 void Tftabla::pConfigurarListas()
 {
     pColumnasVisibles(g11, &dsqestruc,
-                      {QStringLiteral("COLUMN_NAME"), QStringLiteral("COLUMN_TYPE"), QStringLiteral("IS_NULLABLE"),
-                       QStringLiteral("COLUMN_DEFAULT"), QStringLiteral("COLUMN_KEY"), QStringLiteral("EXTRA")});
-    pColumnasVisibles(G12, &dsqindex, {QStringLiteral("Key_name"), QStringLiteral("Column_name")});
+                      {{QStringLiteral("COLUMN_NAME"), 150},
+                       {QStringLiteral("COLUMN_TYPE"), 130},
+                       {QStringLiteral("IS_NULLABLE"), 80},
+                       {QStringLiteral("COLUMN_DEFAULT"), 110},
+                       {QStringLiteral("COLUMN_KEY"), 80},
+                       {QStringLiteral("EXTRA"), 120}});
+    pColumnasVisibles(G12, &dsqindex, {{QStringLiteral("Key_name"), 140}, {QStringLiteral("Column_name"), 120}});
     pColumnasVisibles(g13, &dstrig,
-                      {QStringLiteral("Trigger"), QStringLiteral("Event"), QStringLiteral("Timing"),
-                       QStringLiteral("Definer")});
+                      {{QStringLiteral("Trigger"), 120},
+                       {QStringLiteral("Event"), 60},
+                       {QStringLiteral("Timing"), 60},
+                       {QStringLiteral("Definer"), 120}});
     pColumnasVisibles(gfk, &dsqfk,
-                      {QStringLiteral("CONSTRAINT_NAME"), QStringLiteral("COLUMN_NAME"),
-                       QStringLiteral("REFERENCED_TABLE_NAME"), QStringLiteral("REFERENCED_COLUMN_NAME")});
+                      {{QStringLiteral("CONSTRAINT_NAME"), 130},
+                       {QStringLiteral("COLUMN_NAME"), 100},
+                       {QStringLiteral("REFERENCED_TABLE_NAME"), 130},
+                       {QStringLiteral("REFERENCED_COLUMN_NAME"), 130}});
     connect(g11->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logica) {
         const QStringList nombres = g11->dataSetModel()->columnNames();
         if (logica >= 0 && logica < nombres.size())

@@ -125,6 +125,8 @@ private slots:
     void initTestCase();
     void init();
     void abrir();
+    void teclas_data();
+    void teclas();
     void indices_data();
     void indices();
     void nombreDeIndiceOcupado();
@@ -250,6 +252,48 @@ void TstTabla::abrir()
     const QRect celda = w->g13->visualRect(w->g13->model()->index(0, 0));
     QTest::mouseDClick(w->g13->viewport(), Qt::LeftButton, {}, celda.center());
     QCOMPARE(EditorDeTrigger::abiertos, QStringList{QStringLiteral("tg_t")});
+    QVERIFY(m_errores.isEmpty());
+}
+
+void TstTabla::teclas_data()
+{
+    QTest::addColumn<int>("gesto");
+    QTest::newRow("Enter") << 0;
+    QTest::newRow("double click") << 1;
+    QTest::newRow("Ctrl+M") << 2;
+}
+
+// Enter, a double click and Ctrl+M on the column list open the column dialog on the
+// current column; F5 reads the list again.
+void TstTabla::teclas()
+{
+    QFETCH(int, gesto);
+    DB_CHECK(crearTablaM());
+    auto w = ventana(QStringLiteral("m"));
+    QVERIFY(w->pIrACampo(QStringLiteral("c")));
+    w->activateWindow();
+    w->g11->setFocus();
+    QString clase;
+    modaldriver::whenModal([&clase](QWidget *dialogo) {
+        clase = QString::fromLatin1(dialogo->metaObject()->className());
+        qobject_cast<QDialog *>(dialogo)->reject();
+    });
+    if (gesto == 0) {
+        QTest::keyClick(w->g11, Qt::Key_Return);
+    } else if (gesto == 1) {
+        const QRect celda = w->g11->visualRect(w->g11->model()->index(w->qestruc.currentRow(), 0));
+        QTest::mouseDClick(w->g11->viewport(), Qt::LeftButton, {}, celda.center());
+    } else {
+        QTest::keyClick(w->g11, Qt::Key_M, Qt::ControlModifier);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(clase, QStringLiteral("Tfcrearcolumna"), 3000);
+    QCOMPARE(w->qestruc.fieldByName(QStringLiteral("COLUMN_NAME")).asString(), QStringLiteral("c"));
+
+    DB_CHECK(m_esquema.exec(QStringLiteral("ALTER TABLE m ADD COLUMN f INT")));
+    QTest::keyClick(w->g11, Qt::Key_F5);
+    QCOMPARE(w->qestruc.recordCount(), 6);
+    QCOMPARE(w->stColumnas->text(), QStringLiteral("Columnas: 6"));
+    QCOMPARE(w->qestruc.fieldByName(QStringLiteral("COLUMN_NAME")).asString(), QStringLiteral("c"));
     QVERIFY(m_errores.isEmpty());
 }
 
