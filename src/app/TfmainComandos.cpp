@@ -14,6 +14,7 @@
 #include "dialogs/SystemMessage.h"
 #include "editor/TfQuery.h"
 #include "grid/tDBGrid7.h"
+#include "schema/AbrirTabla.h"
 #include "sqlgen/ColumnTools.h"
 #include "db/SqlNames.h"
 #include "sqlgen/TORM.h"
@@ -280,7 +281,7 @@ void Tfmain::pCrearTabla()
                                                d().cx, mensaje))
             throw db::DbError(mensaje);
         d().catalogo.pNotificar({TipoObjeto::Tabla, TipoCambio::Creado, nombre, {}});
-        // The new table's window opens here once the program has the table window.
+        schema::fAbrirTablaNueva(nombre);
     } catch (const db::DbError &e) {
         dialogs::fMsgSistema(QStringLiteral("ERROR: ") + e.message(), dialogs::mbOk);
     }

@@ -284,10 +284,13 @@ QWidget *Tfmain::fCrearPaginaObjetos()
                 });
     }
 
-    // Enter and double-click: the tables list notes the table picked; the other lists have
-    // no window to open from here.
+    // Enter and double-click: the tables list notes the table picked and opens its window.
     auto *eventosTablas = new TListaEventos(gTablas);
-    eventosTablas->alEnter = [this] { d().stablasel = fValorActual(d().tablas, QStringLiteral("TABLE_NAME")); };
+    eventosTablas->alEnter = [this] {
+        d().stablasel = fValorActual(d().tablas, QStringLiteral("TABLE_NAME"));
+        if (estructura_tabla->isEnabled())
+            estructura_tabla->trigger();
+    };
     eventosTablas->alDobleClic = eventosTablas->alEnter;
     eventosTablas->alPresionar = [] { d().sobjeto = QStringLiteral("tabla"); };
     eventosTablas->alIniciarArrastre = [] {

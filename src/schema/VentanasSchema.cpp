@@ -1,16 +1,19 @@
 #include "VentanasSchema.h"
 
+#include "AbrirTabla.h"
 #include "Tfcodificacion.h"
 #include "Tfcom.h"
 #include "Tfestruc.h"
 #include "Tfextraerestructura.h"
 #include "Tfrelations1.h"
 #include "TfSelTablas.h"
+#include "Tftabla2.h"
 
 #include "editor/RecoveryFactories.h"
 #include "editor/TfQuery.h"
 #include "forms/ChildWindowHost.h"
 #include "forms/CommandRegistry.h"
+#include "forms/Td.h"
 
 namespace schema {
 
@@ -42,6 +45,13 @@ void pRegistrarVentanasSchema()
     registrar("ac2comandosespeciales", [] { fAbrirVentanaUnica<Tfcom>(); });
     registrar("acCodificacion", [] { fAbrirVentanaUnica<Tfcodificacion>(); });
     registrar("acQueryTable", [] { pQueryDeTablas(); });
+    registrar("estructura_tabla", [] {
+        const db::Query &tablas = d().tablas;
+        if (!tablas.isActive() || tablas.currentRow() < 0)
+            return;
+        pAbrirTabla(tablas.fieldByName(QStringLiteral("TABLE_NAME")).asString());
+    });
+    registrar("CrearTabla", [] { fAbrirVentanaUnica<Tftabla2>(); });
 }
 
 } // namespace schema

@@ -48,9 +48,11 @@ private slots:
         QTest::newRow("query") << "ac2abriselect" << true;
         QTest::newRow("script") << "ac2abrirscript" << true;
         QTest::newRow("registrado en la prueba") << "ac2comandosespeciales" << true;
-        QTest::newRow("nadie lo registra") << "CrearTabla" << false;
+        QTest::newRow("nadie lo registra") << "Action2" << false;
+        QTest::newRow("ventana de tabla") << "CrearTabla" << true;
         QTest::newRow("herramientas") << "ExtraerEstructura" << true;
-        QTest::newRow("lista sin registrar") << "estructura_tabla" << false;
+        QTest::newRow("lista sin registrar") << "acOrdenarST" << false;
+        QTest::newRow("estructura de tabla") << "estructura_tabla" << true;
         QTest::newRow("rutinas") << "acADDST" << true;
         QTest::newRow("lista de triggers") << "ac2abrirtrigers" << true;
         QTest::newRow("lista registrada en la prueba") << "acEDITST" << true;

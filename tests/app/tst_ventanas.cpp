@@ -542,7 +542,7 @@ void TstVentanas::cuatroPuntos_data()
     QTest::newRow("conectado") << " 99  98 " << true << salir;
     // Commands without a handler stay off.
     QTest::newRow("base abierta") << " 0  99 98 " << true
-                                  << QStringList({"Action1", "ExtraerEstructura", "ac1salir_base", "ac2abrirprocedures",
+                                  << QStringList({"Action1", "CrearTabla", "ExtraerEstructura", "ac1salir_base", "ac2abrirprocedures",
                                                   "ac2abrirscript", "ac2abrirtrigers", "ac2abriselect",
                                                   "ac2comandosespeciales", "ac2tablas", "ac3estructura", "ac3salir",
                                                   "acCascada", "acCodificacion", "acHorizontal", "acQueryTable",

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class Tamdi;
+
+namespace schema {
+
+class Tftabla;
+
+// The first open child window captioned "Tabla: " + `tabla`; nullptr when there is none.
+Tamdi *fVentanaDeTabla(const QString &tabla);
+
+// The table's window: the open one brought to the front, or a new one, which loads its
+// lists right after it first shows. A failure is shown with "Info(590)". nullptr when no
+// window shows the table (an empty name, a failure, or an open window of another kind).
+Tftabla *pAbrirTabla(const QString &tabla);
+
+// The window of a table just created: a new one, without the DDL page's reload on show.
+Tftabla *fAbrirTablaNueva(const QString &tabla);
+
+} // namespace schema
