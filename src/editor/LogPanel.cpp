@@ -1,5 +1,6 @@
 #include "LogPanel.h"
 
+#include "LocaleTime.h"
 #include "TfExpandirLogs.h"
 
 #include "db/DbError.h"
@@ -27,9 +28,7 @@ const QString separador = QStringLiteral("--------------------------------------
 
 QString fEntradaExito(const QString &statement, const QDateTime &when)
 {
-    const QLocale locale;
-    return QStringLiteral("EXITO: ") + locale.toString(when.date(), QLocale::ShortFormat) + u' '
-           + locale.toString(when.time(), QLocale::LongFormat) + u'\t' + statement.left(75) + QStringLiteral(" ...");
+    return QStringLiteral("EXITO: ") + fFechaHoraLocal(when) + u'\t' + statement.left(75) + QStringLiteral(" ...");
 }
 
 QString fEntradaError(const QString &message, const QString &statement)

@@ -1,5 +1,6 @@
 #include "TfRecuperarTextos.h"
 
+#include "LocaleTime.h"
 #include "RecoveryFactories.h"
 
 #include "dialogs/ModalResult.h"
@@ -83,7 +84,7 @@ TfRecuperarTextos::TfRecuperarTextos(const QList<RecoveryStore::Entry> &entries,
 
 void TfRecuperarTextos::pLlenar()
 {
-    const QLocale locale;
+    const QLocale locale = fLocalePrograma();
     m_lista->setRowCount(int(m_entries.size()));
     for (int row = 0; row < m_entries.size(); ++row) {
         const RecoveryStore::Entry &entry = m_entries.at(row);

@@ -1,3 +1,4 @@
+#include "editor/LocaleTime.h"
 #include "editor/LogPanel.h"
 #include "editor/TfExpandirLogs.h"
 
@@ -32,9 +33,8 @@ private slots:
 void TestLog::entry_data()
 {
     const QDateTime when(QDate(2024, 3, 5), QTime(14, 7, 9));
-    const QLocale locale;
-    const QString stamp = locale.toString(when.date(), QLocale::ShortFormat) + ' '
-                          + locale.toString(when.time(), QLocale::LongFormat);
+    // The program's own date and time: Spanish also under the C locale.
+    const QString stamp = editor::fFechaHoraLocal(when);
     const QString longStatement = "INSERT INTO clientes (id, nombre, direccion, telefono) VALUES (1, 'Ana', 'Calle 1', '555')";
 
     QTest::addColumn<QString>("entry");
