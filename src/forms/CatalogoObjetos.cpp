@@ -181,6 +181,24 @@ void CatalogoObjetos::pCerrarBase()
     m_baseDatos.clear();
 }
 
+QString CatalogoObjetos::fCampoNombre(ListaObjetos lista)
+{
+    switch (lista) {
+    case ListaObjetos::Bases:
+        return QStringLiteral("Database");
+    case ListaObjetos::Tablas:
+        return QStringLiteral("TABLE_NAME");
+    case ListaObjetos::Procedimientos:
+    case ListaObjetos::Funciones:
+        return QStringLiteral("ROUTINE_NAME");
+    case ListaObjetos::Triggers:
+        return QStringLiteral("Trigger");
+    case ListaObjetos::Eventos:
+        break;
+    }
+    return QStringLiteral("EVENT_NAME");
+}
+
 void CatalogoObjetos::pNotificar(const CambioObjeto &cambio)
 {
     emit cambiado(cambio);
@@ -188,6 +206,24 @@ void CatalogoObjetos::pNotificar(const CambioObjeto &cambio)
     // Only lists that are shown load again: before a login, or with no database open, there
     // is nothing to follow.
     const bool cargada = lista == ListaObjetos::Bases ? m_datos.qdatabase.isActive() : !m_baseDatos.isEmpty();
-    if (cargada && m_datos.cx.isConnected())
-        pCargar(lista);
+    if (!cargada || !m_datos.cx.isConnected())
+        return;
+    // The list stays on the object the user had picked (under its new name when that one
+    // was renamed): a change made in another window must not move the main window's lists.
+    db::Query &q = consulta(lista);
+    const QString campo = fCampoNombre(lista);
+    QString actual;
+    if (q.isActive() && q.currentRow() >= 0) {
+        if (const db::Field *f = q.findField(campo))
+            actual = f->textOf(q.cellAt(q.currentRow(), f->index()));
+    }
+    if (cambio.cambio == TipoCambio::Renombrado && actual == cambio.anterior)
+        actual = cambio.nombre;
+    pCargar(lista);
+    if (!actual.isEmpty() && q.isActive()) {
+        if (const db::Field *f = q.findField(campo)) {
+            const int i = f->index();
+            q.locate([i, &actual](const db::Query &fila) { return fila.field(i).asString() == actual; });
+        }
+    }
 }

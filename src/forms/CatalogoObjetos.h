@@ -48,6 +48,8 @@ public:
     explicit CatalogoObjetos(Td &datos);
 
     db::Query &consulta(ListaObjetos lista) const;
+    // The column of a list that holds the objects' names.
+    static QString fCampoNombre(ListaObjetos lista);
     const Orden &orden(ListaObjetos lista) const;
 
     // The open database, whose objects the lists show (empty: none).

@@ -31,6 +31,8 @@ private slots:
     void cambioRecargaSuLista_data();
     void cambioRecargaSuLista();
     void ordenComoDato();
+    void filaQueda_data();
+    void filaQueda();
 
 private:
     testsupport::ScratchSchema m_schema{QStringLiteral("brenlo_tst_catalogo")};
@@ -89,6 +91,41 @@ void TstCatalogo::cambioRecargaSuLista()
     QCOMPARE(int(cambio.tipo), tipo);
     QCOMPARE(cambio.nombre, nombre);
     QVERIFY2(nombres(q, campo).contains(nombre), qPrintable(nombres(q, campo).join(", ")));
+}
+
+void TstCatalogo::filaQueda_data()
+{
+    QTest::addColumn<int>("cambio");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("anterior");
+    QTest::addColumn<QString>("queda");
+    QTest::newRow("modificada") << int(TipoCambio::Modificado) << "ALTER TABLE `zz elegida` ADD COLUMN c INT"
+                                << "zz elegida" << "" << "zz elegida";
+    QTest::newRow("otra creada") << int(TipoCambio::Creado) << "CREATE TABLE `aa nueva` (id INT)" << "aa nueva" << ""
+                                 << "zz elegida";
+    QTest::newRow("ella renombrada") << int(TipoCambio::Renombrado) << "RENAME TABLE `zz elegida` TO `zz 2`"
+                                     << "zz 2" << "zz elegida" << "zz 2";
+}
+
+// A change made in another window reloads the tables list on the table the user had picked,
+// not on its first row.
+void TstCatalogo::filaQueda()
+{
+    QFETCH(int, cambio);
+    QFETCH(QString, sql);
+    QFETCH(QString, nombre);
+    QFETCH(QString, anterior);
+    QFETCH(QString, queda);
+    DB_CHECK(m_schema.exec("CREATE TABLE IF NOT EXISTS `zz elegida` (id INT)"));
+    DB_CHECK(m_td->catalogo.pOrdenar(ListaObjetos::Tablas, QStringLiteral("TABLE_NAME"), false));
+    db::Query &q = m_td->catalogo.consulta(ListaObjetos::Tablas);
+    const int i = q.findField(QStringLiteral("TABLE_NAME"))->index();
+    QVERIFY(q.locate([i](const db::Query &f) { return f.field(i).asString() == QStringLiteral("zz elegida"); }));
+    QVERIFY(q.currentRow() > 0);
+    DB_CHECK(m_td->cx.execute(sql));
+    DB_CHECK(m_td->catalogo.pNotificar({TipoObjeto::Tabla, TipoCambio(cambio), nombre, anterior}));
+    QCOMPARE(q.field(i).asString(), queda);
 }
 
 // A title click turns the list's direction as the catalogue holds it, not as the statement's
