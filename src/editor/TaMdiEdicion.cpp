@@ -2,6 +2,7 @@
 
 #include "EditorLexers.h"
 #include "HistoryPanel.h"
+#include "ListaCompletado.h"
 #include "LogPanel.h"
 #include "ParamPanel.h"
 #include "SqlEditor.h"
@@ -153,6 +154,7 @@ void TaMdiEdicion::pCrearComponentes()
     m_timerPlantillas = new QTimer(this);
     m_timerPlantillas->setInterval(500);
     m_timerPlantillas->setSingleShot(true);
+    m_completado = new ListaCompletado(this);
     m_timerRecuperacion = new QTimer(this);
     m_timerRecuperacion->setSingleShot(true);
 }

@@ -1,5 +1,6 @@
 #include "TaMdiEdicion.h"
 
+#include "ContextoCompletado.h"
 #include "EditorKeywords.h"
 #include "HistoryPanel.h"
 #include "KeywordCase.h"
@@ -15,6 +16,7 @@
 #include "db/ErrorDisplay.h"
 #include "dialogs/RunWithWait.h"
 #include "dialogs/WaitCursor.h"
+#include "forms/CatalogoEsquema.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -148,6 +150,12 @@ bool TaMdiEdicion::fEjecutarTexto(const std::function<bool(const QString &sql)> 
                                   bool bMostrarResultado, const QString &delimitador)
 {
     const QString sql = fTextoAEjecutar();
+    // What the completion knows of the database follows DDL, also from a run that failed
+    // half-way.
+    const auto alFinal = qScopeGuard([&sql] {
+        if (fCambiaEsquema(sql))
+            CatalogoEsquema::pRecargarTodos();
+    });
     try {
         if (!run(sql))
             return false;

@@ -133,6 +133,8 @@ void CatalogoObjetos::pCargar(ListaObjetos lista)
             q.setParam(QStringLiteral("db"), m_baseDatos);
     }
     pAbrir(q);
+    if (!m_porAbrir)
+        emit recargada();
 }
 
 void CatalogoObjetos::pAbrir(db::Query &consulta)
@@ -158,6 +160,7 @@ void CatalogoObjetos::pCargarBase(const QString &baseDatos, const db::Executor::
     }
     db::fConContexto(QStringLiteral("al abrir la base de datos ") + baseDatos,
                      [&] { dialogs::pAbrirConEspera(porAbrir, kEspera, antes); });
+    emit recargada();
 }
 
 void CatalogoObjetos::pRestaurar(bool objetos)
@@ -174,6 +177,7 @@ void CatalogoObjetos::pRestaurar(bool objetos)
         }
     }
     dialogs::pAbrirConEspera(porAbrir, kEspera);
+    emit recargada();
 }
 
 void CatalogoObjetos::pCerrarBase()

@@ -76,6 +76,8 @@ public:
 
 signals:
     void cambiado(const CambioObjeto &cambio);
+    // A list, or the whole set of a database, was loaded again from the server.
+    void recargada();
 
 private:
     QString fTexto(ListaObjetos lista) const;
