@@ -163,20 +163,31 @@ bool ListaCompletado::fMostrar(const QString &titulo, std::vector<ItemCompletado
     }
     m_titulo = titulo;
     m_lblTitulo->setText(titulo);
-    const int fila = qMax(m_vista->sizeHintForRow(0), 1);
-    m_vista->setFixedSize(nombres ? kAnchoNombres : kAnchoPlantillas, fila * kFilas + 2 * m_vista->frameWidth());
+    m_ancho = nombres ? kAnchoNombres : kAnchoPlantillas;
+    m_arriba = arriba;
+    m_abajo = abajo;
     m_vista->setCurrentIndex(m_modelo->index(0));
     pMostrarAyuda();
-    adjustSize();
-    QPoint donde = arriba;
-    if (parentWidget() && donde.y() + height() > parentWidget()->height() && abajo - height() >= 0)
-        donde.setY(abajo - height());
-    if (parentWidget() && donde.x() + width() > parentWidget()->width())
-        donde.setX(qMax(0, parentWidget()->width() - width()));
-    move(donde);
+    pColocar();
     show();
     raise();
     return true;
+}
+
+// As many rows as there are items, up to twelve; under the caret's line, or above it when
+// there is no room below.
+void ListaCompletado::pColocar()
+{
+    const int fila = qMax(m_vista->sizeHintForRow(0), 1);
+    const int filas = qBound(1, m_modelo->rowCount(), kFilas);
+    m_vista->setFixedSize(m_ancho, fila * filas + 2 * m_vista->frameWidth());
+    adjustSize();
+    QPoint donde = m_arriba;
+    if (parentWidget() && donde.y() + height() > parentWidget()->height() && m_abajo - height() >= 0)
+        donde.setY(m_abajo - height());
+    if (parentWidget() && donde.x() + width() > parentWidget()->width())
+        donde.setX(qMax(0, parentWidget()->width() - width()));
+    move(donde);
 }
 
 bool ListaCompletado::fFiltrar(const QString &filtro)
@@ -185,6 +196,7 @@ bool ListaCompletado::fFiltrar(const QString &filtro)
         return false;
     m_vista->setCurrentIndex(m_modelo->index(0));
     m_vista->scrollToTop();
+    pColocar();
     return true;
 }
 
@@ -223,7 +235,7 @@ void ListaCompletado::pMostrarAyuda()
     m_ayuda->setText(ayuda);
     m_ayuda->setVisible(!ayuda.isEmpty());
     if (isVisible())
-        adjustSize();
+        pColocar();
 }
 
 } // namespace editor

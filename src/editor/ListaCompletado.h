@@ -58,6 +58,7 @@ signals:
 
 private:
     void pMostrarAyuda();
+    void pColocar();
 
     static constexpr int kFilas = 12;
     QString m_titulo;
@@ -65,6 +66,9 @@ private:
     QListView *m_vista = nullptr;
     QLabel *m_ayuda = nullptr;
     ModeloCompletado *m_modelo = nullptr;
+    int m_ancho = 0;
+    QPoint m_arriba;
+    int m_abajo = 0;
 };
 
 } // namespace editor
