@@ -106,10 +106,12 @@ void TaMdiEdicion::pMostrarCompletado(bool soloNombres)
     std::vector<ItemCompletado> items;
     QString titulo;
     const QString baseActual = d().cx.database();
-    bool esperar = false;   // a catalogue is loading: the list opens once it is there
+    bool esperar = false;       // a catalogue is loading: the list opens once it is there
+    bool sinCatalogo = false;   // none could be read (no database open, no server)
     auto esquemaDe = [&](const QString &base) -> std::shared_ptr<const db::EsquemaBase> {
         CatalogoEsquema &catalogo = CatalogoEsquema::de(base.isEmpty() ? baseActual : base);
         auto e = fEsquema(catalogo);
+        sinCatalogo = sinCatalogo || (!e && !catalogo.cargando());
         if (!e && catalogo.cargando()) {
             esperar = true;
             connect(&catalogo, &CatalogoEsquema::cargado, this, [this, caretBytes] {
@@ -174,9 +176,13 @@ void TaMdiEdicion::pMostrarCompletado(bool soloNombres)
         m_completadoEn = caretBytes;
         return;
     }
+    // With nothing read of the database, Ctrl+Space still offers what it always did.
+    if (items.empty() && sinCatalogo)
+        c = ContextoCompletado{Tipo::Plantillas, {}, {}, false, {}, antes.size(), {}};
     if (c.tipo == Tipo::Plantillas) {
         if (soloNombres)
             return;
+        items.clear();
         const QList<PlantillaSql> &plantillas = plantillasSql();
         items.reserve(plantillas.size());
         for (const PlantillaSql &p : plantillas)

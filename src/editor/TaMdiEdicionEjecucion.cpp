@@ -150,12 +150,6 @@ bool TaMdiEdicion::fEjecutarTexto(const std::function<bool(const QString &sql)> 
                                   bool bMostrarResultado, const QString &delimitador)
 {
     const QString sql = fTextoAEjecutar();
-    // What the completion knows of the database follows DDL, also from a run that failed
-    // half-way.
-    const auto alFinal = qScopeGuard([&sql] {
-        if (fCambiaEsquema(sql))
-            CatalogoEsquema::pRecargarTodos();
-    });
     try {
         if (!run(sql))
             return false;
@@ -178,6 +172,12 @@ bool TaMdiEdicion::fEjecutarTexto(const std::function<bool(const QString &sql)> 
 
 bool TaMdiEdicion::fCorrerScript(const QString &sql)
 {
+    // What the completion knows of the database follows DDL, also from a run that failed
+    // half-way.
+    const auto alFinal = qScopeGuard([&sql] {
+        if (fCambiaEsquema(sql))
+            CatalogoEsquema::pRecargarTodos();
+    });
     // The runner works on another thread, where the log cannot be touched: what it reports is
     // kept and told to the window's handlers afterwards. The log holds one entry, so the last
     // statement run, or the failing one, is all it needs.
