@@ -42,7 +42,9 @@ void preparar(db::Connection &cx, int tablas, int columnas)
     cx.execute(QStringLiteral("CREATE DATABASE ") + kBase);
     QString cols;
     for (int c = 0; c < columnas; ++c)
-        cols += QStringLiteral(", columna_%1 %2").arg(c).arg(c % 3 == 0 ? "INT" : c % 3 == 1 ? "VARCHAR(40)" : "DATETIME");
+        cols += QStringLiteral(", columna_%1 %2")
+                    .arg(c)
+                    .arg(c % 3 == 0 ? "INT" : c % 3 == 1 ? "VARCHAR(40)" : "DATETIME");
     for (int t = 0; t < tablas; ++t) {
         cx.execute(QStringLiteral("CREATE TABLE %1.tabla_%2 (id INT PRIMARY KEY%3) ENGINE=Aria")
                        .arg(kBase)

@@ -170,8 +170,6 @@ void TaMdiEdicion::pConectarAcciones()
     connect(m1, &QsciScintilla::marginClicked, this,
             [this](int, int line, Qt::KeyboardModifiers) { pAlternarMarca(line); });
     connect(m1, &QsciScintilla::SCN_CHARADDED, this, &TaMdiEdicion::pCaracterEscrito);
-    connect(m1, &QsciScintilla::userListActivated, this,
-            [this](int, const QString &item) { pInsertarPlantilla(item); });
     connect(m_completado, &ListaCompletado::elegido, this, &TaMdiEdicion::pInsertarCompletado);
     connect(m1, &QsciScintilla::cursorPositionChanged, this, &TaMdiEdicion::pRefiltrarCompletado);
     connect(m1, &QsciScintilla::textChanged, this, [this] {
@@ -219,8 +217,6 @@ bool TaMdiEdicion::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         if (fTeclaDeCompletado(key))
             return true;
-        if (m1->isListActive() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))
-            return Tamdi::eventFilter(watched, event);
         if (key->key() == Qt::Key_Space && key->modifiers() == Qt::ControlModifier) {
             pMostrarCompletado();
             return true;

@@ -65,7 +65,8 @@ void pAgregarRutinas(const db::EsquemaBase &e, bool funciones, std::vector<ItemC
     for (const db::EsquemaBase::Rutina &r : e.rutinas()) {
         if (r.funcion != funciones)
             continue;
-        items.push_back({e.nombre(r).toString(), funciones ? QStringLiteral("función") : QStringLiteral("procedimiento"),
+        items.push_back({e.nombre(r).toString(),
+                         funciones ? QStringLiteral("función") : QStringLiteral("procedimiento"),
                          fLlamada(e, r), funciones ? Clase::Funcion : Clase::Procedimiento});
     }
 }
@@ -87,14 +88,15 @@ void TaMdiEdicion::pMostrarCompletado(bool soloNombres)
     // script: from the start of a line outside strings and comments some way up, to some way
     // down (where aliases defined after the caret stand).
     constexpr long kLineas = 1000;
-    const long lineaCaret = m1->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(caretBytes));
+    using Sci = QsciScintillaBase;
+    const long lineaCaret = m1->SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(caretBytes));
     qsizetype desde = 0;
     if (lineaCaret > kLineas) {
         desde = fInicioSinTextoAbierto(
-            m1->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(lineaCaret - kLineas)));
+            m1->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(lineaCaret - kLineas)));
     }
     const long ultima = qMin<long>(m1->lines() - 1, lineaCaret + kLineas);
-    const qsizetype hasta = m1->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(ultima));
+    const qsizetype hasta = m1->SendScintilla(Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(ultima));
     const QString antes = m1->text(int(desde), int(caretBytes));
     const QString texto = antes + m1->text(int(caretBytes), int(hasta));
     // Other highlighters than SQL hold other languages: only the templates apply there.
@@ -151,8 +153,12 @@ void TaMdiEdicion::pMostrarCompletado(bool soloNombres)
             auto e = r.base.isEmpty() ? actual : esquemaDe(r.base);
             if (!e)
                 continue;
-            if (const db::EsquemaBase::Tabla *t = e->fTabla(r.tabla))
-                pAgregarColumnas(*e, *t, c.tablas.size() > 1 ? (r.alias.isEmpty() ? r.tabla : r.alias) : QString(), items);
+            const db::EsquemaBase::Tabla *t = e->fTabla(r.tabla);
+            if (!t)
+                continue;
+            // With more than one table each column says which one it belongs to.
+            const QString de = c.tablas.size() > 1 ? (r.alias.isEmpty() ? r.tabla : r.alias) : QString();
+            pAgregarColumnas(*e, *t, de, items);
         }
         if (esperar)
             break;
@@ -200,8 +206,6 @@ void TaMdiEdicion::pMostrarCompletado(bool soloNombres)
     const int alto = int(m1->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL));
     const QPoint arriba = m1->viewport()->mapTo(this, QPoint(int(x), int(y) + alto));
     const int abajo = m1->viewport()->mapTo(this, QPoint(int(x), int(y))).y();
-    if (m1->isListActive())
-        m1->cancelList();
     m_completado->fMostrar(titulo, std::move(items), c.prefijo, arriba, abajo);
 }
 
@@ -295,7 +299,9 @@ bool TaMdiEdicion::fTeclaDeCompletado(QKeyEvent *key)
     }
     // A character that ends a token completes with the highlighted template and is typed
     // after it, as the template list always did.
-    if (!m_completaNombres && key->text().size() == 1 && QStringLiteral("()[]. ").contains(key->text().at(0)))
+    const bool conModificador = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (!m_completaNombres && !conModificador && key->text().size() == 1
+        && QStringLiteral("()[]. ").contains(key->text().at(0)))
         pInsertarCompletado();
     return false;
 }

@@ -115,7 +115,7 @@ void TstCompletar::ofrece_data()
     QTest::addColumn<QString>("texto");      // "|" marks the caret
     QTest::addColumn<QString>("escrito");    // typed once the list is open
     QTest::addColumn<QStringList>("primeros");
-    QTest::addColumn<QString>("resultado");  // the text after Enter (empty: not chosen)
+    QTest::addColumn<QString>("resultado");  // the text after Enter, or Tab for a row named so (empty: not chosen)
 
     const QString otra = QStringLiteral("brenlo_tst_completar_otra");
     QTest::newRow("tablas tras FROM") << "SELECT * FROM |" << ""
@@ -133,6 +133,7 @@ void TstCompletar::ofrece_data()
                                               << "" << QStringList{"id", "cliente_id", "total"} << "";
     QTest::newRow("nombre con blanco") << "SELECT * FROM lin|" << "" << QStringList{"linea pedido"}
                                        << "SELECT * FROM `linea pedido`";
+    QTest::newRow("Tab inserta") << "UPDATE |" << "cli" << QStringList{"clientes"} << "UPDATE clientes";
     QTest::newRow("por subcadena") << "SELECT * FROM |" << "EDID"
                                   << QStringList{"linea pedido", "pedidos", "v_pedidos"} << "";
     QTest::newRow("tablas de otra base") << "SELECT * FROM " + otra + ".|" << "" << QStringList{"o1", "o2"} << "";
@@ -170,7 +171,7 @@ void TstCompletar::ofrece()
         QVERIFY(w->listaCompletado()->ayuda()->isVisible());
     }
     if (!resultado.isEmpty()) {
-        QTest::keyClick(w->m1, Qt::Key_Return);
+        QTest::keyClick(w->m1, QByteArray(QTest::currentDataTag()).startsWith("Tab") ? Qt::Key_Tab : Qt::Key_Return);
         QCOMPARE(w->m1->text(), resultado);
     }
     QTest::keyClick(w->m1, Qt::Key_Escape);
