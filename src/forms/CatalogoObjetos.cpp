@@ -132,8 +132,9 @@ void CatalogoObjetos::pCargar(ListaObjetos lista)
         if (lista != ListaObjetos::Triggers)
             q.setParam(QStringLiteral("db"), m_baseDatos);
     }
+    const bool avisar = !m_porAbrir && !m_notificando;
     pAbrir(q);
-    if (!m_porAbrir)
+    if (avisar)
         emit recargada();
 }
 
@@ -192,6 +193,10 @@ void CatalogoObjetos::pNotificar(const CambioObjeto &cambio)
     // Only lists that are shown load again: before a login, or with no database open, there
     // is nothing to follow.
     const bool cargada = lista == ListaObjetos::Bases ? m_datos.qdatabase.isActive() : !m_baseDatos.isEmpty();
-    if (cargada && m_datos.cx.isConnected())
+    if (cargada && m_datos.cx.isConnected()) {
+        // Listeners heard of the change already; the reload is not news to them.
+        m_notificando = true;
+        const auto fin = qScopeGuard([this] { m_notificando = false; });
         pCargar(lista);
+    }
 }

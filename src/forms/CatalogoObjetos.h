@@ -89,4 +89,5 @@ private:
     Orden m_ordenes[6];
     // Queries collected while pCargarBase gathers its one run.
     std::vector<db::Query *> *m_porAbrir = nullptr;
+    bool m_notificando = false;   // pNotificar reloads a list
 };

@@ -26,7 +26,8 @@ private slots:
     void contexto();
     void ofrece_data();
     void ofrece();
-    void tablaCreadaEnScript();
+    void sigueCambios_data();
+    void sigueCambios();
     void conexionPerdida();
 
 private:
@@ -178,19 +179,38 @@ void TstCompletar::ofrece()
     QVERIFY(!w->listaCompletado()->isVisible());
 }
 
-// A table a script creates is offered by the next list, in any editor.
-void TstCompletar::tablaCreadaEnScript()
+// A table created by a script window, or by someone else and seen when the main window's
+// lists reload, is offered by the next list, in any editor.
+void TstCompletar::sigueCambios_data()
 {
-    auto script = nuevaVentana();
-    script->m1->setText(QStringLiteral("CREATE TABLE recien_creada (a INT)"));
-    QVERIFY(script->fEjecutarComoScript());
+    QTest::addColumn<bool>("enScript");
+    QTest::newRow("script") << true;
+    QTest::newRow("listas recargadas") << false;
+}
+
+void TstCompletar::sigueCambios()
+{
+    QFETCH(bool, enScript);
+    const QString tabla = enScript ? QStringLiteral("recien_creada") : QStringLiteral("creada_por_otro");
     CatalogoEsquema &catalogo = CatalogoEsquema::de(m_esquema.name());
+    catalogo.pPedir();
     QVERIFY(catalogo.fEsperar(10000));
-    QVERIFY(catalogo.esquema() && catalogo.esquema()->fTabla(u"recien_creada"));
+    QVERIFY(catalogo.esquema() && !catalogo.esquema()->fTabla(tabla));
+    const QString crear = QStringLiteral("CREATE TABLE %1 (a INT)").arg(tabla);
+    if (enScript) {
+        auto script = nuevaVentana();
+        script->m1->setText(crear);
+        QVERIFY(script->fEjecutarComoScript());
+    } else {
+        DB_CHECK(m_esquema.exec(crear));
+        DB_CHECK(m_td.catalogo.pCargar(ListaObjetos::Tablas));
+    }
+    QVERIFY(catalogo.fEsperar(10000));
+    QVERIFY(catalogo.esquema()->fTabla(tabla));
 
     auto w = nuevaVentana();
-    QVERIFY(abrir(*w, QStringLiteral("SELECT * FROM recien|")));
-    QCOMPARE(w->listaCompletado()->visibles(2), QStringList{"recien_creada"});
+    QVERIFY(abrir(*w, QStringLiteral("SELECT * FROM ") + tabla.left(6) + u'|'));
+    QCOMPARE(w->listaCompletado()->visibles(2), QStringList{tabla});
 }
 
 // With the session killed and every new login refused, the list goes on with what the
