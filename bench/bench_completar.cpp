@@ -166,10 +166,30 @@ int main(int argc, char **argv)
         for (int k = 0; k < escrito.size(); ++k)
             QTest::keyClick(ventana.m1, Qt::Key_Backspace);
     }
+    // Columns of two tables of the statement, then the functions.
+    std::vector<double> columnasDeDos;
+    ventana.m1->setText(QStringLiteral("SELECT  FROM tabla_00001 a JOIN tabla_04999 b ON a.id = b.id"));
+    ventana.m1->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 7UL);
+    for (int i = 0; i < rondas * 4; ++i) {
+        QTest::keyClick(ventana.m1, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        const int antes = contador.pintadas;
+        QElapsedTimer t;
+        t.start();
+        QTest::keyClick(ventana.m1, Qt::Key_Space, Qt::ControlModifier);
+        esperarPintada(contador, antes);
+        columnasDeDos.push_back(ms(t));
+    }
+    if (lista->visibles(2) != QStringList{QStringLiteral("id"), QStringLiteral("columna_0")}) {
+        std::fprintf(stderr, "error: la lista ofrece %s\n", qPrintable(lista->visibles(3).join(u',')));
+        return 1;
+    }
     std::printf("lista (%d tablas)\n", tablas);
     std::printf("  Ctrl+Space -> pintada         %8.1f ms mediana, %.1f ms máxima\n", benchprocess::median(aperturas),
                 *std::max_element(aperturas.begin(), aperturas.end()));
     std::printf("  tecla -> lista filtrada       %8.1f ms mediana, %.1f ms máxima\n", benchprocess::median(teclas),
                 *std::max_element(teclas.begin(), teclas.end()));
+    std::printf("  columnas de un JOIN -> pintada %7.1f ms mediana, %.1f ms máxima\n",
+                benchprocess::median(columnasDeDos), *std::max_element(columnasDeDos.begin(), columnasDeDos.end()));
     return 0;
 }
