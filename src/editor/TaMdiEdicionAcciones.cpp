@@ -172,6 +172,11 @@ void TaMdiEdicion::pConectarAcciones()
     connect(m1, &QsciScintilla::SCN_CHARADDED, this, &TaMdiEdicion::pCaracterEscrito);
     connect(m_completado, &ListaCompletado::elegido, this, &TaMdiEdicion::pInsertarCompletado);
     connect(m1, &QsciScintilla::cursorPositionChanged, this, &TaMdiEdicion::pRefiltrarCompletado);
+    // The list stands under the caret's line; a scrolled text leaves it standing elsewhere.
+    connect(m1, &QsciScintilla::SCN_UPDATEUI, this, [this](int cambios) {
+        if (cambios & QsciScintillaBase::SC_UPDATE_V_SCROLL)
+            pCerrarCompletado();
+    });
     connect(m1, &QsciScintilla::textChanged, this, [this] {
         // The scan waits for a pause in typing and reads the text only then.
         m_paramPanel->pProgramarEscaneo([this] { return scintilla::hasSelection(m1) ? m1->selectedText() : m1->wholeText(); });
