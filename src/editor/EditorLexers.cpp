@@ -95,6 +95,16 @@ const char *MySqlLexer::keywords(int set) const
     }
 }
 
+const QStringList &funcionesSql()
+{
+    static const QStringList funciones = [] {
+        QStringList l = QString::fromLatin1(funcionesMySql).toUpper().split(u' ', Qt::SkipEmptyParts);
+        l.sort();
+        return l;
+    }();
+    return funciones;
+}
+
 QList<QsciLexer *> crearResaltadores(QObject *parent)
 {
     auto *php = new QsciLexerHTML(parent);

@@ -3,6 +3,7 @@
 #include <Qsci/qscilexersql.h>
 
 #include <QList>
+#include <QStringList>
 
 class QFont;
 class QObject;
@@ -24,6 +25,9 @@ public:
 // The six highlighters of the "Tipo Script" choice, in its order: SQL, Pascal, Javascript,
 // PHP, HTML and, under the item "CSS", C#.
 QList<QsciLexer *> crearResaltadores(QObject *parent);
+
+// The functions the SQL highlighter shows as such, upper-cased, in alphabetical order.
+const QStringList &funcionesSql();
 
 // Gives every style of `lexer` the family and size of `font`, keeping each style's bold
 // and italic.

@@ -2,6 +2,7 @@
 
 #include "EditorLexers.h"
 #include "HistoryPanel.h"
+#include "ListaCompletado.h"
 #include "LogPanel.h"
 #include "ParamPanel.h"
 #include "SqlEditor.h"
@@ -153,6 +154,7 @@ void TaMdiEdicion::pCrearComponentes()
     m_timerPlantillas = new QTimer(this);
     m_timerPlantillas->setInterval(500);
     m_timerPlantillas->setSingleShot(true);
+    m_completado = new ListaCompletado(this);
     m_timerRecuperacion = new QTimer(this);
     m_timerRecuperacion->setSingleShot(true);
 }
@@ -258,14 +260,6 @@ void TaMdiEdicion::pConfigurarEditor()
     m1->SendScintilla(QsciScintillaBase::SCI_SETMOUSESELECTIONRECTANGULARSWITCH, 1);
     m1->setAcceptDrops(true);
     m1->viewport()->setAcceptDrops(true);
-
-    // The completion list: at most 12 lines, one column of 200 pixels, and the characters
-    // that end a token complete with the highlighted template.
-    m1->SendScintilla(QsciScintillaBase::SCI_AUTOCSETMAXHEIGHT, 12);
-    m1->SendScintilla(QsciScintillaBase::SCI_AUTOCSETMAXWIDTH, 0);
-    m1->SendScintilla(QsciScintillaBase::SCI_AUTOCSETIGNORECASE, 1);
-    m1->SendScintilla(QsciScintillaBase::SCI_AUTOCSETFILLUPS, "()[]. ");
-    m1->SendScintilla(QsciScintillaBase::SCI_AUTOCSETORDER, QsciScintillaBase::SC_ORDER_CUSTOM);
 }
 
 void TaMdiEdicion::pAjustarMargenNumeros()

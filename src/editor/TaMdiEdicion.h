@@ -32,6 +32,7 @@ class QsciScintilla;
 namespace editor {
 
 class HistoryPanel;
+class ListaCompletado;
 class LogPanel;
 class ParamPanel;
 class SqlEditor;
@@ -49,6 +50,9 @@ class TaMdiEdicion : public Tamdi {
 public:
     explicit TaMdiEdicion(QWidget *parent = nullptr);
     ~TaMdiEdicion() override;
+
+    // The completion list (Ctrl+Space), shown over the editor while open.
+    ListaCompletado *listaCompletado() const { return m_completado; }
 
     // ---- components descendants refer to
     SqlEditor *m1 = nullptr;
@@ -274,8 +278,14 @@ private:
     void pAbrirBusqueda(bool reemplazar);
     QString fPalabraEnCursor() const;
 
-    // completion and typing (TaMdiEdicionArrastre.cpp)
-    void pMostrarPlantillas();
+    // completion and typing (TaMdiEdicionArrastre.cpp, TaMdiEdicionCompletado.cpp)
+    // Opens the completion list for the statement at the caret: names of the database where
+    // the statement calls for them, the templates elsewhere (`soloNombres`: then nothing).
+    void pMostrarCompletado(bool soloNombres = false);
+    void pInsertarCompletado();
+    void pRefiltrarCompletado();
+    void pCerrarCompletado();
+    bool fTeclaDeCompletado(QKeyEvent *key);
     void pInsertarPlantilla(const QString &item);
     void pCaracterEscrito(int character);
     void pMayusculaAlEscribir();
@@ -297,6 +307,9 @@ private:
 
     QTimer *m_timerPlantillas = nullptr;   // the completion list 500 ms after "#", "3", "2"
     qsizetype m_inicioPlantilla = -1;      // where the open completion list's typed text starts
+    ListaCompletado *m_completado = nullptr;
+    bool m_completaNombres = false;        // the open list holds names, not templates
+    qsizetype m_completadoEn = -1;         // a list waits for a catalogue to load, at this caret
 
     QTimer *m_timerRecuperacion = nullptr;
     QString m_idRecuperacion;

@@ -2,6 +2,7 @@
 
 #include "CommentToggle.h"
 #include "HistoryPanel.h"
+#include "ListaCompletado.h"
 #include "LogPanel.h"
 #include "ParamPanel.h"
 #include "ScintillaText.h"
@@ -164,7 +165,7 @@ void TaMdiEdicion::pConectarAcciones()
             m1->setFocus();
     });
     connect(TimerSave, &QTimer::timeout, this, &TaMdiEdicion::TimerSaveTimer);
-    connect(m_timerPlantillas, &QTimer::timeout, this, &TaMdiEdicion::pMostrarPlantillas);
+    connect(m_timerPlantillas, &QTimer::timeout, this, [this] { pMostrarCompletado(); });
     connect(m_timerRecuperacion, &QTimer::timeout, this, &TaMdiEdicion::pGuardarRecuperacion);
 
     connect(m1, &SqlEditor::keyReleased, this, &TaMdiEdicion::pTeclaSoltada);
@@ -174,8 +175,13 @@ void TaMdiEdicion::pConectarAcciones()
     connect(m1, &QsciScintilla::marginClicked, this,
             [this](int, int line, Qt::KeyboardModifiers) { pAlternarMarca(line); });
     connect(m1, &QsciScintilla::SCN_CHARADDED, this, &TaMdiEdicion::pCaracterEscrito);
-    connect(m1, &QsciScintilla::userListActivated, this,
-            [this](int, const QString &item) { pInsertarPlantilla(item); });
+    connect(m_completado, &ListaCompletado::elegido, this, &TaMdiEdicion::pInsertarCompletado);
+    connect(m1, &QsciScintilla::cursorPositionChanged, this, &TaMdiEdicion::pRefiltrarCompletado);
+    // The list stands under the caret's line; a scrolled text leaves it standing elsewhere.
+    connect(m1, &QsciScintilla::SCN_UPDATEUI, this, [this](int cambios) {
+        if (cambios & QsciScintillaBase::SC_UPDATE_V_SCROLL)
+            pCerrarCompletado();
+    });
     connect(m1, &QsciScintilla::textChanged, this, [this] {
         // The scan waits for a pause in typing and reads the text only then.
         m_paramPanel->pProgramarEscaneo([this] { return scintilla::hasSelection(m1) ? m1->selectedText() : m1->wholeText(); });
@@ -215,12 +221,14 @@ QAction *TaMdiEdicion::fAccionDelAtajo(const QKeyEvent *event) const
 // shortcut pass and runs the window's action when it arrives.
 bool TaMdiEdicion::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m1 && event->type() == QEvent::FocusOut)
+        pCerrarCompletado();
     if (watched == m1 && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (m1->isListActive() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))
-            return Tamdi::eventFilter(watched, event);
+        if (fTeclaDeCompletado(key))
+            return true;
         if (key->key() == Qt::Key_Space && key->modifiers() == Qt::ControlModifier) {
-            pMostrarPlantillas();
+            pMostrarCompletado();
             return true;
         }
         if (QAction *action = fAccionDelAtajo(key)) {

@@ -15,14 +15,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QTimer>
 
 #include <optional>
 
 namespace editor {
 
 namespace {
-
-constexpr int listaPlantillas = 1;   // the id of the completion list among user lists
 
 const KeywordSet &tablaDePalabrasClave()
 {
@@ -79,20 +78,6 @@ void TaMdiEdicion::pSoltarPortapapeles()
 
 // ---- completion list of statement templates
 
-void TaMdiEdicion::pMostrarPlantillas()
-{
-    if (m1->isListActive() || m1->isReadOnly())
-        return;
-    QStringList items;
-    const QList<PlantillaSql> &plantillas = plantillasSql();
-    items.reserve(plantillas.size());
-    for (const PlantillaSql &p : plantillas)
-        items << p.mostrado;
-    m_inicioPlantilla = scintilla::caretPosition(m1);
-    m1->SendScintilla(QsciScintillaBase::SCI_AUTOCSETORDER, QsciScintillaBase::SC_ORDER_CUSTOM);
-    m1->showUserList(listaPlantillas, items);
-}
-
 void TaMdiEdicion::pInsertarPlantilla(const QString &item)
 {
     const QList<PlantillaSql> &plantillas = plantillasSql();
@@ -116,8 +101,12 @@ void TaMdiEdicion::pInsertarPlantilla(const QString &item)
 
 void TaMdiEdicion::pCaracterEscrito(int character)
 {
+    pRefiltrarCompletado();
     if (character == '#' || character == '3' || character == '2')
         m_timerPlantillas->start();
+    // "x." asks for x's columns, or the tables of database x, at once.
+    if (character == '.')
+        QTimer::singleShot(0, this, [this] { pMostrarCompletado(true); });
 }
 
 // ---- keywords upper-cased while typing

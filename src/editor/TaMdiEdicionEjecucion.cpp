@@ -1,5 +1,6 @@
 #include "TaMdiEdicion.h"
 
+#include "ContextoCompletado.h"
 #include "EditorKeywords.h"
 #include "HistoryPanel.h"
 #include "KeywordCase.h"
@@ -15,6 +16,7 @@
 #include "db/ErrorDisplay.h"
 #include "dialogs/RunWithWait.h"
 #include "dialogs/WaitCursor.h"
+#include "forms/CatalogoEsquema.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -170,6 +172,12 @@ bool TaMdiEdicion::fEjecutarTexto(const std::function<bool(const QString &sql)> 
 
 bool TaMdiEdicion::fCorrerScript(const QString &sql)
 {
+    // What the completion knows of the database follows DDL, also from a run that failed
+    // half-way.
+    const auto alFinal = qScopeGuard([&sql] {
+        if (fCambiaEsquema(sql))
+            CatalogoEsquema::pRecargarTodos();
+    });
     // The runner works on another thread, where the log cannot be touched: what it reports is
     // kept and told to the window's handlers afterwards. The log holds one entry, so the last
     // statement run, or the failing one, is all it needs.

@@ -1,6 +1,7 @@
 // The query window's run (F9).
 #include "TfQuery.h"
 
+#include "ContextoCompletado.h"
 #include "EditorKeywords.h"
 #include "KeywordCase.h"
 #include "LocaleTime.h"
@@ -13,6 +14,7 @@
 #include "db/QueryLoad.h"
 #include "dialogs/ModalResult.h"
 #include "dialogs/RunWithWait.h"
+#include "forms/CatalogoEsquema.h"
 #include "forms/Td.h"
 #include "grid/tDBGrid7.h"
 #include "sqlgen/FieldValues.h"
@@ -110,6 +112,9 @@ void TfQuery::acAplicarSqlExecute()
         m_aceptando = false;
         pInformarError(error, sql);
     }
+    // What the completion knows of the database follows DDL, run or failed.
+    if (fCambiaEsquema(sql))
+        CatalogoEsquema::pRecargarTodos();
     setTextoPanel(2, fTextoDuracion(m_inicio, QDateTime::currentDateTime()));
     pLimitarAnchoColumnas();
 }

@@ -132,7 +132,10 @@ void CatalogoObjetos::pCargar(ListaObjetos lista)
         if (lista != ListaObjetos::Triggers)
             q.setParam(QStringLiteral("db"), m_baseDatos);
     }
+    const bool avisar = !m_porAbrir && !m_notificando;
     pAbrir(q);
+    if (avisar)
+        emit recargada();
 }
 
 void CatalogoObjetos::pAbrir(db::Query &consulta)
@@ -158,6 +161,7 @@ void CatalogoObjetos::pCargarBase(const QString &baseDatos, const db::Executor::
     }
     db::fConContexto(QStringLiteral("al abrir la base de datos ") + baseDatos,
                      [&] { dialogs::pAbrirConEspera(porAbrir, kEspera, antes); });
+    emit recargada();
 }
 
 void CatalogoObjetos::pRestaurar(bool objetos)
@@ -174,6 +178,7 @@ void CatalogoObjetos::pRestaurar(bool objetos)
         }
     }
     dialogs::pAbrirConEspera(porAbrir, kEspera);
+    emit recargada();
 }
 
 void CatalogoObjetos::pCerrarBase()
@@ -219,7 +224,12 @@ void CatalogoObjetos::pNotificar(const CambioObjeto &cambio)
     }
     if (cambio.cambio == TipoCambio::Renombrado && actual == cambio.anterior)
         actual = cambio.nombre;
-    pCargar(lista);
+    {
+        // Listeners heard of the change already; the reload is not news to them.
+        m_notificando = true;
+        const auto fin = qScopeGuard([this] { m_notificando = false; });
+        pCargar(lista);
+    }
     if (!actual.isEmpty() && q.isActive()) {
         if (const db::Field *f = q.findField(campo)) {
             const int i = f->index();

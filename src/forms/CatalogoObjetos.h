@@ -78,6 +78,8 @@ public:
 
 signals:
     void cambiado(const CambioObjeto &cambio);
+    // A list, or the whole set of a database, was loaded again from the server.
+    void recargada();
 
 private:
     QString fTexto(ListaObjetos lista) const;
@@ -89,4 +91,5 @@ private:
     Orden m_ordenes[6];
     // Queries collected while pCargarBase gathers its one run.
     std::vector<db::Query *> *m_porAbrir = nullptr;
+    bool m_notificando = false;   // pNotificar reloads a list
 };

@@ -1,0 +1,195 @@
+// Completion on a database of 5,000 tables of 20 columns: the catalogue's load (off the GUI
+// thread, with the longest pause of the GUI's event loop meanwhile) and its memory, the time
+// from Ctrl+Space until the list has painted, and from each typed character until the
+// narrowed list has painted; against the `mariadb` client reading the same rows.
+#include "BenchSession.h"
+#include "EventLoopPause.h"
+#include "PaintCounter.h"
+
+#include "editor/ListaCompletado.h"
+#include "editor/SqlEditor.h"
+#include "editor/TaMdiEdicion.h"
+#include "forms/CatalogoEsquema.h"
+#include "db/Query.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QListView>
+#include <QTest>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+const QString kBase = QStringLiteral("brenlo_bench_completar");
+
+using bench::ms;
+
+void preparar(db::Connection &cx, int tablas, int columnas)
+{
+    cx.execute(QStringLiteral("CREATE DATABASE IF NOT EXISTS ") + kBase);
+    db::Query cuenta(&cx);
+    cuenta.setSql("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = '" + kBase + "'");
+    cuenta.open();
+    const int hay = cuenta.field(0).asString().toInt();
+    cuenta.close();
+    if (hay == tablas)
+        return;
+    std::printf("creando %d tablas de %d columnas...\n", tablas, columnas);
+    std::fflush(stdout);
+    cx.execute(QStringLiteral("DROP DATABASE ") + kBase);
+    cx.execute(QStringLiteral("CREATE DATABASE ") + kBase);
+    QString cols;
+    for (int c = 0; c < columnas; ++c)
+        cols += QStringLiteral(", columna_%1 %2")
+                    .arg(c)
+                    .arg(c % 3 == 0 ? "INT" : c % 3 == 1 ? "VARCHAR(40)" : "DATETIME");
+    for (int t = 0; t < tablas; ++t) {
+        cx.execute(QStringLiteral("CREATE TABLE %1.tabla_%2 (id INT PRIMARY KEY%3) ENGINE=Aria")
+                       .arg(kBase)
+                       .arg(t, 5, 10, QLatin1Char('0'))
+                       .arg(cols));
+    }
+}
+
+// Runs the event loop until the list's viewport has painted once more than `antes`.
+bool esperarPintada(const bench::ContadorDePintadas &contador, int antes)
+{
+    QElapsedTimer limite;
+    limite.start();
+    while (contador.pintadas == antes && limite.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return contador.pintadas != antes;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int tablas = bench::intArgument(args, "--tablas", 5000);
+    const int columnas = bench::intArgument(args, "--columnas", 20);
+    const int rondas = bench::intArgument(args, "--rondas", 5);
+
+    Td td;
+    db::Connection control;
+    if (!bench::fAbrirSesion(td, control, kBase, [&](db::Connection &cx) { preparar(cx, tablas, columnas); }))
+        return 1;
+
+    // ---- the catalogue's load, with the GUI's event loop watched meanwhile
+    std::vector<double> cargas, pausas;
+    CatalogoEsquema &catalogo = CatalogoEsquema::de(kBase);
+    for (int i = 0; i < rondas; ++i) {
+        bench::PausaDelBucle pausa;
+        QEventLoop bucle;
+        QObject::connect(&catalogo, &CatalogoEsquema::cargado, &bucle, &QEventLoop::quit);
+        pausa.iniciar();
+        QElapsedTimer t;
+        t.start();
+        if (i == 0)
+            catalogo.pPedir();
+        else
+            catalogo.pRecargar();
+        bucle.exec();
+        cargas.push_back(ms(t));
+        pausa.detener();
+        pausas.push_back(pausa.pausaMaxima);
+        if (!catalogo.ultimoError().isEmpty()) {
+            std::fprintf(stderr, "error: %s\n", qPrintable(catalogo.ultimoError()));
+            return 1;
+        }
+    }
+    auto esquema = catalogo.esquema();
+    std::size_t columnasLeidas = 0;
+    for (const auto &t : esquema->tablas())
+        columnasLeidas += t.columnas;
+    std::printf("catálogo: %zu tablas, %zu columnas\n", esquema->tablas().size(), columnasLeidas);
+    std::printf("  carga (mediana de %d)         %8.1f ms   (máxima %.1f ms)\n", rondas,
+                benchprocess::median(cargas), *std::max_element(cargas.begin(), cargas.end()));
+    std::printf("  pausa mayor del bucle         %8.1f ms   (temporizador de 10 ms)\n",
+                *std::max_element(pausas.begin(), pausas.end()));
+    std::printf("  memoria del catálogo          %8.2f MiB\n", double(esquema->memoria()) / (1024.0 * 1024.0));
+
+    std::vector<double> cliente;
+    const testsupport::ServerParams p = testsupport::serverParams();
+    for (int i = 0; i < rondas; ++i) {
+        cliente.push_back(1000.0 * benchprocess::runProgram(
+                                       {"mariadb", "--no-defaults", "-h" + p.host.toUtf8(),
+                                        "-P" + QByteArray::number(p.port), "-u" + p.user.toUtf8(), "--batch",
+                                        "--quick", "-e", db::EsquemaBase::fSentencia(kBase).toUtf8()},
+                                       nullptr, {{"MYSQL_PWD", p.password.toUtf8()}})
+                                       .wall);
+    }
+    std::printf("  mariadb --batch --quick, las mismas filas %8.1f ms (mediana)\n", benchprocess::median(cliente));
+
+    // ---- the list: Ctrl+Space after FROM, then typing
+    editor::TaMdiEdicion ventana;
+    ventana.resize(1000, 700);
+    ventana.show();
+    if (!QTest::qWaitForWindowExposed(&ventana))
+        return 1;
+    editor::ListaCompletado *lista = ventana.listaCompletado();
+    bench::ContadorDePintadas contador;
+    lista->vista()->viewport()->installEventFilter(&contador);
+    ventana.m1->setText(QStringLiteral("SELECT * FROM "));
+    ventana.m1->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    ventana.m1->setFocus();
+
+    std::vector<double> aperturas, teclas;
+    const QString escrito = QStringLiteral("tabla_0499");
+    for (int i = 0; i < rondas * 4; ++i) {
+        QTest::keyClick(ventana.m1, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        int antes = contador.pintadas;
+        QElapsedTimer t;
+        t.start();
+        QTest::keyClick(ventana.m1, Qt::Key_Space, Qt::ControlModifier);
+        if (!esperarPintada(contador, antes)) {
+            std::fprintf(stderr, "error: la lista no se pintó\n");
+            return 1;
+        }
+        aperturas.push_back(ms(t));
+        for (QChar c : escrito) {
+            antes = contador.pintadas;
+            t.restart();
+            QTest::keyClicks(ventana.m1, QString(c));
+            esperarPintada(contador, antes);
+            teclas.push_back(ms(t));
+        }
+        if (lista->visibles(1) != QStringList{QStringLiteral("tabla_04990")}) {
+            std::fprintf(stderr, "error: la lista ofrece %s\n", qPrintable(lista->visibles(3).join(u',')));
+            return 1;
+        }
+        // Back to "SELECT * FROM " for the next round.
+        for (int k = 0; k < escrito.size(); ++k)
+            QTest::keyClick(ventana.m1, Qt::Key_Backspace);
+    }
+    // Columns of two tables of the statement, then the functions.
+    std::vector<double> columnasDeDos;
+    ventana.m1->setText(QStringLiteral("SELECT  FROM tabla_00001 a JOIN tabla_04999 b ON a.id = b.id"));
+    ventana.m1->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 7UL);
+    for (int i = 0; i < rondas * 4; ++i) {
+        QTest::keyClick(ventana.m1, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        const int antes = contador.pintadas;
+        QElapsedTimer t;
+        t.start();
+        QTest::keyClick(ventana.m1, Qt::Key_Space, Qt::ControlModifier);
+        esperarPintada(contador, antes);
+        columnasDeDos.push_back(ms(t));
+    }
+    if (lista->visibles(2) != QStringList{QStringLiteral("id"), QStringLiteral("columna_0")}) {
+        std::fprintf(stderr, "error: la lista ofrece %s\n", qPrintable(lista->visibles(3).join(u',')));
+        return 1;
+    }
+    std::printf("lista (%d tablas)\n", tablas);
+    std::printf("  Ctrl+Space -> pintada         %8.1f ms mediana, %.1f ms máxima\n", benchprocess::median(aperturas),
+                *std::max_element(aperturas.begin(), aperturas.end()));
+    std::printf("  tecla -> lista filtrada       %8.1f ms mediana, %.1f ms máxima\n", benchprocess::median(teclas),
+                *std::max_element(teclas.begin(), teclas.end()));
+    std::printf("  columnas de un JOIN -> pintada %7.1f ms mediana, %.1f ms máxima\n",
+                benchprocess::median(columnasDeDos), *std::max_element(columnasDeDos.begin(), columnasDeDos.end()));
+    return 0;
+}

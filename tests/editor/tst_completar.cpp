@@ -1,0 +1,238 @@
+// The completion list against the test server: what it offers for the statement at the
+// caret, what it inserts, and the catalogue of the database behind it.
+#include "editor/ContextoCompletado.h"
+#include "editor/ListaCompletado.h"
+#include "editor/SqlEditor.h"
+#include "editor/TfSC.h"
+
+#include "forms/CatalogoEsquema.h"
+
+#include "EditorWindowFixture.h"
+
+#include <QLabel>
+#include <QListView>
+
+using namespace editor;
+
+class TstCompletar : public QObject, private EditorWindowFixture<TfSC> {
+    Q_OBJECT
+public:
+    TstCompletar() : EditorWindowFixture(QStringLiteral("brenlo_tst_completar")) {}
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void contexto_data();
+    void contexto();
+    void ofrece_data();
+    void ofrece();
+    void sigueCambios_data();
+    void sigueCambios();
+    void conexionPerdida();
+
+private:
+    // Opens the list in `w` at the "|" of `texto`; false when it did not open.
+    bool abrir(TfSC &w, const QString &texto);
+
+    std::unique_ptr<testsupport::ScratchSchema> m_otra;
+};
+
+void TstCompletar::initTestCase()
+{
+    abrirSesion();
+    if (QTest::currentTestFailed())
+        return;
+    m_otra = std::make_unique<testsupport::ScratchSchema>(QStringLiteral("brenlo_tst_completar_otra"));
+    DB_CHECK({
+        m_esquema.exec("CREATE TABLE pedidos (id INT PRIMARY KEY, cliente_id INT, total DECIMAL(10,2))");
+        m_esquema.exec("CREATE TABLE clientes (id INT PRIMARY KEY, nombre VARCHAR(50))");
+        m_esquema.exec("CREATE TABLE `linea pedido` (x INT)");
+        m_esquema.exec("CREATE VIEW v_pedidos AS SELECT id FROM pedidos");
+        m_esquema.exec("CREATE PROCEDURE p_alta(IN a INT, OUT b VARCHAR(10)) SET b = a");
+        m_esquema.exec("CREATE FUNCTION f_doble(x INT) RETURNS INT RETURN x * 2");
+        m_otra->exec("CREATE TABLE o1 (a INT)");
+        m_otra->exec("CREATE TABLE o2 (b INT)");
+    });
+}
+
+void TstCompletar::cleanupTestCase()
+{
+    m_otra.reset();
+}
+
+bool TstCompletar::abrir(TfSC &w, const QString &texto)
+{
+    const qsizetype caret = texto.indexOf(u'|');
+    QString sin = texto;
+    sin.remove(caret, 1);
+    w.m1->setText(sin);
+    w.m1->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(sin.left(caret).toUtf8().size()));
+    w.m1->setFocus();
+    QTest::keyClick(w.m1, Qt::Key_Space, Qt::ControlModifier);
+    // The first list of a database waits for its catalogue to load.
+    return QTest::qWaitFor([&w] { return w.listaCompletado()->isVisible(); }, 10000);
+}
+
+// What the statement at the caret asks for, read without a window or a server.
+void TstCompletar::contexto_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("prefijo");
+    QTest::addColumn<QString>("tablas");   // the tables named, "base.tabla alias" joined by ","
+
+    using T = ContextoCompletado::Tipo;
+    QTest::newRow("UPDATE") << "UPDATE |" << int(T::Tablas) << "" << "";
+    QTest::newRow("INSERT, lista de columnas") << "INSERT INTO t (a, |" << int(T::Columnas) << "" << ".t ";
+    QTest::newRow("CREATE INDEX ... ON") << "CREATE INDEX i ON |" << int(T::Tablas) << "" << "";
+    QTest::newRow("tras el nombre de la tabla") << "SELECT * FROM t |" << int(T::Plantillas) << "" << ".t ";
+    QTest::newRow("nombre entre comillas a medias") << "SELECT * FROM `lin|" << int(T::Tablas) << "lin" << "";
+    QTest::newRow("comentario") << "SELECT * FROM -- |" << int(T::Plantillas) << "" << "";
+    QTest::newRow("base y tabla") << "SELECT b.t.| FROM b.t AS x" << int(T::ColumnasDe) << "" << "b.t x";
+    QTest::newRow("tras ; en el mismo texto") << "SELECT * FROM a x; SELECT x.|" << int(T::ColumnasDe) << "" << "";
+    QTest::newRow("DELIMITER propio") << "DELIMITER //\nSELECT 1 FROM a// SELECT * FROM b WHERE |" << int(T::Columnas)
+                                      << "" << ".b ";
+}
+
+void TstCompletar::contexto()
+{
+    QFETCH(QString, texto);
+    QFETCH(int, tipo);
+    QFETCH(QString, prefijo);
+    QFETCH(QString, tablas);
+    const qsizetype caret = texto.indexOf(u'|');
+    texto.remove(caret, 1);
+    const ContextoCompletado c = fContextoCompletado(texto, caret);
+    QCOMPARE(int(c.tipo), tipo);
+    QCOMPARE(c.prefijo, prefijo);
+    QStringList nombradas;
+    for (const TablaNombrada &t : c.tablas)
+        nombradas << t.base + u'.' + t.tabla + u' ' + t.alias;
+    QCOMPARE(nombradas.join(u','), tablas);
+}
+
+void TstCompletar::ofrece_data()
+{
+    QTest::addColumn<QString>("texto");      // "|" marks the caret
+    QTest::addColumn<QString>("escrito");    // typed once the list is open
+    QTest::addColumn<QStringList>("primeros");
+    QTest::addColumn<QString>("resultado");  // the text after Enter, or Tab for a row named so (empty: not chosen)
+
+    const QString otra = QStringLiteral("brenlo_tst_completar_otra");
+    QTest::newRow("tablas tras FROM") << "SELECT * FROM |" << ""
+                                      << QStringList{"clientes", "linea pedido", "pedidos", "v_pedidos"} << "";
+    QTest::newRow("coma de la lista del FROM") << "SELECT * FROM clientes c, |" << "ped"
+                                               << QStringList{"pedidos"} << "SELECT * FROM clientes c, pedidos";
+    QTest::newRow("columnas del alias") << "SELECT p.| FROM pedidos p JOIN clientes AS c ON p.cliente_id = c.id"
+                                        << "" << QStringList{"id", "cliente_id", "total"} << "";
+    QTest::newRow("alias con AS") << "SELECT c.n| FROM pedidos p JOIN clientes AS c ON p.cliente_id = c.id" << ""
+                                  << QStringList{"nombre"}
+                                  << "SELECT c.nombre FROM pedidos p JOIN clientes AS c ON p.cliente_id = c.id";
+    QTest::newRow("ON de un join") << "SELECT * FROM pedidos p JOIN clientes c ON |" << ""
+                                   << QStringList{"id", "cliente_id", "total", "id", "nombre"} << "";
+    QTest::newRow("alias de una subconsulta") << "SELECT * FROM clientes WHERE id IN (SELECT x.| FROM pedidos x)"
+                                              << "" << QStringList{"id", "cliente_id", "total"} << "";
+    QTest::newRow("nombre con blanco") << "SELECT * FROM lin|" << "" << QStringList{"linea pedido"}
+                                       << "SELECT * FROM `linea pedido`";
+    QTest::newRow("Tab inserta") << "UPDATE |" << "cli" << QStringList{"clientes"} << "UPDATE clientes";
+    QTest::newRow("por subcadena") << "SELECT * FROM |" << "EDID"
+                                  << QStringList{"linea pedido", "pedidos", "v_pedidos"} << "";
+    QTest::newRow("tablas de otra base") << "SELECT * FROM " + otra + ".|" << "" << QStringList{"o1", "o2"} << "";
+    QTest::newRow("procedimientos tras CALL") << "CALL |" << "" << QStringList{"p_alta"} << "CALL p_alta";
+    QTest::newRow("funciones guardadas") << "SELECT * FROM pedidos WHERE total > f_|" << ""
+                                         << QStringList{"f_doble"} << "";
+    QTest::newRow("plantillas sin contexto") << "|" << "" << QStringList{"CREATE TABLE", "CREATE VIEW", "CREATE INDEX"}
+                                             << "";
+    QTest::newRow("tras un delimitador $$")
+        << "DELIMITER $$\nCREATE PROCEDURE q() BEGIN SELECT 1; END$$\nSELECT * FROM v|" << ""
+        << QStringList{"v_pedidos"} << "";
+    QTest::newRow("dentro de un cuerpo") << "CREATE PROCEDURE q()\nBEGIN\n  SELECT 1;\n  UPDATE pedidos SET |\nEND$$"
+                                         << "" << QStringList{"id", "cliente_id", "total"} << "";
+    QTest::newRow("dentro de una cadena") << "SELECT 'FROM |'" << "" << QStringList{"CREATE TABLE"} << "";
+}
+
+void TstCompletar::ofrece()
+{
+    QFETCH(QString, texto);
+    QFETCH(QString, escrito);
+    QFETCH(QStringList, primeros);
+    QFETCH(QString, resultado);
+
+    auto w = nuevaVentana();
+    QVERIFY(abrir(*w, texto));
+    if (!escrito.isEmpty())
+        QTest::keyClicks(w->m1, escrito);
+    QVERIFY(w->listaCompletado()->isVisible());
+    QCOMPARE(w->listaCompletado()->visibles(int(primeros.size())), primeros);
+    if (texto.startsWith(u'|'))
+        QCOMPARE(w->listaCompletado()->titulo(), QStringLiteral("COMANDOS"));
+    if (texto.startsWith(QStringLiteral("CALL"))) {
+        // The hint beside the list is the call GenerarLlamadaSQL writes.
+        QCOMPARE(w->listaCompletado()->ayuda()->text(), QStringLiteral("CALL p_alta(\n  :a,\n  :b\n);"));
+        QVERIFY(w->listaCompletado()->ayuda()->isVisible());
+    }
+    if (!resultado.isEmpty()) {
+        QTest::keyClick(w->m1, QByteArray(QTest::currentDataTag()).startsWith("Tab") ? Qt::Key_Tab : Qt::Key_Return);
+        QCOMPARE(w->m1->text(), resultado);
+    }
+    QTest::keyClick(w->m1, Qt::Key_Escape);
+    QVERIFY(!w->listaCompletado()->isVisible());
+}
+
+// A table created by a script window, or by someone else and seen when the main window's
+// lists reload, is offered by the next list, in any editor.
+void TstCompletar::sigueCambios_data()
+{
+    QTest::addColumn<bool>("enScript");
+    QTest::newRow("script") << true;
+    QTest::newRow("listas recargadas") << false;
+}
+
+void TstCompletar::sigueCambios()
+{
+    QFETCH(bool, enScript);
+    const QString tabla = enScript ? QStringLiteral("recien_creada") : QStringLiteral("creada_por_otro");
+    CatalogoEsquema &catalogo = CatalogoEsquema::de(m_esquema.name());
+    catalogo.pPedir();
+    QVERIFY(catalogo.fEsperar(10000));
+    QVERIFY(catalogo.esquema() && !catalogo.esquema()->fTabla(tabla));
+    const QString crear = QStringLiteral("CREATE TABLE %1 (a INT)").arg(tabla);
+    if (enScript) {
+        auto script = nuevaVentana();
+        script->m1->setText(crear);
+        QVERIFY(script->fEjecutarComoScript());
+    } else {
+        DB_CHECK(m_esquema.exec(crear));
+        DB_CHECK(m_td.catalogo.pCargar(ListaObjetos::Tablas));
+    }
+    QVERIFY(catalogo.fEsperar(10000));
+    QVERIFY(catalogo.esquema()->fTabla(tabla));
+
+    auto w = nuevaVentana();
+    QVERIFY(abrir(*w, QStringLiteral("SELECT * FROM ") + tabla.left(6) + u'|'));
+    QCOMPARE(w->listaCompletado()->visibles(2), QStringList{tabla});
+}
+
+// With the session killed and every new login refused, the list goes on with what the
+// catalogue read before.
+void TstCompletar::conexionPerdida()
+{
+    CatalogoEsquema &catalogo = CatalogoEsquema::de(m_esquema.name());
+    catalogo.pPedir();
+    QVERIFY(catalogo.fEsperar(10000));
+    QVERIFY(catalogo.esquema());
+    DB_CHECK(m_esquema.exec(QStringLiteral("KILL %1").arg(m_td.cx.serverId())));
+    // The next connect, the catalogue's own included, is refused.
+    m_td.cx.setPassword(QStringLiteral("no es esta"));
+    catalogo.pRecargar();
+    QVERIFY(catalogo.fEsperar(30000));
+    QVERIFY(!catalogo.ultimoError().isEmpty());
+
+    auto w = nuevaVentana();
+    QVERIFY(abrir(*w, QStringLiteral("SELECT * FROM clientes c JOIN pedidos p ON p.|")));
+    QCOMPARE(w->listaCompletado()->visibles(3), (QStringList{"id", "cliente_id", "total"}));
+    m_td.cx.setPassword(testsupport::serverParams().password);
+}
+
+QTEST_MAIN(TstCompletar)
+#include "tst_completar.moc"
