@@ -7,6 +7,7 @@
 #include "db/DbError.h"
 #include "db/ErrorDisplay.h"
 #include "db/SharedOperations.h"
+#include "dialogs/IconoTexto.h"
 #include "dialogs/InputHelper.h"
 #include "dialogs/ModalResult.h"
 #include "dialogs/RunWithWait.h"
@@ -23,7 +24,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QItemSelectionModel>
-#include <QPainter>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
@@ -32,35 +32,15 @@
 
 namespace {
 
-// A small image for a command: a short text on a coloured ground.
-QIcon fIconoTexto(const QString &texto, const QColor &fondo)
-{
-    QPixmap imagen(20, 20);
-    imagen.fill(Qt::transparent);
-    QPainter g(&imagen);
-    g.setRenderHint(QPainter::Antialiasing);
-    g.setPen(fondo.darker(140));
-    g.setBrush(fondo);
-    g.drawRoundedRect(QRectF(0.5, 0.5, 19, 19), 3, 3);
-    QFont f = QApplication::font();
-    f.setBold(true);
-    f.setPixelSize(texto.size() > 2 ? 8 : 11);
-    g.setFont(f);
-    g.setPen(Qt::white);
-    g.drawText(QRect(0, 0, 20, 20), Qt::AlignCenter, texto);
-    return QIcon(imagen);
-}
+using dialogs::fIconoTexto;
+namespace colores = dialogs::colores;
+
 
 QIcon fIconoEstandar(QStyle::StandardPixmap cual)
 {
     return QApplication::style()->standardIcon(cual);
 }
 
-const QColor kVerde(0x2e, 0x8b, 0x3d);
-const QColor kAzul(0x1f, 0x5f, 0xbf);
-const QColor kRojo(0xc0, 0x30, 0x30);
-const QColor kGris(0x70, 0x70, 0x70);
-const QColor kNaranja(0xd0, 0x7a, 0x10);
 
 } // namespace
 
@@ -94,19 +74,19 @@ void Tfmain::pCrearAccionesListas()
                                      QStringLiteral("Actualizar"), fIconoEstandar(QStyle::SP_BrowserReload),
                                      [this] { pRefrescar([] { d().catalogo.pCargar(ListaObjetos::Bases); }); });
     acCrearBaseDeDatos = fAccionLista("acCrearBaseDeDatos", QStringLiteral("Crear nueva base de datos"),
-                                      QStringLiteral("Crear nueva base de datos"), fIconoTexto("+", kVerde),
+                                      QStringLiteral("Crear nueva base de datos"), fIconoTexto("+", colores::verde),
                                       [this] { pCrearBaseDeDatos(); });
     acEliminarBaseDeDatos = fAccionLista("acEliminarBaseDeDatos", QStringLiteral("Eliminar base de datos"),
                                          QStringLiteral("Eliminar base de datos"),
-                                         fIconoTexto(QStringLiteral("\u2716"), kRojo),
+                                         fIconoTexto(QStringLiteral("\u2716"), colores::rojo),
                                          [this] { pEliminarBaseDeDatos(); });
     acCopiarBDName = fAccionLista("acCopiarBDName", QStringLiteral("Copiar nombre de base de datos"),
-                                  QStringLiteral("COPIAR NOMBRE DE BASE DE DATOS"), fIconoTexto("Cp", kAzul),
+                                  QStringLiteral("COPIAR NOMBRE DE BASE DE DATOS"), fIconoTexto("Cp", colores::azul),
                                   [this] { pCopiarNombreBaseDeDatos(); });
 
     // The tables tab and its context menu.
     nueva_tabla = fAccionLista("nueva_tabla", QStringLiteral("Crear tabla"), QStringLiteral("Crear nueva tabla"),
-                               fIconoTexto("+", kVerde), [this] { pCrearTabla(); });
+                               fIconoTexto("+", colores::verde), [this] { pCrearTabla(); });
     estructura_tabla = fAccionLista("estructura_tabla", QStringLiteral("Estructura tabla"),
                                     QStringLiteral("Abrir estructura de tabla"),
                                     fIconoEstandar(QStyle::SP_FileDialogDetailedView), {});
@@ -115,12 +95,12 @@ void Tfmain::pCrearAccionesListas()
                                      fIconoEstandar(QStyle::SP_BrowserReload),
                                      [this] { pRefrescar([this] { pCargarBaseDeDatos(); }); });
     eliminar_tabla = fAccionLista("eliminar_tabla", QStringLiteral("Eliminar tabla"), QStringLiteral("Eliminar tabla"),
-                                  fIconoTexto(QStringLiteral("\u2716"), kRojo), [this] { pEliminarTabla(); });
+                                  fIconoTexto(QStringLiteral("\u2716"), colores::rojo), [this] { pEliminarTabla(); });
     renombrar_tabla = fAccionLista("renombrar_tabla", QStringLiteral("Renombrar tabla"),
-                                   QStringLiteral("Renombrar tabla"), fIconoTexto("Ab", kNaranja),
+                                   QStringLiteral("Renombrar tabla"), fIconoTexto("Ab", colores::naranja),
                                    [this] { pRenombrarTabla(); });
     acQueryTabla = fAccionLista("acQueryTabla", QStringLiteral("Query de Tabla"), QString(),
-                                fIconoTexto("Q", kAzul), [this] {
+                                fIconoTexto("Q", colores::azul), [this] {
                                     const QString nombre = fValorActual(d().tablas, QStringLiteral("TABLE_NAME"));
                                     if (nombre.isEmpty())
                                         return;
@@ -142,60 +122,60 @@ void Tfmain::pCrearAccionesListas()
 
     // The column tools.
     acToolSelectAll = fAccionLista("acToolSelectAll", QStringLiteral("SELECT *"),
-                                   QStringLiteral("SQL SELECT - Arrastar todos"), fIconoTexto("*", kAzul),
+                                   QStringLiteral("SQL SELECT - Arrastar todos"), fIconoTexto("*", colores::azul),
                                    [this] { gCampos->pSeleccionarTodo(); });
     acSelectSome = fAccionLista("acSelectSome", QStringLiteral("Arrastar Seleccionados"),
-                                QStringLiteral("SQL SELECT - Arrastar Seleccionados"), fIconoTexto("S", kAzul),
+                                QStringLiteral("SQL SELECT - Arrastar Seleccionados"), fIconoTexto("S", colores::azul),
                                 [this] { pSQLSelect(false); });
     acSQLUpdate = fAccionLista("acSQLUpdate", QStringLiteral("UPDATE"), QStringLiteral("SQL UPDATE - Seleccionados"),
-                               fIconoTexto("U", kNaranja), [this] { pSQLUpdate(); });
+                               fIconoTexto("U", colores::naranja), [this] { pSQLUpdate(); });
     acSQLInsert = fAccionLista("acSQLInsert", QStringLiteral("INSERT"), QStringLiteral("SQL INSERT - Seleccionados"),
-                               fIconoTexto("I", kVerde), [this] { pSQLInsert(); });
+                               fIconoTexto("I", colores::verde), [this] { pSQLInsert(); });
 
     // Procedures, functions, triggers and events.
     acADDST = fAccionLista("acADDST", QStringLiteral("Crear procedimiento"), QStringLiteral("CREAR PROCEDIMIENTO"),
-                           fIconoTexto("+", kVerde), {});
+                           fIconoTexto("+", colores::verde), {});
     acEDITST = fAccionLista("acEDITST", QStringLiteral("Modificar procedimiento"),
-                            QStringLiteral("MODIFICAR PROCEDIMIENTO"), fIconoTexto("Ed", kAzul), {});
+                            QStringLiteral("MODIFICAR PROCEDIMIENTO"), fIconoTexto("Ed", colores::azul), {});
     acOPENST = fAccionLista("acOPENST", QStringLiteral("Abrir ST en disco"), QStringLiteral("ABRIR ST EN DISCO"),
                             fIconoEstandar(QStyle::SP_DialogOpenButton), {});
     acDELST = fAccionLista("acDELST", QStringLiteral("Eliminar procedimiento"),
-                           QStringLiteral("ELIMINAR PROCEDIMIENTO"), fIconoTexto(QStringLiteral("\u2716"), kRojo),
+                           QStringLiteral("ELIMINAR PROCEDIMIENTO"), fIconoTexto(QStringLiteral("\u2716"), colores::rojo),
                            [this] { pEliminarProcedimiento(); });
     acRefrescarST = fAccionLista("acRefrescarST", QStringLiteral("REFRESAR PROCEDIMIENTOS"),
                                  QStringLiteral("REFRESAR PROCEDIMIENTOS"), fIconoEstandar(QStyle::SP_BrowserReload),
                                  [this] { pRefrescar([] { d().catalogo.pCargar(ListaObjetos::Procedimientos); }); });
     acOrdenarST = fAccionLista("acOrdenarST", QStringLiteral("Ordenar por modificados"),
-                               QStringLiteral("ORDERNAR POR MODIFICADOS"), fIconoTexto("\u2193", kGris), {});
+                               QStringLiteral("ORDERNAR POR MODIFICADOS"), fIconoTexto("\u2193", colores::gris), {});
     acQuitarOrdenST = fAccionLista("acQuitarOrdenST", QStringLiteral("Quitar orden"), QStringLiteral("QUITAR ORDEN"),
-                                   fIconoTexto("\u2195", kGris), {});
+                                   fIconoTexto("\u2195", colores::gris), {});
 
     acADDFT = fAccionLista("acADDFT", QStringLiteral("Agregar función"), QStringLiteral("AGREGAR FUNCION"),
-                           fIconoTexto("+", kVerde), {});
+                           fIconoTexto("+", colores::verde), {});
     acEDITFT = fAccionLista("acEDITFT", QStringLiteral("Modificar función"), QStringLiteral("MODIFICAR FUNCION"),
-                            fIconoTexto("Ed", kAzul), {});
+                            fIconoTexto("Ed", colores::azul), {});
     acDELFT = fAccionLista("acDELFT", QStringLiteral("Eliminar función"), QStringLiteral("ELIMINAR FUNCION"),
-                           fIconoTexto(QStringLiteral("\u2716"), kRojo), [this] { pEliminarFuncion(); });
+                           fIconoTexto(QStringLiteral("\u2716"), colores::rojo), [this] { pEliminarFuncion(); });
     acRefresarFT = fAccionLista("acRefresarFT", QStringLiteral("Recargar funciones"),
                                 QStringLiteral("RECARGAR FUNCIONES"), fIconoEstandar(QStyle::SP_BrowserReload),
                                 [this] { pRefrescar([] { d().catalogo.pCargar(ListaObjetos::Funciones); }); });
 
     acADDTG = fAccionLista("acADDTG", QStringLiteral("Crear trigger"), QStringLiteral("CREAR TRIGGER"),
-                           fIconoTexto("+", kVerde), {});
+                           fIconoTexto("+", colores::verde), {});
     acEDITTG = fAccionLista("acEDITTG", QStringLiteral("Editar trigger"), QStringLiteral("EDITAR TRIGGER"),
-                            fIconoTexto("Ed", kAzul), {});
+                            fIconoTexto("Ed", colores::azul), {});
     acDELTG = fAccionLista("acDELTG", QStringLiteral("Eliminar trigger"), QStringLiteral("ELIMINAR TRIGGER"),
-                           fIconoTexto(QStringLiteral("\u2716"), kRojo), [this] { pEliminarTrigger(); });
+                           fIconoTexto(QStringLiteral("\u2716"), colores::rojo), [this] { pEliminarTrigger(); });
     acRefrescarTG = fAccionLista("acRefrescarTG", QStringLiteral("Recargar triggers"),
                                  QStringLiteral("RECARGAR TRIGGERS"), fIconoEstandar(QStyle::SP_BrowserReload),
                                  [this] { pRefrescar([] { d().catalogo.pCargar(ListaObjetos::Triggers); }); });
 
     acADDEV = fAccionLista("acADDEV", QStringLiteral("Crear evento"), QStringLiteral("CREAR EVENTO"),
-                           fIconoTexto("+", kVerde), {});
+                           fIconoTexto("+", colores::verde), {});
     acEDITEV = fAccionLista("acEDITEV", QStringLiteral("Editar evento"), QStringLiteral("EDITAR EVENTO"),
-                            fIconoTexto("Ed", kAzul), {});
+                            fIconoTexto("Ed", colores::azul), {});
     acDELEV = fAccionLista("acDELEV", QStringLiteral("Eliminar evento"), QStringLiteral("ELIMINAR EVENTO"),
-                           fIconoTexto(QStringLiteral("\u2716"), kRojo), [this] { pEliminarEvento(); });
+                           fIconoTexto(QStringLiteral("\u2716"), colores::rojo), [this] { pEliminarEvento(); });
     acRECARGAREV = fAccionLista("acRECARGAREV", QStringLiteral("Recargar eventos"),
                                 QStringLiteral("RECARGAR EVENTOS"), fIconoEstandar(QStyle::SP_BrowserReload),
                                 [this] {

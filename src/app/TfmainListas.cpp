@@ -9,6 +9,7 @@
 #include "dialogs/RunWithWait.h"
 #include "dialogs/SystemMessage.h"
 #include "dialogs/WaitCursor.h"
+#include "grid/ColumnasLista.h"
 #include "grid/DataSetModel.h"
 #include "grid/tDBGrid7.h"
 #include "db/SqlNames.h"
@@ -29,13 +30,8 @@
 
 namespace {
 
-// A column a list shows: the field, its title (empty: the field name) and its width in
-// pixels (0: fitted to the field).
-struct ColumnaLista {
-    QString campo;
-    QString titulo;
-    int ancho = 0;
-};
+using grid::ColumnaLista;
+using grid::pConfigurarColumnas;
 
 grid::tDBGrid7 *fNuevaGrilla(const char *name, const QString &archivo, QWidget *parent)
 {
@@ -47,47 +43,6 @@ grid::tDBGrid7 *fNuevaGrilla(const char *name, const QString &archivo, QWidget *
     g->setGuardaColumnasAutomatico(false);
     g->setNombreUnicoArchivo(archivo);
     return g;
-}
-
-// Every open of the set hides the fields the list does not show and gives the others their
-// titles; the first time a set of columns is shown they take the list's order and widths
-// (a reopen with the same columns keeps what the user made of them). The first connection
-// runs before the grid's own, so the grid sees the fields as the list wants them.
-void pConfigurarColumnas(grid::tDBGrid7 *g, db::DataSource *fuente, const QList<ColumnaLista> &columnas)
-{
-    QObject::connect(fuente, &db::DataSource::dataSetChanged, g, [fuente, columnas] {
-        db::Query *q = fuente->dataSet();
-        if (!q || !q->isActive())
-            return;
-        for (int i = 0; i < q->fieldCount(); ++i) {
-            db::Field &f = q->field(i);
-            bool mostrada = false;
-            for (const ColumnaLista &c : columnas) {
-                if (c.campo == f.fieldName()) {
-                    mostrada = true;
-                    if (!c.titulo.isEmpty())
-                        f.setDisplayLabel(c.titulo);
-                }
-            }
-            f.setVisible(mostrada);
-        }
-    });
-    g->setDataSource(fuente);
-    QObject::connect(g->dataSetModel(), &grid::DataSetModel::columnsChanged, g, [g, columnas] {
-        QHeaderView *titulos = g->horizontalHeader();
-        const QStringList nombres = g->dataSetModel()->columnNames();
-        int posicion = 0;
-        for (const ColumnaLista &c : columnas) {
-            const int logica = int(nombres.indexOf(c.campo));
-            if (logica < 0)
-                continue;
-            if (titulos->visualIndex(logica) != posicion)
-                titulos->moveSection(titulos->visualIndex(logica), posicion);
-            if (c.ancho > 0)
-                titulos->resizeSection(logica, c.ancho);
-            ++posicion;
-        }
-    });
 }
 
 QWidget *fPagina(const char *name)

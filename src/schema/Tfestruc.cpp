@@ -6,6 +6,7 @@
 #include "db/ErrorDisplay.h"
 #include "db/SqlNames.h"
 #include "db/SqlText.h"
+#include "dialogs/PanelTitulado.h"
 #include "dialogs/RunWithWait.h"
 
 #include <QHeaderView>
@@ -17,22 +18,9 @@ namespace schema {
 
 namespace {
 
-const QString kEspera = QStringLiteral("Espere por favor");
+using dialogs::fConTitulo;
 
-// A grid under its title bar (a silver gradient).
-QWidget *fConTitulo(const QString &titulo, grid::tDBGrid7 *grilla, QWidget *parent)
-{
-    auto *caja = new QWidget(parent);
-    auto *l = new QVBoxLayout(caja);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(0);
-    auto *etiqueta = new QLabel(titulo, caja);
-    etiqueta->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; padding: 3px; background: "
-                                           "qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 silver, stop:1 #F1F1F1); }"));
-    l->addWidget(etiqueta);
-    l->addWidget(grilla, 1);
-    return caja;
-}
+const QString kEspera = QStringLiteral("Espere por favor");
 
 grid::tDBGrid7 *fGrilla(const char *nombre, QWidget *parent)
 {

@@ -5,12 +5,14 @@
 
 #include "editor/SqlEditor.h"
 #include "forms/Td.h"
+#include "grid/ColumnasLista.h"
 #include "grid/DataSetModel.h"
 #include "grid/tDBGrid7.h"
 
 #include "db/ErrorDisplay.h"
 #include "db/SqlNames.h"
 #include "dialogs/MsgST.h"
+#include "dialogs/PanelTitulado.h"
 #include "dialogs/RunWithWait.h"
 #include "dialogs/WaitCursor.h"
 #include "sqlgen/TextFormat.h"
@@ -38,6 +40,8 @@ namespace schema {
 
 namespace {
 
+using dialogs::fConTitulo;
+
 const QString kEspera = QStringLiteral("Espere por favor");
 
 grid::tDBGrid7 *fGrilla(const char *nombre, const QString &archivo, bool filtros, QWidget *parent)
@@ -52,57 +56,6 @@ grid::tDBGrid7 *fGrilla(const char *nombre, const QString &archivo, bool filtros
         g->setNombreUnicoArchivo(archivo);
     g->setOptions(g->Options() | grid::tDBGrid7::dgMultiSelect | grid::tDBGrid7::dgRowSelect);
     return g;
-}
-
-// A list under its title bar.
-QWidget *fConTitulo(const QString &titulo, QWidget *contenido, QWidget *parent)
-{
-    auto *caja = new QWidget(parent);
-    auto *l = new QVBoxLayout(caja);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(0);
-    auto *etiqueta = new QLabel(titulo, caja);
-    etiqueta->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; padding: 3px; background: "
-                                           "qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 silver, stop:1 #F1F1F1); }"));
-    l->addWidget(etiqueta);
-    l->addWidget(contenido, 1);
-    return caja;
-}
-
-// A field a list shows, with its width in pixels.
-struct ColumnaLista {
-    QString campo;
-    int ancho = 0;
-};
-
-// Each open shows only the list's fields, in the list's order and widths.
-void pColumnasVisibles(grid::tDBGrid7 *g, db::DataSource *fuente, const QList<ColumnaLista> &columnas)
-{
-    QObject::connect(fuente, &db::DataSource::dataSetChanged, g, [fuente, columnas] {
-        db::Query *q = fuente->dataSet();
-        if (!q || !q->isActive())
-            return;
-        for (int i = 0; i < q->fieldCount(); ++i) {
-            const QString nombre = q->field(i).fieldName();
-            q->field(i).setVisible(std::any_of(columnas.begin(), columnas.end(),
-                                               [&nombre](const ColumnaLista &c) { return c.campo == nombre; }));
-        }
-    });
-    g->setDataSource(fuente);
-    QObject::connect(g->dataSetModel(), &grid::DataSetModel::columnsChanged, g, [g, columnas] {
-        QHeaderView *titulos = g->horizontalHeader();
-        const QStringList nombres = g->dataSetModel()->columnNames();
-        int posicion = 0;
-        for (const ColumnaLista &c : columnas) {
-            const int logica = int(nombres.indexOf(c.campo));
-            if (logica < 0)
-                continue;
-            if (titulos->visualIndex(logica) != posicion)
-                titulos->moveSection(titulos->visualIndex(logica), posicion);
-            titulos->resizeSection(logica, c.ancho);
-            ++posicion;
-        }
-    });
 }
 
 // SHOW TRIGGERS LIKE reads its value as a pattern: "_" and "%" in a table's name must
@@ -288,24 +241,25 @@ QWidget *Tftabla::fCrearPaginaDisenador()
 
 void Tftabla::pConfigurarListas()
 {
-    pColumnasVisibles(g11, &dsqestruc,
-                      {{QStringLiteral("COLUMN_NAME"), 150},
-                       {QStringLiteral("COLUMN_TYPE"), 130},
-                       {QStringLiteral("IS_NULLABLE"), 80},
-                       {QStringLiteral("COLUMN_DEFAULT"), 110},
-                       {QStringLiteral("COLUMN_KEY"), 80},
-                       {QStringLiteral("EXTRA"), 120}});
-    pColumnasVisibles(G12, &dsqindex, {{QStringLiteral("Key_name"), 140}, {QStringLiteral("Column_name"), 120}});
-    pColumnasVisibles(g13, &dstrig,
-                      {{QStringLiteral("Trigger"), 120},
-                       {QStringLiteral("Event"), 60},
-                       {QStringLiteral("Timing"), 60},
-                       {QStringLiteral("Definer"), 120}});
-    pColumnasVisibles(gfk, &dsqfk,
-                      {{QStringLiteral("CONSTRAINT_NAME"), 130},
-                       {QStringLiteral("COLUMN_NAME"), 100},
-                       {QStringLiteral("REFERENCED_TABLE_NAME"), 130},
-                       {QStringLiteral("REFERENCED_COLUMN_NAME"), 130}});
+    grid::pConfigurarColumnas(g11, &dsqestruc,
+                              {{QStringLiteral("COLUMN_NAME"), {}, 150},
+                               {QStringLiteral("COLUMN_TYPE"), {}, 130},
+                               {QStringLiteral("IS_NULLABLE"), {}, 80},
+                               {QStringLiteral("COLUMN_DEFAULT"), {}, 110},
+                               {QStringLiteral("COLUMN_KEY"), {}, 80},
+                               {QStringLiteral("EXTRA"), {}, 120}});
+    grid::pConfigurarColumnas(G12, &dsqindex,
+                              {{QStringLiteral("Key_name"), {}, 140}, {QStringLiteral("Column_name"), {}, 120}});
+    grid::pConfigurarColumnas(g13, &dstrig,
+                              {{QStringLiteral("Trigger"), {}, 120},
+                               {QStringLiteral("Event"), {}, 60},
+                               {QStringLiteral("Timing"), {}, 60},
+                               {QStringLiteral("Definer"), {}, 120}});
+    grid::pConfigurarColumnas(gfk, &dsqfk,
+                              {{QStringLiteral("CONSTRAINT_NAME"), {}, 130},
+                               {QStringLiteral("COLUMN_NAME"), {}, 100},
+                               {QStringLiteral("REFERENCED_TABLE_NAME"), {}, 130},
+                               {QStringLiteral("REFERENCED_COLUMN_NAME"), {}, 130}});
     connect(g11->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logica) {
         const QStringList nombres = g11->dataSetModel()->columnNames();
         if (logica >= 0 && logica < nombres.size())

@@ -5,6 +5,7 @@
 #include "editor/SqlEditor.h"
 
 #include "db/ErrorDisplay.h"
+#include "dialogs/IconoTexto.h"
 #include "dialogs/EditorSearch.h"
 
 #include <QAction>
@@ -12,7 +13,6 @@
 #include <QClipboard>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -22,30 +22,10 @@ namespace schema {
 
 namespace {
 
-// A small image for an action: a short text on a coloured ground.
-QIcon fIcono(const QString &texto, const QColor &fondo)
-{
-    QPixmap imagen(20, 20);
-    imagen.fill(Qt::transparent);
-    QPainter g(&imagen);
-    g.setRenderHint(QPainter::Antialiasing);
-    g.setPen(fondo.darker(140));
-    g.setBrush(fondo);
-    g.drawRoundedRect(QRectF(0.5, 0.5, 19, 19), 3, 3);
-    QFont f = QApplication::font();
-    f.setBold(true);
-    f.setPixelSize(texto.size() > 2 ? 8 : 11);
-    g.setFont(f);
-    g.setPen(Qt::white);
-    g.drawText(QRect(0, 0, 20, 20), Qt::AlignCenter, texto);
-    return QIcon(imagen);
-}
+using dialogs::fIconoTexto;
+namespace colores = dialogs::colores;
 
-const QColor kVerde(0x2e, 0x8b, 0x3d);
-const QColor kAzul(0x1f, 0x5f, 0xbf);
-const QColor kRojo(0xc0, 0x30, 0x30);
-const QColor kGris(0x70, 0x70, 0x70);
-const QColor kNaranja(0xd0, 0x7a, 0x10);
+
 
 } // namespace
 
@@ -63,32 +43,32 @@ void Tftabla::pCrearAcciones()
     };
     const QString cruz = QStringLiteral("\u2716");
     accrearcampo = accion("accrearcampo", QStringLiteral("Crear nuevo campo"), QStringLiteral("Crear campo"),
-                          fIcono(QStringLiteral("+"), kVerde), &Tftabla::pCrearCampo);
+                          fIconoTexto(QStringLiteral("+"), colores::verde), &Tftabla::pCrearCampo);
     acmodificarcampo = accion("acmodificarcampo", QStringLiteral("Modificar campo"), QStringLiteral("Modifcar campo"),
-                              fIcono(QStringLiteral("Ed"), kAzul), &Tftabla::pModificarCampo);
+                              fIconoTexto(QStringLiteral("Ed"), colores::azul), &Tftabla::pModificarCampo);
     aceliminarcampo = accion("aceliminarcampo", QStringLiteral("Eliminar el campo seleccionado"),
-                             QStringLiteral("Eliminar campo"), fIcono(cruz, kRojo), &Tftabla::pEliminarCampo);
+                             QStringLiteral("Eliminar campo"), fIconoTexto(cruz, colores::rojo), &Tftabla::pEliminarCampo);
     acrefrescar = accion("acrefrescar", QStringLiteral("Refrescar datos"), QStringLiteral("Refrescar datos"),
-                         fIcono(QStringLiteral("\u21bb"), kGris), &Tftabla::Actualizar_records);
+                         fIconoTexto(QStringLiteral("\u21bb"), colores::gris), &Tftabla::Actualizar_records);
     acsubir = accion("acsubir", QStringLiteral("Subir campo"), QStringLiteral("Subir campo"),
-                     fIcono(QStringLiteral("\u2191"), kAzul), &Tftabla::pSubir);
+                     fIconoTexto(QStringLiteral("\u2191"), colores::azul), &Tftabla::pSubir);
     acbajar = accion("acbajar", QStringLiteral("Bajar campo"), QStringLiteral("Bajar campo"),
-                     fIcono(QStringLiteral("\u2193"), kAzul), &Tftabla::pBajar);
+                     fIconoTexto(QStringLiteral("\u2193"), colores::azul), &Tftabla::pBajar);
     accrearconstraint = accion("accrearconstraint", QStringLiteral("Crear Constraint"),
-                               QStringLiteral("Crear constraint"), fIcono(QStringLiteral("FK"), kNaranja),
+                               QStringLiteral("Crear constraint"), fIconoTexto(QStringLiteral("FK"), colores::naranja),
                                &Tftabla::pCrearConstraint);
     accrearindice = accion("accrearindice", QStringLiteral("Crear indice"), QStringLiteral("Crear indice"),
-                           fIcono(QStringLiteral("Ix"), kVerde), &Tftabla::pCrearIndice);
+                           fIconoTexto(QStringLiteral("Ix"), colores::verde), &Tftabla::pCrearIndice);
     aceliminarllaveprimaria = accion("aceliminarllaveprimaria", QStringLiteral("Eliminar llave primaria"),
-                                     QStringLiteral("Eliminar LLAVE PRIMARIA"), fIcono(QStringLiteral("PK"), kRojo),
+                                     QStringLiteral("Eliminar LLAVE PRIMARIA"), fIconoTexto(QStringLiteral("PK"), colores::rojo),
                                      &Tftabla::pEliminarLlavePrimaria);
     acCopiarFields = accion("acCopiarFields", QStringLiteral("COPIAR CAMPOS"), QStringLiteral("COPIAR CAMPOS"),
-                            fIcono(QStringLiteral("Cp"), kAzul), &Tftabla::pCopiarCampos);
+                            fIconoTexto(QStringLiteral("Cp"), colores::azul), &Tftabla::pCopiarCampos);
     acSQL = accion("acSQL", QStringLiteral("Cargar SQL en Query"), QStringLiteral("Cargar SQL en Query"),
-                   fIcono(QStringLiteral("Q"), kAzul), &Tftabla::pCargarSQL);
+                   fIconoTexto(QStringLiteral("Q"), colores::azul), &Tftabla::pCargarSQL);
     acCrearAlterTableSel = accion("acCrearAlterTableSel", QStringLiteral("crear ALTER TABLE con seleccionados"),
                                   QStringLiteral("crear ALTER TABLE con seleccionados"),
-                                  fIcono(QStringLiteral("AT"), kNaranja), &Tftabla::pCrearAlterTableSel);
+                                  fIconoTexto(QStringLiteral("AT"), colores::naranja), &Tftabla::pCrearAlterTableSel);
     acautoincremento = accion("acautoincremento", QStringLiteral("Establecer como AUTO_INCREMENT"),
                               QStringLiteral("Establecer como AUTO_INCREMENT"), QIcon(),
                               &Tftabla::pEstablecerAutoIncremento);
@@ -96,9 +76,9 @@ void Tftabla::pCrearAcciones()
                                    QStringLiteral("Resetear campo AUTO_INCREMENT"), QIcon(),
                                    &Tftabla::pResetearAutoIncremento);
     aceliminarindice = accion("aceliminarindice", QStringLiteral("Eliminar índice"), QStringLiteral("Eliminar INDICE"),
-                              fIcono(cruz, kRojo), &Tftabla::pEliminarIndice);
+                              fIconoTexto(cruz, colores::rojo), &Tftabla::pEliminarIndice);
     aceliminarconstraint = accion("aceliminarconstraint", QStringLiteral("Eliminar CONSTRAINT"),
-                                  QStringLiteral("Eliminar CONSTRAINT"), fIcono(cruz, kRojo),
+                                  QStringLiteral("Eliminar CONSTRAINT"), fIconoTexto(cruz, colores::rojo),
                                   &Tftabla::pEliminarConstraint);
 
     // Ctrl+N and Ctrl+M act in the window that has the focus; F5 is read as a key by the

@@ -146,6 +146,7 @@ private:
     std::unique_ptr<Tftabla> ventana(const QString &tabla);
     QStringList columnas(const QString &tabla);
     QStringList indicesDe(const QString &tabla);
+    QStringList nombresDe(const QString &sql, const QString &tabla);
     int alteraciones();   // ALTER TABLE statements the window's session has sent
     void crearTablaM();
 
@@ -190,22 +191,23 @@ std::unique_ptr<Tftabla> TstTabla::ventana(const QString &tabla)
 
 QStringList TstTabla::columnas(const QString &tabla)
 {
-    db::Query q(&m_esquema.connection());
-    q.setSql(QStringLiteral("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
-                            "AND TABLE_NAME = :t ORDER BY ORDINAL_POSITION"));
-    q.setParam(QStringLiteral("t"), tabla);
-    q.open();
-    QStringList v;
-    for (q.first(); !q.eof(); q.next())
-        v << q.field(0).asString();
-    return v;
+    return nombresDe(QStringLiteral("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = "
+                                    "DATABASE() AND TABLE_NAME = :t ORDER BY ORDINAL_POSITION"),
+                     tabla);
 }
 
 QStringList TstTabla::indicesDe(const QString &tabla)
 {
+    return nombresDe(QStringLiteral("SELECT DISTINCT INDEX_NAME FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = "
+                                    "DATABASE() AND TABLE_NAME = :t ORDER BY INDEX_NAME"),
+                     tabla);
+}
+
+// The first column of every row the statement gives for table :t.
+QStringList TstTabla::nombresDe(const QString &sql, const QString &tabla)
+{
     db::Query q(&m_esquema.connection());
-    q.setSql(QStringLiteral("SELECT DISTINCT INDEX_NAME FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = "
-                            "DATABASE() AND TABLE_NAME = :t ORDER BY INDEX_NAME"));
+    q.setSql(sql);
     q.setParam(QStringLiteral("t"), tabla);
     q.open();
     QStringList v;

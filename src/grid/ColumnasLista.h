@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace db {
+class DataSource;
+}
+
+namespace grid {
+
+class tDBGrid7;
+
+// A column a list shows: the field, its title (empty: the field name) and its width in
+// pixels (0: fitted to the field).
+struct ColumnaLista {
+    QString campo;
+    QString titulo;
+    int ancho = 0;
+};
+
+// Shows a list's result set in the grid with only the list's fields, under their titles.
+// Every open of the set hides the fields the list does not show; the first time a set of
+// columns is shown they take the list's order and widths (a reopen with the same columns
+// keeps what the user made of them).
+void pConfigurarColumnas(tDBGrid7 *g, db::DataSource *fuente, const QList<ColumnaLista> &columnas);
+
+} // namespace grid
