@@ -71,6 +71,8 @@ void Connection::connect()
         mysql_optionsv(mysql, MYSQL_OPT_COMPRESS, nullptr);
     unsigned int timeout = 15;
     mysql_optionsv(mysql, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    if (m_readTimeout > 0)
+        mysql_optionsv(mysql, MYSQL_OPT_READ_TIMEOUT, &m_readTimeout);
     tls::applyOptions(mysql, m_tls);
 
     const QByteArray hostName = host.toUtf8();

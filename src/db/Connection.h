@@ -46,6 +46,9 @@ public:
     void setPassword(const QString &password) { m_password = password; }
     void setDatabase(const QString &database) { m_database = database; }
     void setCompress(bool compress) { m_compress = compress; }
+    // Seconds a read may wait for the server before the statement fails (0: no limit, the
+    // default). For background work that must end even when the server stops answering.
+    void setReadTimeout(unsigned int seconds) { m_readTimeout = seconds; }
     const QString &server() const { return m_server; }
     unsigned port() const { return m_port; }
     const QString &userName() const { return m_user; }
@@ -142,6 +145,7 @@ private:
     QString m_password;
     QString m_database;
     bool m_compress = true;
+    unsigned int m_readTimeout = 0;
     TlsOptions m_tls;
     SshTunnelOptions m_ssh;
     // Read by a sibling made on the canceller's thread while a job may be connecting.

@@ -111,6 +111,9 @@ void CatalogoEsquema::pIniciar()
     // The settings are copied here, on the GUI thread; the thread only reads its own copy.
     std::shared_ptr<db::Connection> cx = d().cx.sibling();
     cx->setDatabase(QString());
+    // A server that stops answering mid-load must not hold this thread, and the program's
+    // exit that waits for it, for longer than a minute.
+    cx->setReadTimeout(60);
     const QString base = m_base;
     m_hilo = QThread::create([this, cx, base] {
         std::shared_ptr<const db::EsquemaBase> esquema;
