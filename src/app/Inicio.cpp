@@ -15,6 +15,8 @@
 #include <QAction>
 #include <QTimer>
 
+#include <memory>
+
 void pTrasMostrarPrincipal(Tfmain &principal, bool conectar)
 {
     editor::pOfrecerTextosRecuperados(&principal);
@@ -61,11 +63,15 @@ int fIniciarPrograma(int &argc, char **argv)
     pRegistrarVentanasPrograma();
     TdImg imagenes;
     QApplication::setWindowIcon(imagenes.img32(QStringLiteral("programa")));
-    Tfmain principal;
+    auto principal = std::make_unique<Tfmain>();
     Td datos;
-    principal.show();
+    principal->show();
     const bool conectar = fConectarAlIniciar(argc, argv);
-    QTimer::singleShot(0, &principal, [&principal, conectar] { pTrasMostrarPrincipal(principal, conectar); });
+    QTimer::singleShot(0, principal.get(), [&principal, conectar] { pTrasMostrarPrincipal(*principal, conectar); });
 
-    return app.exec();
+    const int resultado = app.exec();
+    // The main window goes first: the windows still open in it hold result sets bound to the
+    // data module's connection.
+    principal.reset();
+    return resultado;
 }

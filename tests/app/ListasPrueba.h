@@ -107,6 +107,9 @@ public:
     ~Ventana()
     {
         db::setErrorDisplay([](const db::DbError &e) { qWarning().noquote() << e.message(); });
+        // The main window goes before the data module, as in the program: its windows hold
+        // result sets bound to the data module's connection.
+        principal.reset();
     }
 
     // The login dialog, filled and accepted.
