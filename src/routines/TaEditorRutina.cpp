@@ -10,13 +10,19 @@
 #include "db/Query.h"
 #include "db/SqlLexer.h"
 #include "db/SqlText.h"
+#include "dialogs/ModalResult.h"
+#include "dialogs/MsgST.h"
 #include "dialogs/RunWithWait.h"
 #include "dialogs/WaitCursor.h"
+
+#include "GrabacionObjeto.h"
+#include "TextoDdl.h"
 
 #include <QAction>
 #include <QGroupBox>
 #include <QStyle>
 #include <QToolBar>
+#include <QScopeGuard>
 #include <QToolButton>
 
 namespace routines {
@@ -29,25 +35,8 @@ const QString kEspera = QStringLiteral("Espere por favor");
 
 QString TaEditorRutina::fColumnaCreate(const QString &tipo)
 {
-    if (tipo == QLatin1String("PROCEDURE"))
-        return QStringLiteral("Create Procedure");
-    if (tipo == QLatin1String("FUNCTION"))
-        return QStringLiteral("Create Function");
-    if (tipo == QLatin1String("TRIGGER"))
-        return QStringLiteral("SQL Original Statement");
-    return QStringLiteral("Create Event");
+    return routines::fColumnaCreate(tipo);
 }
-
-namespace {
-
-// The server's answers for an object that is not there.
-bool esNoExiste(unsigned errno_)
-{
-    return errno_ == 1305 /* ER_SP_DOES_NOT_EXIST */ || errno_ == 1360 /* ER_TRG_DOES_NOT_EXIST */
-           || errno_ == 1539 /* ER_EVENT_DOES_NOT_EXIST */;
-}
-
-} // namespace
 
 TipoObjeto fTipoObjeto(TipoRutina tipo)
 {
@@ -64,9 +53,25 @@ TipoObjeto fTipoObjeto(TipoRutina tipo)
     return TipoObjeto::Evento;
 }
 
+QString fPalabraTipo(TipoRutina tipo)
+{
+    switch (tipo) {
+    case TipoRutina::Procedimiento:
+        return QStringLiteral("PROCEDURE");
+    case TipoRutina::Funcion:
+        return QStringLiteral("FUNCTION");
+    case TipoRutina::Trigger:
+        return QStringLiteral("TRIGGER");
+    case TipoRutina::Evento:
+        break;
+    }
+    return QStringLiteral("EVENT");
+}
+
 TaEditorRutina::TaEditorRutina(TipoRutina tipo, QWidget *parent) : TaMdiEdicion(parent), m_tipo(tipo)
 {
     RadioGroupLocal->setVisible(false);
+    connect(acRecargarDatos, &QAction::triggered, this, [this] { db::pEjecutarSeguro([this] { pRecargar(); }); });
 }
 
 TaEditorRutina::~TaEditorRutina() = default;
@@ -109,18 +114,48 @@ void TaEditorRutina::init(const QString &ADatos)
         if (nombre.isEmpty()) {
             m1->setText(fPlantilla());
             pMarcarComoGuardado();
+            m_textoCargado = m1->text();
             setWindowTitle(QString());
         } else {
             pCargar(nombre);
+            pRecordarObjeto(nombre);
             setWindowTitle(nombre);
         }
         pBuscarNombreParaTab();
     });
 }
 
+void TaEditorRutina::pRecargar()
+{
+    // What the last load or successful save left in the editor is on the server already.
+    if (m1->text() != m_textoCargado
+        && dialogs::fMsgPregunta(QStringLiteral("El texto tiene cambios sin grabar. ¿Desea descartarlos y recargar?"))
+               != dialogs::mrOk)
+        return;
+    if (FADatos.isEmpty()) {
+        m1->setText(fPlantilla());
+        pMarcarComoGuardado();
+        m_cargado.reset();
+        m_textoCargado = m1->text();
+        return;
+    }
+    pCargar(FADatos);
+    pRecordarObjeto(FADatos);
+    setWindowTitle(FADatos);
+    pBuscarNombreParaTab();
+}
+
+void TaEditorRutina::pRecordarObjeto(const QString &nombre)
+{
+    const QString tipo = fPalabraTipo(m_tipo);
+    m_cargado = dialogs::fEjecutarConEspera(d().cx, kEspera,
+                                            [&](db::Connection &c) { return fLeerAjustes(c, tipo, nombre); });
+    m_textoCargado = m1->text();
+}
+
 QString TaEditorRutina::fTextoAEjecutar() const
 {
-    return m1->text();
+    return m_textoAEjecutar.isNull() ? m1->text() : m_textoAEjecutar;
 }
 
 void TaEditorRutina::pPonerLineas(const QStringList &lineas)
@@ -156,97 +191,38 @@ QString TaEditorRutina::fNombreUsuarioActual()
     return usuario.left(usuario.indexOf(QLatin1Char('@')));
 }
 
-std::optional<TaEditorRutina::Respaldo> TaEditorRutina::fRespaldoDelDrop(const QString &texto) const
-{
-    // The first statement of the text: DROP <kind> [IF EXISTS] name.
-    std::vector<db::SqlToken> codigo;
-    db::SqlLexer lexer(texto);
-    for (db::SqlToken t; lexer.next(t) && codigo.size() < 8;) {
-        if (t.kind == db::SqlTokenKind::Delimiter)
-            break;
-        if (t.isCode())
-            codigo.push_back(t);
-    }
-    const auto palabra = [&](size_t i) {
-        return i < codigo.size() ? QStringView(texto).mid(codigo[i].start, codigo[i].length).toString().toUpper()
-                                 : QString();
-    };
-    if (palabra(0) != QLatin1String("DROP"))
-        return std::nullopt;
-    Respaldo r;
-    r.tipo = palabra(1);
-    if (r.tipo != QLatin1String("PROCEDURE") && r.tipo != QLatin1String("FUNCTION")
-        && r.tipo != QLatin1String("TRIGGER") && r.tipo != QLatin1String("EVENT"))
-        return std::nullopt;
-    size_t i = 2;
-    if (palabra(i) == QLatin1String("IF") && palabra(i + 1) == QLatin1String("EXISTS"))
-        i += 2;
-    if (i >= codigo.size())
-        return std::nullopt;
-    // The name as written, a qualified one included.
-    qsizetype fin = codigo[i].end();
-    const auto esNombre = [&](size_t k) {
-        return codigo[k].kind == db::SqlTokenKind::Word || codigo[k].kind == db::SqlTokenKind::QuotedName;
-    };
-    if (!esNombre(i))
-        return std::nullopt;
-    for (size_t j = i + 1; j + 1 < codigo.size() && QStringView(texto).mid(codigo[j].start, 1) == u"." && esNombre(j + 1);
-         j += 2)
-        fin = codigo[j + 1].end();
-    r.nombre = texto.mid(codigo[i].start, fin - codigo[i].start);
-    try {
-        r.create = fValor(QStringLiteral("SHOW CREATE ") + r.tipo + QLatin1Char(' ') + r.nombre, fColumnaCreate(r.tipo));
-    } catch (const db::DbError &e) {
-        // A new object has nothing to keep; any other failure is the save's to meet.
-        if (!esNoExiste(e.errorNumber()))
-            throw;
-        return std::nullopt;
-    }
-    if (r.create.isEmpty())
-        return std::nullopt;
-    return r;
-}
-
-bool TaEditorRutina::fExisteObjeto(const Respaldo &r) const
-{
-    try {
-        fValor(QStringLiteral("SHOW CREATE ") + r.tipo + QLatin1Char(' ') + r.nombre, fColumnaCreate(r.tipo));
-        return true;
-    } catch (const db::DbError &e) {
-        if (esNoExiste(e.errorNumber()))
-            return false;
-        throw;
-    }
-}
-
-void TaEditorRutina::pRestaurar(const Respaldo &r)
-{
-    const QString error = logPanel()->text();
-    try {
-        if (fExisteObjeto(r))
-            return;
-        dialogs::pEjecutarConEspera(d().cx, kEspera, [&r](db::Connection &c) { c.execute(r.create); });
-        pIngresarLog(error + QStringLiteral("\nse restauró la versión anterior"), false);
-    } catch (const db::DbError &e) {
-        pIngresarLog(error + QStringLiteral("\nNo se pudo restaurar la versión anterior: ") + e.message(), false);
-    }
-}
-
 void TaEditorRutina::pGrabar()
 {
     const dialogs::CursorDeEspera cursor;
     if (m_tipo == TipoRutina::Procedimiento)
         pLimpiarLogs();
     const QString texto = m1->text();
-    const std::optional<Respaldo> respaldo = fRespaldoDelDrop(texto);
-    const bool exito = fEjecutarComoScript(true);
+    // An untouched text stands for the object as the server has it: that is what runs, not
+    // the text as this editor shows it (keywords and line breaks rewritten).
+    const bool sinCambios = m_cargado && texto == m_textoCargado;
+    const QString aCorrer = sinCambios ? fTextoDelServidor(*m_cargado) : texto;
+    const PlanGrabacion plan = dialogs::fEjecutarConEspera(d().cx, kEspera, [&](db::Connection &c) {
+        return fPlanGrabacion(c, aCorrer, m_cargado, sinCambios ? OrigenCreate::Servidor : OrigenCreate::Usuario);
+    });
+    bool exito = false;
+    QString nota;
+    {
+        m_textoAEjecutar = plan.texto;
+        const auto olvidar = qScopeGuard([this] { m_textoAEjecutar = QString(); });
+        nota = fEjecutarPlan(d().cx, plan, [this] { return fEjecutarComoScript(true); }, exito);
+    }
+    if (!nota.isEmpty())
+        pIngresarLog(logPanel()->text() + nota, false);
     if (m_tipo == TipoRutina::Procedimiento || m_tipo == TipoRutina::Funcion)
         lvsProcActual = Td::fLineas(texto);
-    if (!exito && respaldo)
-        pRestaurar(*respaldo);
     pTrasGrabar();
-    if (exito)
+    if (exito) {
+        // The saved object is what an unchanged text stands for from now on.
+        const std::optional<CabeceraCreate> cab = fCabeceraCreate(plan.texto);
+        if (cab && cab->tipo == fPalabraTipo(m_tipo))
+            pRecordarObjeto(cab->nombre);
         pNotificarCambio();
+    }
 }
 
 void TaEditorRutina::pTrasGrabar()

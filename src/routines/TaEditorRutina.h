@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AjustesObjeto.h"
+
 #include "editor/TaMdiEdicion.h"
 
 #include "forms/CatalogoObjetos.h"
@@ -20,9 +22,12 @@ enum class TipoRutina { Procedimiento, Funcion, Trigger, Evento };
 // of one server object, loaded with init(name) (an empty name gives the new-object
 // template) and saved with F9 by running the whole text, unchanged, as one script.
 //
-// A save never loses the object: before it runs, the server's current definition of the
-// object the text drops is kept; when the CREATE is rejected after the DROP ran, that
-// definition is created again and the log says so beside the server's error.
+// A save changes only what the user changed: it runs under the settings the object was
+// loaded with (SQL mode, character set, collation, definer), keeps its grants and a
+// trigger's place, and an unchanged text re-creates the object exactly as the server has
+// it (GrabacionObjeto). A save never loses the object: when the CREATE is rejected after
+// its DROP ran, the server's definition kept before the save is created again and the
+// log says so beside the server's error.
 class TaEditorRutina : public editor::TaMdiEdicion {
     Q_OBJECT
 public:
@@ -34,6 +39,9 @@ public:
     void init(const QString &ADatos) override;
     // F9: the save.
     void pGrabar();
+    // "RECARGAR": the object as the server has it now, or the template again for a new
+    // one; unsaved edits are discarded only after the user agrees.
+    void pRecargar();
 
     TipoRutina tipo() const { return m_tipo; }
 
@@ -63,6 +71,9 @@ protected:
     void pPonerLineas(const QStringList &lineas);
     // Fills both snapshots with the editor's text.
     void pTomarInstantaneas();
+    // Keeps what the server says of `nombre` (the editor's kind) and the text now shown as
+    // its unchanged form.
+    void pRecordarObjeto(const QString &nombre);
 
 public:
     // One value of a one-row statement, read off the GUI thread behind the wait form.
@@ -77,20 +88,19 @@ protected:
     QStringList lvsProcActual;
 
 private:
-    struct Respaldo {
-        QString tipo;      // PROCEDURE, FUNCTION, TRIGGER or EVENT
-        QString nombre;    // as the DROP writes it
-        QString create;    // the server's CREATE statement before the save
-    };
-    std::optional<Respaldo> fRespaldoDelDrop(const QString &texto) const;
-    bool fExisteObjeto(const Respaldo &r) const;
-    void pRestaurar(const Respaldo &r);
     void pNotificarCambio();
 
     TipoRutina m_tipo;
+    // The object as loaded (or last saved), and the editor's text that stands for it.
+    std::optional<AjustesObjeto> m_cargado;
+    QString m_textoCargado;
+    // What the script runner runs during a save: the plan's text.
+    QString m_textoAEjecutar;
 };
 
 // The catalogue's kind for an editor's kind.
 TipoObjeto fTipoObjeto(TipoRutina tipo);
+// The SQL word of an editor's kind: PROCEDURE, FUNCTION, TRIGGER or EVENT.
+QString fPalabraTipo(TipoRutina tipo);
 
 } // namespace routines

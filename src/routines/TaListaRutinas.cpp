@@ -1,6 +1,8 @@
 #include "TaListaRutinas.h"
 
+#include "GrabacionObjeto.h"
 #include "TFEV.h"
+#include "TextoDdl.h"
 #include "TfFT.h"
 #include "TfST.h"
 #include "TfTG.h"
@@ -31,7 +33,6 @@
 #include <QGroupBox>
 #include <QItemSelectionModel>
 #include <QProgressBar>
-#include <QRegularExpression>
 #include <QShowEvent>
 #include <QStyle>
 #include <QToolBar>
@@ -43,22 +44,6 @@ namespace routines {
 namespace {
 
 const QString kEspera = QStringLiteral("Espere por favor");
-
-// The SQL word of a kind, and the catalogue's change for it.
-QString fPalabraTipo(TipoRutina tipo)
-{
-    switch (tipo) {
-    case TipoRutina::Procedimiento:
-        return QStringLiteral("PROCEDURE");
-    case TipoRutina::Funcion:
-        return QStringLiteral("FUNCTION");
-    case TipoRutina::Trigger:
-        return QStringLiteral("TRIGGER");
-    case TipoRutina::Evento:
-        break;
-    }
-    return QStringLiteral("EVENT");
-}
 
 void pNotificar(TipoRutina tipo, TipoCambio cambio, const QString &nombre)
 {
@@ -306,43 +291,33 @@ QString TaListaRutinas::fDefinerCitado(const QString &escrito)
 
 QString TaListaRutinas::fConDefiner(const QString &create, const QString &definer)
 {
-    static const QRegularExpression clausula(QStringLiteral("DEFINER\\s*=\\s*`(?:[^`]|``)+`\\s*@\\s*`(?:[^`]|``)+`"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    const QString nuevo = QStringLiteral("DEFINER=") + definer + QLatin1Char('\n');
-    const QRegularExpressionMatch m = clausula.match(create);
-    if (m.hasMatch())
-        return create.left(m.capturedStart()) + nuevo + create.mid(m.capturedEnd());
-    // A text without the clause gets it right after CREATE.
-    const qsizetype despues = create.indexOf(QStringLiteral("CREATE"), 0, Qt::CaseInsensitive);
-    if (despues < 0)
-        return create;
-    return create.left(despues + 6) + QLatin1Char(' ') + nuevo + create.mid(despues + 6);
+    return routines::fConDefiner(create, definer);
 }
 
 bool TaListaRutinas::fCambiarDefiner(const QString &nuevoDefiner, const QString &anterior, const QString &nombre)
 {
     Q_UNUSED(anterior)
     const QString palabra = fPalabraTipo(m_tipo);
-    const QString objeto = db::fNombreSQL(nombre);
-    QString create;
     try {
         const QString definer = fDefinerCitado(nuevoDefiner);
         if (definer.isEmpty())
             throw db::DbError(QStringLiteral("El DEFINER debe escribirse usuario@servidor: ") + nuevoDefiner);
-        create = TaEditorRutina::fValor(QStringLiteral("SHOW CREATE ") + palabra + QLatin1Char(' ') + objeto,
-                                        TaEditorRutina::fColumnaCreate(palabra));
-        if (create.isEmpty())
+        std::optional<AjustesObjeto> objeto = dialogs::fEjecutarConEspera(
+            d().cx, kEspera, [&](db::Connection &c) { return fLeerAjustes(c, palabra, nombre); });
+        if (!objeto)
             throw db::DbError(QStringLiteral("El servidor no muestra el texto de ") + nombre);
-        const QString nuevo = fConDefiner(create, definer);
-        dialogs::pEjecutarConEspera(d().cx, kEspera, [&](db::Connection &c) {
-            c.execute(QStringLiteral("DROP ") + palabra + QStringLiteral(" IF EXISTS ") + objeto);
+        // Only the clause changes; the object is re-created under its own settings, keeping
+        // its grants and, for a trigger, its place among its siblings.
+        AjustesObjeto nuevo = *objeto;
+        nuevo.create = fConDefiner(objeto->create, definer);
+        const QString texto = fTextoDelServidor(nuevo);
+        const PlanGrabacion plan = dialogs::fEjecutarConEspera(d().cx, kEspera, [&](db::Connection &c) {
+            return fPlanGrabacion(c, texto, objeto, OrigenCreate::Servidor);
         });
-        if (!fCorrerScript(nuevo)) {
-            // The object is gone with the DROP: it comes back as it was.
-            const QString error = logPanel()->text();
-            dialogs::pEjecutarConEspera(d().cx, kEspera, [&create](db::Connection &c) { c.execute(create); });
-            pIngresarLog(error + QStringLiteral("\nse restauró la versión anterior"), false);
-        }
+        bool exito = false;
+        const QString nota = fEjecutarPlan(d().cx, plan, [&] { return fCorrerScript(plan.texto); }, exito);
+        if (!nota.isEmpty())
+            pIngresarLog(logPanel()->text() + nota, false);
         return true;
     } catch (const db::DbError &e) {
         pNotarError(e);

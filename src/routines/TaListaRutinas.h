@@ -61,11 +61,12 @@ public:
     QStringList fScriptsDeRutinas(const QStringList &nombres);
     // The export script of the selected rows.
     QStringList fGenerarScript();
-    // Re-creates the object with `nuevoDefiner` (user@host) as its definer; false after a
-    // failure was logged. When the server rejects the new CREATE, the old one is created
-    // again.
+    // Re-creates the object with `nuevoDefiner` (user@host) as its definer, under the
+    // settings it was made with and keeping its grants; false after a failure was logged.
+    // When the server rejects the new CREATE, the object stays (or comes back) as it was.
     bool fCambiarDefiner(const QString &nuevoDefiner, const QString &anterior, const QString &nombre);
-    // Drops the object; false after an error was logged.
+    // Drops the object; false when the server refused (the script runner logged it) or
+    // after an error was logged.
     bool fEliminarObjeto(const QString &nombre);
 
     // The actions.
@@ -82,7 +83,8 @@ public:
 
     // "`user`@`host`" for a typed "user@host", inner backquotes doubled; empty without "@".
     static QString fDefinerCitado(const QString &escrito);
-    // The CREATE text with its DEFINER clause (the first one) replaced by `definer`.
+    // The CREATE text with its DEFINER clause replaced by `definer` (read with the SQL lexer;
+    // a text without one gets it after CREATE).
     static QString fConDefiner(const QString &create, const QString &definer);
 
 protected:

@@ -22,7 +22,6 @@ TfST::TfST(QWidget *parent) : TaEditorRutina(TipoRutina::Procedimiento, parent)
                                QStringLiteral("Grabar Stored Procedure"));
     pCrearReversiones(QStringLiteral("acSTInicial"), QStringLiteral("Reveritr"), QStringLiteral("Revertir al Inicial"),
                       QStringLiteral("Revertir al Actual"));
-    connect(acRecargarDatos, &QAction::triggered, this, [this] { db::pEjecutarSeguro([this] { pRecargar(); }); });
 
     lblImportante = new QLabel(QStringLiteral("IMPORTANTE:\r\nNo debes colocar SET DELIMITER  dentro de la "
                                               "instrucción SQL, \r\nGenera Error."),
@@ -46,18 +45,6 @@ void TfST::pCargar(const QString &nombre)
     dialogs::pAbrirConEspera(datos, QStringLiteral("Espere por favor"));
     pPonerLineas(Td::fExtraerST(datos));
     pTomarInstantaneas();
-}
-
-void TfST::pRecargar()
-{
-    if (FADatos.isEmpty()) {
-        m1->setText(fPlantilla());
-        pMarcarComoGuardado();
-        return;
-    }
-    pCargar(FADatos);
-    setWindowTitle(FADatos);
-    pBuscarNombreParaTab();
 }
 
 QString TfST::fPlantilla() const

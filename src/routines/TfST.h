@@ -17,9 +17,6 @@ public:
     QAction *acGrabarST = nullptr;
     QLabel *lblImportante = nullptr;
 
-    // "RECARGAR": the procedure as the server has it now, or the template again for a new one.
-    void pRecargar();
-
 protected:
     void pCargar(const QString &nombre) override;
     QString fPlantilla() const override;

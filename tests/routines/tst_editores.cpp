@@ -9,7 +9,12 @@
 #include "editor/LogPanel.h"
 #include "editor/SqlEditor.h"
 
+#include "dialogs/MsgSTBase.h"
+
+#include "../dialogs/ModalDriver.h"
 #include "../editor/EditorWindowFixture.h"
+
+#include <QPushButton>
 
 #include <QAction>
 #include <QSignalSpy>
@@ -50,6 +55,8 @@ private slots:
     void cuerpoIntactoAlGrabar();
     void dosEditoresYRevertir();
     void textoVacio();
+    void recargar_data();
+    void recargar();
     void cleanup();
 
 private:
@@ -152,8 +159,9 @@ void TstEditores::grabarRechazadoRestaura_data()
                             << "SELECT 43";
 }
 
-// A typo in the CREATE: the DROP ran, the server rejected the rest, and the object is back
-// as it was, the log saying so beside the server's error.
+// A typo in the CREATE: the server rejected the text, and the object is as it was (the text
+// ran as one CREATE OR REPLACE, so it never went away), the log saying so beside the
+// server's error.
 void TstEditores::grabarRechazadoRestaura()
 {
     QFETCH(int, tipo);
@@ -173,7 +181,7 @@ void TstEditores::grabarRechazadoRestaura()
     w->pGrabar();
     const QString log = w->logPanel()->text();
     QVERIFY2(log.contains(QStringLiteral("ERROR: ")), qPrintable(log));
-    QVERIFY2(log.contains(QStringLiteral("se restauró la versión anterior")), qPrintable(log));
+    QVERIFY2(log.contains(QStringLiteral("el servidor conserva la versión anterior")), qPrintable(log));
     QCOMPARE(valor(prueba), esperado);
     w->pMarcarComoGuardado();
 }
@@ -228,6 +236,50 @@ void TstEditores::textoVacio()
     w->m1->setText(QString());
     w->pGrabar();
     QVERIFY(!w->logPanel()->text().contains(QStringLiteral("ERROR")));
+    QVERIFY(m_errores.isEmpty());
+}
+
+void TstEditores::recargar_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("nombre");
+    QTest::newRow("procedimiento") << int(TipoRutina::Procedimiento) << "p_ok";
+    QTest::newRow("función") << int(TipoRutina::Funcion) << "f_ok";
+    QTest::newRow("trigger") << int(TipoRutina::Trigger) << "tg ok";
+    QTest::newRow("evento") << int(TipoRutina::Evento) << "e_ok";
+}
+
+// "RECARGAR" in every editor: unsaved edits stay when the user cancels the question, and give
+// way to the server's text when the user accepts it.
+void TstEditores::recargar()
+{
+    QFETCH(int, tipo);
+    QFETCH(QString, nombre);
+    std::unique_ptr<TaEditorRutina> w = fNuevoEditor(TipoRutina(tipo));
+    w->resize(900, 700);
+    w->show();
+    w->init(nombre);
+    const QString cargado = w->m1->text();
+    QVERIFY(cargado.contains(QStringLiteral("CREATE")));
+    const QString editado = cargado + QStringLiteral("\n-- sin grabar");
+    w->m1->setText(editado);
+    QVERIFY(w->textoSinGuardar());
+    for (const char *boton : {"dtBtnCancel", "dtBtnAceptar"}) {
+        QString pregunta;
+        modaldriver::whenModal([&pregunta, boton](QWidget *box) {
+            auto *msg = qobject_cast<dialogs::tMsgSTBase *>(box);
+            QVERIFY(msg);
+            pregunta = msg->Texto();
+            box->findChild<QPushButton *>(QString::fromLatin1(boton))->click();
+        });
+        w->acRecargarDatos->trigger();
+        QVERIFY2(!pregunta.isEmpty(), boton);
+        QCOMPARE(w->m1->text(), QByteArray(boton) == "dtBtnCancel" ? editado : cargado);
+    }
+    QVERIFY(!w->textoSinGuardar());
+    // Without edits it reloads at once.
+    w->acRecargarDatos->trigger();
+    QCOMPARE(w->m1->text(), cargado);
     QVERIFY(m_errores.isEmpty());
 }
 

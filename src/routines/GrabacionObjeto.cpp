@@ -1,0 +1,162 @@
+#include "GrabacionObjeto.h"
+
+#include "TextoDdl.h"
+
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "dialogs/RunWithWait.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace routines {
+
+namespace {
+
+const QString kEspera = QStringLiteral("Espere por favor");
+
+bool fMismoNombre(const QString &tipo, const QString &a, const QString &b)
+{
+    return tipo == QLatin1String("TRIGGER") ? a == b : a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Changes to a text, applied from its end so the earlier positions hold.
+class Cambios {
+public:
+    void poner(qsizetype desde, qsizetype largo, const QString &por) { m_cambios.push_back({desde, largo, por}); }
+    QString aplicar(QString texto)
+    {
+        std::stable_sort(m_cambios.begin(), m_cambios.end(),
+                         [](const Cambio &a, const Cambio &b) { return a.desde > b.desde; });
+        for (const Cambio &c : m_cambios)
+            texto.replace(c.desde, c.largo, c.por);
+        return texto;
+    }
+
+private:
+    struct Cambio {
+        qsizetype desde;
+        qsizetype largo;
+        QString por;
+    };
+    std::vector<Cambio> m_cambios;
+};
+
+// The trigger's place stated in its CREATE: `clausula` replaces the one it holds (when
+// `reemplazar`), or goes after FOR EACH ROW.
+void pPonerOrden(Cambios &cambios, const CabeceraCreate &cab, const QString &clausula, bool reemplazar)
+{
+    if (clausula.isEmpty() || cab.finForEachRow < 0)
+        return;
+    if (cab.inicioOrden >= 0) {
+        if (reemplazar)
+            cambios.poner(cab.inicioOrden, cab.finOrden - cab.inicioOrden, clausula);
+        return;
+    }
+    cambios.poner(cab.finForEachRow, 0, QLatin1Char(' ') + clausula);
+}
+
+// The clause that keeps the trigger the server has now at its place, when the new text
+// puts it on the same table, time and event.
+QString fOrdenDelRespaldo(db::Connection &c, const AjustesObjeto &respaldo, const CabeceraCreate &nuevo)
+{
+    const std::optional<CabeceraCreate> actual = fCabeceraCreate(respaldo.create);
+    if (!actual || actual->tabla != nuevo.tabla || actual->momento != nuevo.momento || actual->evento != nuevo.evento)
+        return {};
+    return fClausulaOrden(c, respaldo.nombre, actual->tabla, actual->momento, actual->evento);
+}
+
+} // namespace
+
+QString fTextoDelServidor(const AjustesObjeto &cargado)
+{
+    QString nombre = cargado.nombre;
+    return QStringLiteral("DROP ") + cargado.tipo + QStringLiteral(" IF EXISTS `")
+           + nombre.replace(QLatin1Char('`'), QStringLiteral("``")) + QStringLiteral("`;\n") + cargado.create;
+}
+
+PlanGrabacion fPlanGrabacion(db::Connection &c, const QString &texto, const std::optional<AjustesObjeto> &cargado,
+                             OrigenCreate origen)
+{
+    PlanGrabacion plan;
+    plan.texto = texto;
+    const std::optional<DropInicial> drop = fDropInicial(texto);
+    const std::optional<CabeceraCreate> cab = fCabeceraCreate(texto, drop ? drop->fin : 0);
+    if (drop) {
+        plan.respaldo = fLeerAjustes(c, drop->tipo, drop->nombre);
+        if (plan.respaldo)
+            plan.restauracion = plan.respaldo->create;
+    }
+    if (!cab)
+        return plan;
+    if (cargado && cargado->esObjeto(cab->tipo, cab->nombre))
+        plan.ajustes = cargado;
+    const bool reemplaza = drop && drop->tipo == cab->tipo && fMismoNombre(cab->tipo, drop->nombre, cab->nombre);
+    const bool esTrigger = cab->tipo == QLatin1String("TRIGGER");
+
+    Cambios cambios;
+    // A trigger of the loaded object keeps its definer unless the text names one.
+    if (esTrigger && plan.ajustes && !cab->tieneDefiner() && !plan.ajustes->definer.isEmpty())
+        cambios.poner(cab->finPrefijo, 0, QStringLiteral(" DEFINER=") + plan.ajustes->definer);
+    QString orden;
+    if (esTrigger && reemplaza && plan.respaldo) {
+        orden = fOrdenDelRespaldo(c, *plan.respaldo, *cab);
+        pPonerOrden(cambios, *cab, orden, origen == OrigenCreate::Servidor);
+        // Brought back after a rejected text, it goes back to the same place.
+        if (const std::optional<CabeceraCreate> viejo = fCabeceraCreate(plan.restauracion)) {
+            Cambios r;
+            pPonerOrden(r, *viejo, orden, true);
+            plan.restauracion = r.aplicar(plan.restauracion);
+        }
+    }
+    if (reemplaza && !cab->orReplace && !cab->ifNotExists && fAdmiteOrReplace(c)) {
+        // The DROP is left out, its line breaks kept.
+        QString blancos;
+        for (const QChar ch : QStringView(texto).mid(drop->inicio, drop->fin - drop->inicio)) {
+            if (ch == u'\n' || ch == u'\r')
+                blancos += ch;
+        }
+        cambios.poner(drop->inicio, drop->fin - drop->inicio, blancos);
+        cambios.poner(cab->finCreate, 0, QStringLiteral(" OR REPLACE"));
+    } else if (reemplaza && plan.respaldo) {
+        plan.permisos = fPermisos(c, drop->tipo, drop->nombre);
+    }
+    plan.texto = cambios.aplicar(texto);
+    return plan;
+}
+
+QString fEjecutarPlan(db::Connection &cx, const PlanGrabacion &plan, const std::function<bool()> &correr, bool &exito)
+{
+    exito = false;
+    pBajoAjustes(cx, plan.ajustes, plan.texto, [&] { exito = correr(); });
+    if (exito) {
+        if (!plan.permisos.isEmpty()) {
+            dialogs::pEjecutarConEspera(cx, kEspera, [&plan](db::Connection &c) {
+                for (const QString &grant : plan.permisos)
+                    c.execute(grant);
+            });
+        }
+        return {};
+    }
+    if (!plan.respaldo)
+        return {};
+    const AjustesObjeto &r = *plan.respaldo;
+    try {
+        const bool sigue = dialogs::fEjecutarConEspera(
+            cx, kEspera, [&r](db::Connection &c) { return fLeerAjustes(c, r.tipo, r.nombre).has_value(); });
+        if (sigue)
+            return QStringLiteral("\nel servidor conserva la versión anterior");
+        pBajoAjustes(cx, r, plan.restauracion, [&] {
+            dialogs::pEjecutarConEspera(cx, kEspera, [&plan](db::Connection &c) {
+                c.execute(plan.restauracion);
+                for (const QString &grant : plan.permisos)
+                    c.execute(grant);
+            });
+        });
+        return QStringLiteral("\nse restauró la versión anterior");
+    } catch (const db::DbError &e) {
+        return QStringLiteral("\nNo se pudo restaurar la versión anterior: ") + e.message();
+    }
+}
+
+} // namespace routines
