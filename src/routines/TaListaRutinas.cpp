@@ -263,7 +263,11 @@ QStringList TaListaRutinas::fGenerarScript()
     pRecorrerSeleccion([this, &script, &nombres] {
         if (m_tipo == TipoRutina::Trigger) {
             QString texto;
-            const QStringList lineas = Td::fExtraerTrigger(q);
+            QStringList lineas = Td::fExtraerTrigger(q);
+            // Replayed, the trigger belongs to its definer, not to whoever runs the script.
+            const QString definer = q.fieldByName(QStringLiteral("Definer")).asString();
+            if (!definer.isEmpty() && lineas.size() > 2 && lineas.at(2).startsWith(QLatin1String("CREATE TRIGGER ")))
+                lineas[2] = QStringLiteral("CREATE DEFINER=") + fDefinerDeLista(definer) + lineas.at(2).mid(6);
             for (const QString &l : lineas)
                 texto += l + QStringLiteral("\r\n");
             script << texto;
@@ -340,8 +344,8 @@ bool TaListaRutinas::fEliminarObjeto(const QString &nombre)
         break;
     }
     try {
-        fCorrerScript(sql + db::fNombreSQL(nombre));
-        return true;
+        // A DROP the server refused leaves the object where it was: the lists hear nothing.
+        return fCorrerScript(sql + db::fNombreSQL(nombre));
     } catch (const db::DbError &e) {
         pNotarError(e);
         return false;

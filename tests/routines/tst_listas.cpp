@@ -6,10 +6,15 @@
 #include "editor/LogPanel.h"
 #include "grid/tDBGrid7.h"
 
+#include "../dialogs/ModalDriver.h"
 #include "../editor/EditorWindowFixture.h"
 
+#include <QAbstractButton>
 #include <QItemSelectionModel>
+#include <QMessageBox>
 #include <QProgressBar>
+#include <QScopeGuard>
+#include <QSignalSpy>
 
 using namespace routines;
 
@@ -29,6 +34,8 @@ private slots:
     void definerSinArrobaNoTocaNada();
     void cambiarDefiner();
     void eliminarTriggers();
+    void eliminarRechazado();
+    void exportarTriggerConDefiner();
 
 private:
     int fila(TaListaRutinas &w, const QString &nombre);
@@ -164,6 +171,68 @@ void TstListas::eliminarTriggers()
     w.pRecorrerSeleccion([&] { QVERIFY(w.fEliminarObjeto(w.q.fieldByName(QStringLiteral("Trigger")).asString())); });
     QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE()")),
              QStringLiteral("0"));
+    w.pMarcarComoGuardado();
+}
+
+// A DROP the server refuses (the session may not alter routines) leaves the procedure in
+// place, and no change of it reaches the catalogue.
+void TstListas::eliminarRechazado()
+{
+    const QString usuario = QStringLiteral("brenlo_limitado");
+    const QString clave = QStringLiteral("Clave_limitada_1");
+    DB_CHECK({
+        m_esquema.exec(QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(usuario));
+        m_esquema.exec(QStringLiteral("CREATE USER '%1'@'%' IDENTIFIED BY '%2'").arg(usuario, clave));
+        m_esquema.exec(QStringLiteral("GRANT SELECT, EXECUTE ON `%1`.* TO '%2'@'%'").arg(m_esquema.name(), usuario));
+    });
+    const testsupport::ServerParams p = testsupport::serverParams();
+    const auto volver = qScopeGuard([&] {
+        m_td.cx.disconnect();
+        m_td.cx.setUserName(p.user);
+        m_td.cx.setPassword(p.password);
+        DB_CHECK(m_td.sesion.open());
+        DB_CHECK(m_esquema.exec(QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(usuario)));
+    });
+    m_td.cx.disconnect();
+    m_td.cx.setUserName(usuario);
+    m_td.cx.setPassword(clave);
+    DB_CHECK(m_td.sesion.open());
+
+    auto w = nuevaVentana();
+    QTRY_VERIFY(w->q.isActive());
+    const int p_a = fila(*w, QStringLiteral("p_a"));
+    QVERIFY(p_a >= 0);
+    seleccionar(*w, {p_a});
+    QSignalSpy cambios(&m_td.catalogo, &CatalogoObjetos::cambiado);
+    modaldriver::whenModal([](QWidget *box) {
+        auto *mensaje = qobject_cast<QMessageBox *>(box);
+        QVERIFY(mensaje);
+        mensaje->button(QMessageBox::Ok)->click();
+    });
+    w->pEliminar();
+    QVERIFY2(w->logPanel()->text().contains(QStringLiteral("ERROR")), qPrintable(w->logPanel()->text()));
+    QCOMPARE(cambios.count(), 0);
+    QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = DATABASE() "
+                                  "AND ROUTINE_NAME = 'p_a'")),
+             QStringLiteral("1"));
+    w->pMarcarComoGuardado();
+}
+
+// The trigger list's export names each trigger's definer, so a replay by another account
+// keeps it.
+void TstListas::exportarTriggerConDefiner()
+{
+    DB_CHECK(m_esquema.exec("CREATE OR REPLACE DEFINER=`brenlo_alguien`@`%` TRIGGER t1 BEFORE INSERT ON t FOR EACH ROW "
+                            "SET NEW.x = 1"));
+    TFTGLista w;
+    w.resize(900, 700);
+    w.show();
+    QTRY_VERIFY(w.q.isActive());
+    const int t1 = fila(w, QStringLiteral("t1"));
+    QVERIFY(t1 >= 0);
+    seleccionar(w, {t1});
+    const QString script = w.fGenerarScript().join(QStringLiteral("\r\n"));
+    QVERIFY2(script.contains(QStringLiteral("CREATE DEFINER=`brenlo_alguien`@`%` TRIGGER t1\r\n")), qPrintable(script));
     w.pMarcarComoGuardado();
 }
 
