@@ -2,6 +2,8 @@
 
 #include "TextoDdl.h"
 
+#include "forms/Td.h"
+
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "dialogs/RunWithWait.h"
@@ -157,6 +159,61 @@ QString fEjecutarPlan(db::Connection &cx, const PlanGrabacion &plan, const std::
     } catch (const db::DbError &e) {
         return QStringLiteral("\nNo se pudo restaurar la versión anterior: ") + e.message();
     }
+}
+
+QStringList fLineasConSalto(const QString &texto)
+{
+    QStringList lineas;
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        if (c == u'\r' && i + 1 < texto.size() && texto.at(i + 1) == u'\n')
+            ++i;
+        lineas << texto.mid(inicio, i + 1 - inicio);
+        inicio = i + 1;
+    }
+    lineas << texto.mid(inicio);
+    return lineas;
+}
+
+QString fConLineasOriginales(const QString &texto, const QStringList &mostradas, const QStringList &originales)
+{
+    const QStringList actuales = Td::fLineas(texto);
+    if (mostradas.size() != originales.size() || mostradas.isEmpty())
+        return texto;
+    const qsizetype n = actuales.size();
+    const qsizetype m = mostradas.size();
+    qsizetype cabeza = 0;
+    while (cabeza < n && cabeza < m && actuales.at(cabeza) == mostradas.at(cabeza))
+        ++cabeza;
+    qsizetype cola = 0;
+    while (cola < n - cabeza && cola < m - cabeza && actuales.at(n - 1 - cola) == mostradas.at(m - 1 - cola))
+        ++cola;
+    // A line break of its own after the head and after every typed line; the kept lines
+    // bring theirs (the text's last line has none).
+    const auto sinSalto = [](QString linea) {
+        while (linea.endsWith(u'\n') || linea.endsWith(u'\r'))
+            linea.chop(1);
+        return linea;
+    };
+    QStringList partes;
+    for (qsizetype i = 0; i < n; ++i) {
+        QString linea;
+        if (i < cabeza)
+            linea = originales.at(i);
+        else if (i >= n - cola)
+            linea = originales.at(m - (n - i));
+        else
+            linea = actuales.at(i) + QLatin1Char('\n');
+        if (i == n - 1)
+            linea = sinSalto(linea);
+        else if (sinSalto(linea) == linea)
+            linea += QLatin1Char('\n');
+        partes << linea;
+    }
+    return partes.join(QString());
 }
 
 } // namespace routines

@@ -51,4 +51,15 @@ QString fTextoDelServidor(const AjustesObjeto &cargado);
 QString fEjecutarPlan(db::Connection &cx, const PlanGrabacion &plan, const std::function<bool()> &correr,
                       bool &exito);
 
+// The lines of a text, each with the line break that ends it (CR LF, CR or LF; the last
+// line has none).
+QStringList fLineasConSalto(const QString &texto);
+
+// `texto` with the lines of its unchanged head and tail (compared with `mostradas`, the
+// lines shown when it was loaded) put back as the lines of `originales` they stand for,
+// line breaks included; the lines between, which the user changed, stay as typed. The
+// editor shows a routine with its keywords rewritten: lines the user did not touch reach
+// the server as the server had them. `mostradas` and `originales` are of one size.
+QString fConLineasOriginales(const QString &texto, const QStringList &mostradas, const QStringList &originales);
+
 } // namespace routines

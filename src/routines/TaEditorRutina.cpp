@@ -119,6 +119,7 @@ void TaEditorRutina::init(const QString &ADatos)
         } else {
             pCargar(nombre);
             pRecordarObjeto(nombre);
+            pRecordarLineasCargadas();
             setWindowTitle(nombre);
         }
         pBuscarNombreParaTab();
@@ -137,10 +138,12 @@ void TaEditorRutina::pRecargar()
         pMarcarComoGuardado();
         m_cargado.reset();
         m_textoCargado = m1->text();
+        pRecordarLineas(QString());
         return;
     }
     pCargar(FADatos);
     pRecordarObjeto(FADatos);
+    pRecordarLineasCargadas();
     setWindowTitle(FADatos);
     pBuscarNombreParaTab();
 }
@@ -151,6 +154,29 @@ void TaEditorRutina::pRecordarObjeto(const QString &nombre)
     m_cargado = dialogs::fEjecutarConEspera(d().cx, kEspera,
                                             [&](db::Connection &c) { return fLeerAjustes(c, tipo, nombre); });
     m_textoCargado = m1->text();
+}
+
+void TaEditorRutina::pRecordarLineas(const QString &origen)
+{
+    m_mostradas = Td::fLineas(m1->text());
+    m_originales = fLineasConSalto(origen);
+    if (origen.isNull() || m_mostradas.size() != m_originales.size()) {
+        m_mostradas.clear();
+        m_originales.clear();
+    }
+}
+
+void TaEditorRutina::pRecordarLineasCargadas()
+{
+    // The procedure and function texts are the DROP line, a blank one, the CREATE with ";"
+    // and a blank line (Td::fExtraerST): their lines follow the server's one for one.
+    // The trigger and event texts are built anew and follow no text line by line.
+    if (!m_cargado || (m_tipo != TipoRutina::Procedimiento && m_tipo != TipoRutina::Funcion)) {
+        pRecordarLineas(QString());
+        return;
+    }
+    pRecordarLineas(Td::fLineas(m1->text()).value(0) + QStringLiteral("\n \n") + m_cargado->create
+                    + QStringLiteral(";\n "));
 }
 
 QString TaEditorRutina::fTextoAEjecutar() const
@@ -200,7 +226,8 @@ void TaEditorRutina::pGrabar()
     // An untouched text stands for the object as the server has it: that is what runs, not
     // the text as this editor shows it (keywords and line breaks rewritten).
     const bool sinCambios = m_cargado && texto == m_textoCargado;
-    const QString aCorrer = sinCambios ? fTextoDelServidor(*m_cargado) : texto;
+    const QString aCorrer = sinCambios ? fTextoDelServidor(*m_cargado)
+                                       : fConLineasOriginales(texto, m_mostradas, m_originales);
     const PlanGrabacion plan = dialogs::fEjecutarConEspera(d().cx, kEspera, [&](db::Connection &c) {
         return fPlanGrabacion(c, aCorrer, m_cargado, sinCambios ? OrigenCreate::Servidor : OrigenCreate::Usuario);
     });
@@ -221,6 +248,12 @@ void TaEditorRutina::pGrabar()
         const std::optional<CabeceraCreate> cab = fCabeceraCreate(plan.texto);
         if (cab && cab->tipo == fPalabraTipo(m_tipo))
             pRecordarObjeto(cab->nombre);
+        // The keywords written in capitals after the run change no line's place: the lines
+        // now shown stand for those just sent (or, unchanged, for the same as before).
+        if (!sinCambios)
+            pRecordarLineas(aCorrer);
+        else if (Td::fLineas(m1->text()).size() == m_originales.size())
+            m_mostradas = Td::fLineas(m1->text());
         pNotificarCambio();
     }
 }

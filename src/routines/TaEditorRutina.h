@@ -74,6 +74,10 @@ protected:
     // Keeps what the server says of `nombre` (the editor's kind) and the text now shown as
     // its unchanged form.
     void pRecordarObjeto(const QString &nombre);
+    // Pairs the editor's lines with those of `origen`, the text they stand for.
+    void pRecordarLineas(const QString &origen);
+    // After a load: a routine's lines stand for the server's CREATE line by line.
+    void pRecordarLineasCargadas();
 
 public:
     // One value of a one-row statement, read off the GUI thread behind the wait form.
@@ -94,6 +98,11 @@ private:
     // The object as loaded (or last saved), and the editor's text that stands for it.
     std::optional<AjustesObjeto> m_cargado;
     QString m_textoCargado;
+    // The editor's lines as last loaded or saved, and the lines of the text they stand for
+    // (the server's CREATE, or what the last save sent), one for one; empty when the
+    // editor's lines do not stand for another text line by line.
+    QStringList m_mostradas;
+    QStringList m_originales;
     // What the script runner runs during a save: the plan's text.
     QString m_textoAEjecutar;
 };

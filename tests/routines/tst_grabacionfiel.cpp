@@ -120,6 +120,9 @@ private slots:
     void cambiarDefiner_data();
     void cambiarDefiner();
     void permisosTrasDropYCreate();
+    void restaurarTrasDropYCreate();
+    void definerRol();
+    void lineasNoTocadas();
     void definerDeTriggerEnElTexto();
     void rutinasDeSys();
 
@@ -131,6 +134,8 @@ private:
     // information_schema row (all but its times) and the other account's grants.
     QStringList foto(TipoRutina tipo, const QString &nombre, bool conDefiner = true);
     QStringList filas(const QString &sql, const QStringList &fuera = {});
+    // The program's own session settings, which every run puts back.
+    QString sesion();
     void esperarExito(TaEditorRutina &w);
 };
 
@@ -252,6 +257,20 @@ void TstGrabacionFiel::casos(bool conEventos)
     }
 }
 
+QString TstGrabacionFiel::sesion()
+{
+    db::Query q(&m_td.cx);
+    q.setSql(QStringLiteral("SELECT CONCAT_WS('|', @@SESSION.sql_mode, @@SESSION.character_set_client, "
+                            "@@SESSION.collation_connection, @@SESSION.time_zone)"));
+    try {
+        q.open();
+    } catch (const db::DbError &e) {
+        QTest::qFail(qPrintable(QStringLiteral("error del servidor: ") + e.message()), __FILE__, __LINE__);
+        return {};
+    }
+    return q.field(0).asString();
+}
+
 void TstGrabacionFiel::esperarExito(TaEditorRutina &w)
 {
     QVERIFY2(w.logPanel()->text().contains(QStringLiteral("EXITO: ")), qPrintable(w.logPanel()->text()));
@@ -276,10 +295,12 @@ void TstGrabacionFiel::grabarSinCambios()
     w->show();
     w->init(nombre);
     QVERIFY2(w->m1->text().contains(QStringLiteral("CREATE")), qPrintable(w->m1->text()));
+    const QString propia = sesion();
     for (int vez = 0; vez < 2; ++vez) {
         w->pGrabar();
         esperarExito(*w);
         QCOMPARE(foto(TipoRutina(tipo), nombre), antes);
+        QCOMPARE(sesion(), propia);
     }
     w->pMarcarComoGuardado();
 }
@@ -304,9 +325,11 @@ void TstGrabacionFiel::grabarConErrorDeTipeo()
     QVERIFY(create >= 0);
     texto.insert(texto.indexOf(QLatin1Char('\n'), create), QStringLiteral(" ERRORDETIPEO((("));
     w->m1->setText(texto);
+    const QString propia = sesion();
     w->pGrabar();
     QVERIFY2(w->logPanel()->text().contains(QStringLiteral("ERROR")), qPrintable(w->logPanel()->text()));
     QCOMPARE(foto(TipoRutina(tipo), nombre), antes);
+    QCOMPARE(sesion(), propia);
     w->pMarcarComoGuardado();
 }
 
@@ -363,6 +386,54 @@ void TstGrabacionFiel::permisosTrasDropYCreate()
                        .arg(nombre)),
              QStringLiteral("PIPES_AS_CONCAT"));
     w->pMarcarComoGuardado();
+}
+
+// The same kind of text with a typo: the DROP ran, the CREATE was rejected, and the object
+// comes back under its own SQL mode, with its grants.
+void TstGrabacionFiel::restaurarTrasDropYCreate()
+{
+    const QString nombre = crear(QStringLiteral("PIPES_AS_CONCAT"), TipoRutina::Funcion, QStringLiteral("_f"));
+    const QStringList antes = foto(TipoRutina::Funcion, nombre);
+    auto w = std::make_unique<TfFT>();
+    w->show();
+    w->init(nombre);
+    QString texto = w->m1->text();
+    texto.replace(QStringLiteral("FUNCTION `") + nombre, QStringLiteral("FUNCTION IF NOT EXISTS `") + nombre);
+    texto.replace(QStringLiteral("RETURNS"), QStringLiteral("RETURNS ERRORDETIPEO((("));
+    QVERIFY(texto.contains(QStringLiteral("IF NOT EXISTS")));
+    w->m1->setText(texto);
+    w->pGrabar();
+    QVERIFY2(w->logPanel()->text().contains(QStringLiteral("se restauró la versión anterior")),
+             qPrintable(w->logPanel()->text()));
+    QCOMPARE(foto(TipoRutina::Funcion, nombre), antes);
+    w->pMarcarComoGuardado();
+}
+
+// A role as the definer: "CAMBIAR Definer" replaces that clause, and the text never gets a
+// second one.
+void TstGrabacionFiel::definerRol()
+{
+    DB_CHECK({
+        m_esquema.exec(QStringLiteral("DROP ROLE IF EXISTS brenlo_rol"));
+        m_esquema.exec(QStringLiteral("CREATE ROLE brenlo_rol"));
+        m_esquema.exec(QStringLiteral("DROP PROCEDURE IF EXISTS p_rol"));
+        m_esquema.exec(QStringLiteral("CREATE DEFINER=`brenlo_rol` PROCEDURE p_rol() SELECT 'r'"));
+    });
+    const QString definer = QStringLiteral("SELECT DEFINER FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = "
+                                           "DATABASE() AND ROUTINE_NAME = 'p_rol'");
+    QCOMPARE(valor(definer), QStringLiteral("brenlo_rol"));
+    TFSTLista w;
+    w.resize(900, 700);
+    w.show();
+    QVERIFY(w.fCambiarDefiner(QStringLiteral("brenlo_nadie@localhost"), QStringLiteral("brenlo_rol"),
+                              QStringLiteral("p_rol")));
+    QVERIFY2(!w.logPanel()->text().contains(QStringLiteral("ERROR")), qPrintable(w.logPanel()->text()));
+    QCOMPARE(valor(definer), QStringLiteral("brenlo_nadie@localhost"));
+    QCOMPARE(valor(QStringLiteral("SELECT ROUTINE_DEFINITION FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = "
+                                  "DATABASE() AND ROUTINE_NAME = 'p_rol'")),
+             QStringLiteral("SELECT 'r'"));
+    w.pMarcarComoGuardado();
+    DB_CHECK(m_esquema.exec(QStringLiteral("DROP ROLE IF EXISTS brenlo_rol")));
 }
 
 // A trigger's text shows no DEFINER: saved with a changed body it still belongs to its
@@ -451,6 +522,48 @@ void TstGrabacionFiel::rutinasDeSys()
         w->pMarcarComoGuardado();
     }
     QVERIFY2(m_errores.isEmpty(), qPrintable(m_errores.join(QLatin1Char('\n'))));
+}
+
+// One line of a body changed: the others reach the server as it had them (lower-case
+// keywords, their own line breaks), not as the editor shows them; also on a second save.
+void TstGrabacionFiel::lineasNoTocadas()
+{
+    const QString create = QStringLiteral("CREATE DEFINER=`root`@`localhost` PROCEDURE p_lineas()\r\nBEGIN\r\n"
+                                          "  declare v int default 0;\n  set v = 1;\n"
+                                          "  select v from dual where 1=1;\n  select 'uno' as a;\nEND");
+    DB_CHECK({
+        m_esquema.exec(QStringLiteral("DROP PROCEDURE IF EXISTS p_lineas"));
+        m_esquema.exec(create);
+    });
+    const QString leer = QStringLiteral("SHOW CREATE PROCEDURE p_lineas");
+    const QStringList antes = filas(leer, {QStringLiteral("Created")});
+    const QString createAntes = antes.filter(QStringLiteral("Create Procedure=")).value(0);
+    QVERIFY(createAntes.contains(QStringLiteral("  set v = 1;")));
+    auto w = nuevaVentana();
+    w->init(QStringLiteral("p_lineas"));
+    for (const char *valor : {"dos", "tres"}) {
+        QString texto = w->m1->text();
+        const qsizetype donde = texto.lastIndexOf(QStringLiteral("'"), texto.lastIndexOf(QStringLiteral("' ")) - 1);
+        QVERIFY(donde > 0);
+        texto.replace(donde + 1, texto.indexOf(QLatin1Char('\''), donde + 1) - donde - 1, QString::fromLatin1(valor));
+        w->m1->setText(texto);
+        w->pGrabar();
+        esperarExito(*w);
+        const QStringList lineasAntes = createAntes.split(QLatin1Char('\n'));
+        const QStringList lineas = filas(leer, {QStringLiteral("Created")})
+                                       .filter(QStringLiteral("Create Procedure="))
+                                       .value(0)
+                                       .split(QLatin1Char('\n'));
+        QCOMPARE(lineas.size(), lineasAntes.size());
+        for (qsizetype i = 0; i < lineas.size(); ++i) {
+            if (lineasAntes.at(i).contains(QStringLiteral("'uno'")))
+                QVERIFY2(lineas.at(i).contains(QLatin1Char('\'') + QString::fromLatin1(valor) + QLatin1Char('\'')),
+                         qPrintable(lineas.at(i)));
+            else
+                QCOMPARE(lineas.at(i), lineasAntes.at(i));
+        }
+    }
+    w->pMarcarComoGuardado();
 }
 
 QTEST_MAIN(TstGrabacionFiel)
