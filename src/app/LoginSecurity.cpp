@@ -17,6 +17,13 @@ QString text(const QJsonObject &o, const char *key)
     return o.value(QLatin1String(key)).toString();
 }
 
+void setTlsMode(LoginSecurity &s, const QString &code)
+{
+    const std::optional<db::TlsMode> mode = tlsModeFromCode(code);
+    s.tlsMode = mode.value_or(db::TlsMode::Disabled);
+    s.unknownTlsMode = mode ? QString() : code;
+}
+
 QString deciphered(const QJsonObject &o, const char *key)
 {
     QString clear;
@@ -37,19 +44,21 @@ QString tlsModeCode(db::TlsMode mode)
     return QString::fromLatin1(kModeCodes.at(size_t(mode)));
 }
 
-db::TlsMode tlsModeFromCode(const QString &code)
+std::optional<db::TlsMode> tlsModeFromCode(const QString &code)
 {
+    if (code.isEmpty())
+        return db::TlsMode::Disabled;
     for (size_t i = 0; i < kModeCodes.size(); ++i) {
         if (code == QLatin1String(kModeCodes[i]))
             return db::TlsMode(i);
     }
-    return db::TlsMode::Disabled;
+    return std::nullopt;
 }
 
 LoginSecurity LoginSecurity::fromJson(const QJsonObject &o)
 {
     LoginSecurity s;
-    s.tlsMode = tlsModeFromCode(text(o, "tls_mode"));
+    setTlsMode(s, text(o, "tls_mode"));
     s.tlsCaFile = text(o, "tls_ca");
     s.tlsCertFile = text(o, "tls_cert");
     s.tlsKeyFile = text(o, "tls_key");
@@ -70,7 +79,7 @@ QList<std::pair<QString, QString>> LoginSecurity::savedPairs() const
         return saveSshSecrets ? PasswordCipher::fCifrar(clear) : QString();
     };
     return {
-        {QStringLiteral("tls_mode"), tlsModeCode(tlsMode)},
+        {QStringLiteral("tls_mode"), unknownTlsMode.isEmpty() ? tlsModeCode(tlsMode) : unknownTlsMode},
         {QStringLiteral("tls_ca"), tlsCaFile},
         {QStringLiteral("tls_cert"), tlsCertFile},
         {QStringLiteral("tls_key"), tlsKeyFile},
@@ -87,7 +96,7 @@ QList<std::pair<QString, QString>> LoginSecurity::savedPairs() const
 QStringList LoginSecurity::resultLines() const
 {
     return {
-        QStringLiteral("TLS_MODO=") + tlsModeCode(tlsMode),
+        QStringLiteral("TLS_MODO=") + (unknownTlsMode.isEmpty() ? tlsModeCode(tlsMode) : unknownTlsMode),
         QStringLiteral("TLS_CA=") + tlsCaFile,
         QStringLiteral("TLS_CERTIFICADO=") + tlsCertFile,
         QStringLiteral("TLS_CLAVE=") + tlsKeyFile,
@@ -105,7 +114,7 @@ LoginSecurity LoginSecurity::fromResult(const QStringList &lines)
 {
     const auto value = [&lines](const char *name) { return fValorLista(lines, QLatin1String(name)); };
     LoginSecurity s;
-    s.tlsMode = tlsModeFromCode(value("TLS_MODO"));
+    setTlsMode(s, value("TLS_MODO"));
     s.tlsCaFile = value("TLS_CA");
     s.tlsCertFile = value("TLS_CERTIFICADO");
     s.tlsKeyFile = value("TLS_CLAVE");
@@ -121,6 +130,11 @@ LoginSecurity LoginSecurity::fromResult(const QStringList &lines)
 
 db::TlsOptions LoginSecurity::tlsOptions() const
 {
+    if (!unknownTlsMode.isEmpty()) {
+        throw db::DbError(QStringLiteral("El modo TLS \"%1\" de la sesión guardada no es uno de los que "
+                                         "conoce el programa; elija el modo en la sección de seguridad")
+                              .arg(unknownTlsMode));
+    }
     db::TlsOptions o;
     o.mode = tlsMode;
     o.caFile = tlsCaFile;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <utility>
 
 // The TLS and SSH tunnel settings of one login, as the login dialog shows them, the saved
@@ -16,6 +17,9 @@
 // user does not want them saved.
 struct LoginSecurity {
     db::TlsMode tlsMode = db::TlsMode::Preferred;
+    // A saved mode word this program does not know. It is kept as it was, and the login is
+    // refused (fail closed) until the user picks a mode: it might have asked for TLS.
+    QString unknownTlsMode;
     QString tlsCaFile;
     QString tlsCertFile;
     QString tlsKeyFile;
@@ -39,6 +43,7 @@ struct LoginSecurity {
     QStringList resultLines() const;
     static LoginSecurity fromResult(const QStringList &lines);
 
+    // Raises db::DbError when the mode is unknown.
     db::TlsOptions tlsOptions() const;
     // Raises db::DbError when the SSH port is not a number.
     db::SshTunnelOptions sshOptions() const;
@@ -46,6 +51,7 @@ struct LoginSecurity {
 
 // The modes as the dialog names them, in db::TlsMode order.
 QStringList tlsModeLabels();
-// The word a saved login keeps for a mode, and back (an unknown word: no TLS).
+// The word a saved login keeps for a mode, and back: no word (a login saved before there
+// were modes) is no TLS, and a word that is none of the five gives nothing.
 QString tlsModeCode(db::TlsMode mode);
-db::TlsMode tlsModeFromCode(const QString &code);
+std::optional<db::TlsMode> tlsModeFromCode(const QString &code);

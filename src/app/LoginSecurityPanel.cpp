@@ -107,7 +107,8 @@ QWidget *LoginSecurityPanel::buildSsh()
 void LoginSecurityPanel::updateTlsFiles()
 {
     // The CA is read only by the verifying modes; a client certificate by every mode with TLS.
-    const auto mode = db::TlsMode(tlsMode->currentIndex());
+    // No mode chosen (a saved one it does not know): every field may matter.
+    const auto mode = tlsMode->currentIndex() < 0 ? db::TlsMode::VerifyIdentity : db::TlsMode(tlsMode->currentIndex());
     tlsCaFile->parentWidget()->setEnabled(mode == db::TlsMode::VerifyCa || mode == db::TlsMode::VerifyIdentity);
     tlsCertFile->parentWidget()->setEnabled(mode != db::TlsMode::Disabled);
     tlsKeyFile->parentWidget()->setEnabled(mode != db::TlsMode::Disabled);
@@ -115,7 +116,8 @@ void LoginSecurityPanel::updateTlsFiles()
 
 void LoginSecurityPanel::setValue(const LoginSecurity &v, bool withSecrets)
 {
-    tlsMode->setCurrentIndex(int(v.tlsMode));
+    m_unknownTlsMode = v.unknownTlsMode;
+    tlsMode->setCurrentIndex(v.unknownTlsMode.isEmpty() ? int(v.tlsMode) : -1);
     tlsCaFile->setText(v.tlsCaFile);
     tlsCertFile->setText(v.tlsCertFile);
     tlsKeyFile->setText(v.tlsKeyFile);
@@ -133,7 +135,12 @@ void LoginSecurityPanel::setValue(const LoginSecurity &v, bool withSecrets)
 LoginSecurity LoginSecurityPanel::value() const
 {
     LoginSecurity v;
-    v.tlsMode = db::TlsMode(tlsMode->currentIndex());
+    if (tlsMode->currentIndex() < 0) {
+        v.tlsMode = db::TlsMode::Disabled;
+        v.unknownTlsMode = m_unknownTlsMode;
+    } else {
+        v.tlsMode = db::TlsMode(tlsMode->currentIndex());
+    }
     v.tlsCaFile = tlsCaFile->text();
     v.tlsCertFile = tlsCertFile->text();
     v.tlsKeyFile = tlsKeyFile->text();

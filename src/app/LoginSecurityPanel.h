@@ -40,4 +40,7 @@ private:
     // A file field with its "..." picker, in a row of its own.
     QWidget *fileRow(QLineEdit *&edit, const char *name, const QString &caption);
     void updateTlsFiles();
+
+    // A saved mode the program does not know, shown as no choice until the user picks one.
+    QString m_unknownTlsMode;
 };

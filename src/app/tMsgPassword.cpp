@@ -360,7 +360,8 @@ void tMsgPassword::pMostrarSesion(int i)
         }
         const LoginSecurity seguridad = LoginSecurity::fromJson(entrada);
         FSeguridad->setValue(seguridad, FUsePassword);
-        if (!seguridad.sshHost.isEmpty() || seguridad.tlsMode >= db::TlsMode::Required)
+        if (!seguridad.sshHost.isEmpty() || seguridad.tlsMode >= db::TlsMode::Required
+            || !seguridad.unknownTlsMode.isEmpty())
             FBtnSeguridad->setChecked(true);
     }
     pActualizarBotones();

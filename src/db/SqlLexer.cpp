@@ -30,13 +30,13 @@ bool isWordChar(QChar c)
     return c.isLetterOrNumber() || c == u'_' || c == u'$' || (c.unicode() >= 0x80 && !c.isSpace());
 }
 
-// Parameter names: letters, digits and "_" only, so that ":a$$" is ":a" before "$$".
-bool isParamChar(QChar c)
+} // namespace
+
+// Letters, digits and "_" only, so that ":a$$" is ":a" before "$$".
+bool SqlLexer::isParameterChar(QChar c)
 {
     return c.isLetterOrNumber() || c == u'_';
 }
-
-} // namespace
 
 bool SqlToken::isCode() const
 {
@@ -135,7 +135,9 @@ qsizetype SqlLexer::numberEnd(qsizetype i, bool &isWord) const
     const qsizetype start = i;
     auto nameFollows = [&](qsizetype j) { return j < n && isWordChar(m_text[j]) && !atDelimiter(j); };
     isWord = false;
-    if (m_text[i] == u'0' && i + 2 < n) {
+    // The prefix of "0x1F" and "0b101" may be the delimiter too ("0x1Fx" under "DELIMITER x"
+    // is "0", the delimiter and "1F").
+    if (m_text[i] == u'0' && i + 2 < n && !atDelimiter(i + 1) && !atDelimiter(i + 2)) {
         const QChar base = m_text[i + 1].toLower();
         if ((base == u'x' && isHexDigit(m_text[i + 2])) || (base == u'b' && (m_text[i + 2] == u'0' || m_text[i + 2] == u'1'))) {
             qsizetype j = i + 2;
@@ -272,10 +274,10 @@ bool SqlLexer::next(SqlToken &token)
     } else if (isWordChar(c)) {
         kind = SqlTokenKind::Word;
         end = wordEnd(start);
-    } else if (c == u':' && isParamChar(c1) && !atDelimiter(start + 1) && !gluedToName) {
+    } else if (c == u':' && isParameterChar(c1) && !atDelimiter(start + 1) && !gluedToName) {
         kind = SqlTokenKind::Parameter;
         end = start + 1;
-        while (end < n && isParamChar(m_text[end]) && !atDelimiter(end))
+        while (end < n && isParameterChar(m_text[end]) && !atDelimiter(end))
             ++end;
     } else if (c == u'@') {
         qsizetype i = start + 1;

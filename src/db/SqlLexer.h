@@ -64,6 +64,8 @@ public:
 
     // All tokens of a text at once.
     static std::vector<SqlToken> tokenize(QStringView text, const QString &delimiter = QStringLiteral(";"));
+    // The characters a parameter's name holds after its ":".
+    static bool isParameterChar(QChar c);
     // Where `word` stands as a whole word in code (outside strings, comments and quoted
     // names), compared without regard to case: the start of every such Word token.
     static std::vector<qsizetype> findWord(QStringView text, QStringView word);

@@ -113,13 +113,42 @@ bool fEsIdentificadorSimple(const QString &nombre)
     return !fEsPalabraReservada(nombre) && !fEsIntroductor(nombre);
 }
 
+namespace {
+
+bool fTocaDelimitador(const QString &nombre, const QString &delimitador)
+{
+    if (delimitador.isEmpty())
+        return false;
+    if (nombre.contains(delimitador))
+        return true;
+    for (qsizetype n = 1; n < delimitador.size(); ++n) {
+        if (nombre.endsWith(QStringView(delimitador).left(n)) || nombre.startsWith(QStringView(delimitador).right(n)))
+            return true;
+    }
+    return false;
+}
+
+QString fEntreComillas(const QString &nombre)
+{
+    QString escrito = nombre;
+    escrito.replace(u'`', QStringLiteral("``"));
+    return u'`' + escrito + u'`';
+}
+
+} // namespace
+
+QString fNombreSQL(const QString &nombre, const QString &delimitador)
+{
+    if (fEsIdentificadorSimple(nombre) && !fTocaDelimitador(nombre, delimitador))
+        return nombre;
+    return fEntreComillas(nombre);
+}
+
 QString fNombreSQL(const QString &nombre)
 {
     if (fEsIdentificadorSimple(nombre))
         return nombre;
-    QString escrito = nombre;
-    escrito.replace(u'`', QStringLiteral("``"));
-    return u'`' + escrito + u'`';
+    return fEntreComillas(nombre);
 }
 
 } // namespace db

@@ -11,6 +11,11 @@ namespace db {
 // that reads as a number ("1e5", "0x1F") and a reserved word ("order") each name one
 // object and never change the statement around them.
 QString fNombreSQL(const QString &nombre);
+// The same for a text run under the statement delimiter `delimitador`: a name that holds
+// the delimiter, or could make one with the characters around it (it ends with the
+// delimiter's start or begins with its end), goes between backquotes too, where the client
+// never looks for it.
+QString fNombreSQL(const QString &nombre, const QString &delimitador);
 
 // True when `nombre` can be written without backquotes.
 bool fEsIdentificadorSimple(const QString &nombre);

@@ -4,6 +4,17 @@
 
 namespace db {
 
+QString fMarcadorParametro(const QString &nombre)
+{
+    QString marcador = QStringLiteral(":");
+    marcador.reserve(nombre.size() + 1);
+    for (const QChar c : nombre)
+        marcador += SqlLexer::isParameterChar(c) ? c : QChar(u'_');
+    if (marcador.size() == 1)
+        marcador += u'_';
+    return marcador;
+}
+
 void SqlParams::parse(const QString &sql)
 {
     m_names.clear();

@@ -13,6 +13,10 @@ namespace db {
 // The named parameters ":name" of a statement text. A colon inside quotes, backquotes or
 // comments starts no parameter, and neither do "::" and ":=". Names compare without regard
 // to case.
+// The placeholder ":name" of a value called `nombre` that SqlParams reads back whole: each
+// character a parameter's name cannot hold (a blank, "$", a quote) written as "_".
+QString fMarcadorParametro(const QString &nombre);
+
 class SqlParams {
 public:
     struct Occurrence {

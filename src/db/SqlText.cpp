@@ -9,13 +9,18 @@ bool esNombre(SqlTokenKind kind)
     return kind == SqlTokenKind::Word || kind == SqlTokenKind::QuotedName;
 }
 
-// The code tokens of a text, blanks and comments left out.
+bool esFinDeSentencia(SqlTokenKind kind)
+{
+    return kind == SqlTokenKind::Delimiter || kind == SqlTokenKind::DelimiterCommand;
+}
+
+// The code tokens of a text, blanks and comments left out, statement ends kept.
 std::vector<SqlToken> fCodigo(QStringView text)
 {
     std::vector<SqlToken> code;
     SqlLexer lexer(text);
     for (SqlToken t; lexer.next(t);) {
-        if (t.isCode() || t.kind == SqlTokenKind::Delimiter)
+        if (t.isCode() || esFinDeSentencia(t.kind))
             code.push_back(t);
     }
     return code;
@@ -82,10 +87,20 @@ QString fLiteralCadena(QStringView text, QChar quote)
 
 QString fNombreDeToken(QStringView tokenText, SqlTokenKind kind)
 {
-    if (kind != SqlTokenKind::QuotedName || tokenText.size() < 2)
+    if (kind != SqlTokenKind::QuotedName || tokenText.isEmpty())
         return tokenText.toString();
-    QString nombre = tokenText.mid(1, tokenText.size() - 2).toString();
-    nombre.replace(QStringLiteral("``"), QStringLiteral("`"));
+    // Doubled backquotes stand for one; a single one closes the name. A name left open at
+    // the end of the text keeps every character it has.
+    QString nombre;
+    nombre.reserve(tokenText.size());
+    for (qsizetype i = 1; i < tokenText.size(); ++i) {
+        if (tokenText[i] == u'`') {
+            if (i + 1 >= tokenText.size() || tokenText[i + 1] != u'`')
+                break;
+            ++i;
+        }
+        nombre += tokenText[i];
+    }
     return nombre;
 }
 
@@ -97,7 +112,7 @@ std::optional<CabeceraRutina> fCabeceraRutina(QStringView text)
             continue;
         // CREATE's options up to the kind of object: the first word that names a kind decides.
         size_t j = i + 1;
-        while (j < code.size() && code[j].kind != SqlTokenKind::Delimiter && !esPalabra(text, code[j], u"PROCEDURE")
+        while (j < code.size() && !esFinDeSentencia(code[j].kind) && !esPalabra(text, code[j], u"PROCEDURE")
                && !esPalabra(text, code[j], u"FUNCTION") && !esPalabra(text, code[j], u"TABLE")
                && !esPalabra(text, code[j], u"VIEW") && !esPalabra(text, code[j], u"TRIGGER")
                && !esPalabra(text, code[j], u"EVENT"))
@@ -107,18 +122,27 @@ std::optional<CabeceraRutina> fCabeceraRutina(QStringView text)
         CabeceraRutina c;
         c.esFuncion = esPalabra(text, code[j], u"FUNCTION");
         size_t k = fTrasIfExists(text, code, j + 1);
-        // The name as written: every token up to the "(".
+        // The name as written: every token up to the "(", in the same statement (a header
+        // left unfinished names nothing).
         const size_t inicioNombre = k;
-        while (k < code.size() && text.mid(code[k].start, code[k].length) != u"(")
+        while (k < code.size() && !esFinDeSentencia(code[k].kind) && text.mid(code[k].start, code[k].length) != u"(")
             ++k;
-        if (k >= code.size() || k == inicioNombre)
+        if (k >= code.size() || k == inicioNombre || esFinDeSentencia(code[k].kind))
             continue;
         c.nombre = text.mid(code[inicioNombre].start, code[k - 1].end() - code[inicioNombre].start).toString();
+        // "shop.p": the schema apart from the routine's own name.
+        if (k - inicioNombre == 3 && esNombre(code[inicioNombre].kind) && esNombre(code[k - 1].kind)
+            && text.mid(code[inicioNombre + 1].start, code[inicioNombre + 1].length) == u".") {
+            c.esquema = fNombreEn(text, code, inicioNombre);
+            c.rutina = fNombreEn(text, code, k - 1);
+        } else if (k - inicioNombre == 1) {
+            c.rutina = fNombreEn(text, code, inicioNombre);
+        }
         // The parameters: split at the commas outside parentheses, up to the matching ")".
         int nivel = 0;
         size_t inicioParametro = k + 1;
         size_t m = k;
-        for (; m < code.size(); ++m) {
+        for (; m < code.size() && !esFinDeSentencia(code[m].kind); ++m) {
             const QStringView t = text.mid(code[m].start, code[m].length);
             if (code[m].kind != SqlTokenKind::Operator)
                 continue;
@@ -134,7 +158,7 @@ std::optional<CabeceraRutina> fCabeceraRutina(QStringView text)
                 inicioParametro = m + 1;
             }
         }
-        if (m >= code.size())
+        if (m >= code.size() || esFinDeSentencia(code[m].kind))
             return std::nullopt;
         const QString ultimo = fNombreParametro(text, code, inicioParametro, m);
         if (!ultimo.isEmpty())
@@ -163,10 +187,7 @@ QString fNombreObjetoRutina(QStringView text)
 QString fNombreRutinaCreada(QStringView text)
 {
     const std::optional<CabeceraRutina> c = fCabeceraRutina(text);
-    if (!c)
-        return {};
-    const std::vector<SqlToken> nombre = fCodigo(c->nombre);
-    return nombre.empty() ? QString() : fNombreEn(c->nombre, nombre, 0);
+    return c ? c->rutina : QString();
 }
 
 std::optional<NombreEnTexto> fTablaDelFrom(QStringView text)

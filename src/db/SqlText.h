@@ -27,6 +27,8 @@ QString fNombreDeToken(QStringView tokenText, SqlTokenKind kind);
 struct CabeceraRutina {
     bool esFuncion = false;
     QString nombre;           // as written before the "(", schema and quotes included
+    QString esquema;          // the schema written before a ".", without quotes; empty without one
+    QString rutina;           // the routine's own name, without quotes
     QStringList parametros;   // the parameters' names, IN/OUT/INOUT left out
 };
 // The first routine header in code; nothing when the text has none.
@@ -35,8 +37,8 @@ std::optional<CabeceraRutina> fCabeceraRutina(QStringView text);
 // The name after the first PROCEDURE, FUNCTION or TRIGGER word in code (after IF [NOT]
 // EXISTS), without quotes; a schema-qualified name gives its first part. Empty when none.
 QString fNombreObjetoRutina(QStringView text);
-// The routine named by the first CREATE ... PROCEDURE|FUNCTION in code, without quotes;
-// empty when the text creates no routine.
+// The routine named by the first CREATE ... PROCEDURE|FUNCTION in code, without quotes and
+// without its schema (CabeceraRutina::esquema has that); empty when the text creates no routine.
 QString fNombreRutinaCreada(QStringView text);
 
 // The first name after a FROM in code: where its token stands and the name it reads.

@@ -184,6 +184,8 @@ ContextoCompletado fContextoCompletado(QStringView texto, qsizetype caret)
     bool dentroDeTexto = false;
     db::SqlLexer lexer(texto, QStringLiteral("$$"));
     for (db::SqlToken t; lexer.next(t);) {
+        if (t.end() <= caret)
+            c.delimitador = lexer.delimiter();
         const bool limite = t.kind == db::SqlTokenKind::Delimiter || t.kind == db::SqlTokenKind::DelimiterCommand
                             || (t.kind == db::SqlTokenKind::Operator && lexer.textOf(t).startsWith(u';'));
         if (limite) {
@@ -240,8 +242,11 @@ ContextoCompletado fContextoCompletado(QStringView texto, qsizetype caret)
     const qsizetype inicioPalabra = actual >= 0 ? s.t[actual].start : caret;
 
     if (s.op(antes, u".")) {
-        if (!s.esNombre(antes - 1))
+        // "(a).b": no name to look in, the same list as after a "." alone.
+        if (!s.esNombre(antes - 1)) {
+            c.prefijo.clear();
             return c;
+        }
         qsizetype q = antes - 1;
         const QString x = s.nombre(q);
         QString base;

@@ -33,6 +33,9 @@ struct ContextoCompletado {
     // For the templates it is the caret, as the list has always done.
     qsizetype inicio = 0;
     QString prefijo;
+    // The statement delimiter in force at the caret: a name written there that holds it
+    // must be quoted.
+    QString delimitador = QStringLiteral("$$");
 };
 
 // Reads the statement that holds `caret` in `texto` through the SQL lexer: statements end at

@@ -26,6 +26,25 @@ bool isKeywordChar(QChar c)
     return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || u == u'_';
 }
 
+// Whether upper-casing the word at [start, end) leaves the statement delimiter where it
+// was: under "DELIMITER C", "call" written "CALL" would end a statement at its "C".
+bool keepsDelimiters(QStringView text, qsizetype start, qsizetype end, const QString &delimiter)
+{
+    const qsizetype n = delimiter.size();
+    if (n == 0)
+        return true;
+    const qsizetype from = qMax<qsizetype>(0, start - n + 1);
+    const qsizetype to = qMin(text.size(), end + n - 1);
+    const QString before = text.mid(from, to - from).toString();
+    QString after = before;
+    after.replace(start - from, end - start, text.mid(start, end - start).toString().toUpper());
+    for (qsizetype i = 0; i + n <= before.size(); ++i) {
+        if (QStringView(before).mid(i, n) == delimiter || QStringView(after).mid(i, n) == delimiter)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QList<KeywordRange> keywordRanges(QStringView text, const KeywordSet &keywords,
@@ -37,7 +56,7 @@ QList<KeywordRange> keywordRanges(QStringView text, const KeywordSet &keywords,
     for (size_t i = 0; i < tokens.size(); ++i) {
         const SqlToken &token = tokens[i];
         if (token.kind == SqlTokenKind::Word && keywords.contains(text.mid(token.start, token.length))
-            && places.readsAsKeyword(i))
+            && places.readsAsKeyword(i) && keepsDelimiters(text, token.start, token.end(), places.delimiterAt(i)))
             ranges.append({token.start, token.length});
     }
     return ranges;
@@ -112,7 +131,8 @@ qsizetype typedKeywordStart(QStringView text, qsizetype end, const KeywordSet &k
         if (token.start >= end)
             continue;
         const bool whole = token.kind == SqlTokenKind::Word && token.start == start && token.end() == end;
-        return whole && places.readsAsKeyword(i) ? start : -1;
+        return whole && places.readsAsKeyword(i) && keepsDelimiters(text, start, end, places.delimiterAt(i)) ? start
+                                                                                                            : -1;
     }
     return -1;
 }

@@ -19,11 +19,22 @@ bool isSkipped(SqlTokenKind kind)
 
 KeywordPlaces::KeywordPlaces(QStringView text, const QString &delimiter) : m_text(text)
 {
+    m_delimiters.emplace_back(0, delimiter);
     db::SqlLexer lexer(text, delimiter);
     for (SqlToken t; lexer.next(t);) {
         if (!isSkipped(t.kind))
             m_tokens.push_back(t);
+        if (t.kind == SqlTokenKind::DelimiterCommand)
+            m_delimiters.emplace_back(m_tokens.size(), lexer.delimiter());
     }
+}
+
+const QString &KeywordPlaces::delimiterAt(size_t i) const
+{
+    auto it = m_delimiters.rbegin();
+    while (it->first > i)
+        ++it;
+    return it->second;
 }
 
 bool KeywordPlaces::isOperator(size_t i, QStringView op) const

@@ -4,6 +4,7 @@
 
 #include <QStringView>
 
+#include <utility>
 #include <vector>
 
 namespace editor {
@@ -21,6 +22,8 @@ public:
     const std::vector<db::SqlToken> &tokens() const { return m_tokens; }
     // Whether the Word tokens()[i] reads as a keyword where it stands.
     bool readsAsKeyword(size_t i) const;
+    // The statement delimiter in force at tokens()[i].
+    const QString &delimiterAt(size_t i) const;
 
 private:
     bool isOperator(size_t i, QStringView op) const;
@@ -30,6 +33,8 @@ private:
 
     QStringView m_text;
     std::vector<db::SqlToken> m_tokens;
+    // Each delimiter with the index of the first token it holds for, in order.
+    std::vector<std::pair<size_t, QString>> m_delimiters;
 };
 
 } // namespace editor

@@ -90,13 +90,26 @@ public:
 
 private:
     // A line break and the indentation, unless the text written so far ends in "--": a
-    // blank or line break after it would turn the rest of the line into a comment.
+    // blank or line break after it would turn the rest of the line into a comment; or
+    // unless the line written so far would then stand alone as "DELIMITER d", which the
+    // client reads as its command, not as part of the statement.
     void lineBreak(int indent)
     {
-        if (m_out.endsWith(QLatin1String("--")))
+        if (m_out.endsWith(QLatin1String("--")) || lineIsDelimiterCommand())
             return;
         m_out.append(QLatin1String("\r\n"));
         m_out.append(QString(qMax(0, indent), u' '));
+    }
+
+    bool lineIsDelimiterCommand() const
+    {
+        const qsizetype lineStart = m_out.lastIndexOf(u'\n') + 1;
+        const QStringView line = QStringView(m_out).mid(lineStart);
+        if (line.trimmed().isEmpty())
+            return false;
+        SqlLexer lexer(line);
+        SqlToken first;
+        return lexer.next(first) && first.kind == SqlTokenKind::DelimiterCommand;
     }
 
     bool followedByBy()

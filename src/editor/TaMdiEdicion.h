@@ -309,6 +309,7 @@ private:
     qsizetype m_inicioPlantilla = -1;      // where the open completion list's typed text starts
     ListaCompletado *m_completado = nullptr;
     bool m_completaNombres = false;        // the open list holds names, not templates
+    QString m_delimitadorCompletado;       // the statement delimiter in force where it opened
     qsizetype m_completadoEn = -1;         // a list waits for a catalogue to load, at this caret
 
     QTimer *m_timerRecuperacion = nullptr;

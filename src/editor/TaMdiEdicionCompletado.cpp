@@ -30,9 +30,9 @@ std::shared_ptr<const db::EsquemaBase> fEsquema(CatalogoEsquema &catalogo)
     return catalogo.esquema();
 }
 
-QString fLlamada(const db::EsquemaBase &e, const db::EsquemaBase::Rutina &r)
+QString fLlamada(const db::EsquemaBase &e, const db::EsquemaBase::Rutina &r, const QString &delimitador)
 {
-    QString llamada = GenerarLlamadaSQL(e.fCabecera(r));
+    QString llamada = GenerarLlamadaSQL(e.fCabecera(r), delimitador);
     llamada.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return llamada;
 }
@@ -60,14 +60,15 @@ void pAgregarColumnas(const db::EsquemaBase &e, const db::EsquemaBase::Tabla &t,
     }
 }
 
-void pAgregarRutinas(const db::EsquemaBase &e, bool funciones, std::vector<ItemCompletado> &items)
+void pAgregarRutinas(const db::EsquemaBase &e, bool funciones, const QString &delimitador,
+                     std::vector<ItemCompletado> &items)
 {
     for (const db::EsquemaBase::Rutina &r : e.rutinas()) {
         if (r.funcion != funciones)
             continue;
         items.push_back({e.nombre(r).toString(),
                          funciones ? QStringLiteral("función") : QStringLiteral("procedimiento"),
-                         fLlamada(e, r), funciones ? Clase::Funcion : Clase::Procedimiento});
+                         fLlamada(e, r, delimitador), funciones ? Clase::Funcion : Clase::Procedimiento});
     }
 }
 
@@ -166,13 +167,13 @@ void TaMdiEdicion::pMostrarCompletado(bool soloNombres)
         for (const QString &f : funciones)
             items.push_back({f, QStringLiteral("función"), {}, Clase::FuncionSql});
         if (actual)
-            pAgregarRutinas(*actual, true, items);
+            pAgregarRutinas(*actual, true, c.delimitador, items);
         titulo = QStringLiteral("COLUMNAS Y FUNCIONES");
         break;
     }
     case Tipo::Procedimientos:
         if (auto e = esquemaDe(QString())) {
-            pAgregarRutinas(*e, false, items);
+            pAgregarRutinas(*e, false, c.delimitador, items);
             titulo = QStringLiteral("PROCEDIMIENTOS");
         }
         break;
@@ -199,6 +200,7 @@ void TaMdiEdicion::pMostrarCompletado(bool soloNombres)
         return;
 
     m_completaNombres = c.tipo != Tipo::Plantillas;
+    m_delimitadorCompletado = c.delimitador;
     m_inicioPlantilla = caretBytes - scintilla::byteLength(m1, QStringView(antes).mid(c.inicio));
     // Under the caret's line, or above it when there is no room below.
     const long x = m1->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, long(m_inicioPlantilla));
@@ -254,7 +256,9 @@ void TaMdiEdicion::pInsertarCompletado()
         return;
     }
     // Built-in functions read as they are; names of the database go through the quoter.
-    const QString nombre = elegido.clase == Clase::FuncionSql ? elegido.texto : db::fNombreSQL(elegido.texto);
+    const QString nombre = elegido.clase == Clase::FuncionSql
+                               ? elegido.texto
+                               : db::fNombreSQL(elegido.texto, m_delimitadorCompletado);
     const qsizetype caret = scintilla::caretPosition(m1);
     const qsizetype inicio = (m_inicioPlantilla >= 0 && m_inicioPlantilla <= caret) ? m_inicioPlantilla : caret;
     m1->beginUndoAction();

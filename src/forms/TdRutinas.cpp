@@ -70,6 +70,7 @@ QString Td::fNormalizarTexto(const QString &texto)
     QString r;
     r.reserve(texto.size() + texto.size() / 8);
     qsizetype hecho = 0;   // the text up to here is in `r` already
+    const db::SqlToken *anterior = nullptr;   // the last code token
     const auto reemplazar = [&](qsizetype desde, qsizetype hasta, const QString &por) {
         r += QStringView(texto).mid(hecho, desde - hecho);
         r += por;
@@ -77,11 +78,21 @@ QString Td::fNormalizarTexto(const QString &texto)
     };
     for (size_t i = 0; i < tokens.size(); ++i) {
         const db::SqlToken &t = tokens[i];
-        // Only whole words in code; a word right after "." is a qualified name.
-        if (t.kind != db::SqlTokenKind::Word || t.start < hecho || fCaracterEn(texto, t.start - 1) == u'.')
+        const db::SqlToken *previo = anterior;
+        if (t.isCode())
+            anterior = &t;
+        // Only whole words in code; a word after "." (blanks or not) is a qualified name.
+        if (t.kind != db::SqlTokenKind::Word || t.start < hecho
+            || (previo && previo->kind == db::SqlTokenKind::Operator && previo->length == 1
+                && texto.at(previo->start) == u'.'))
             continue;
         const QStringView palabra = QStringView(texto).mid(t.start, t.length);
         const QChar siguiente = fCaracterEn(texto, t.end());
+        // A blank after "--" would turn the rest of the line into a comment: "a--if (b)" is
+        // a minus a negated IF() and stays glued.
+        const QString blanco = QStringView(texto).mid(qMax<qsizetype>(0, t.start - 2), qMin<qsizetype>(2, t.start)) == u"--"
+                                   ? QString()
+                                   : QStringLiteral(" ");
         if (palabra == u"end" && siguiente == u' ' && i + 2 < tokens.size()
             && tokens[i + 1].length == 1 && tokens[i + 2].kind == db::SqlTokenKind::Word
             && QStringView(texto).mid(tokens[i + 2].start, tokens[i + 2].length) == u"if"
@@ -91,9 +102,9 @@ QString Td::fNormalizarTexto(const QString &texto)
         } else if (siguiente == u' ' && palabra == u"select") {
             reemplazar(t.start, t.end() + 1, QStringLiteral("SELECT "));
         } else if (siguiente == u' ' && esPalabraNormalizable(palabra)) {
-            reemplazar(t.start, t.end() + 1, QLatin1Char(' ') + palabra.toString().toUpper() + QLatin1Char(' '));
+            reemplazar(t.start, t.end() + 1, blanco + palabra.toString().toUpper() + QLatin1Char(' '));
         } else if (siguiente == u'.' && (palabra == u"new" || palabra == u"old")) {
-            reemplazar(t.start, t.end() + 1, QLatin1Char(' ') + palabra.toString().toUpper() + QLatin1Char('.'));
+            reemplazar(t.start, t.end() + 1, blanco + palabra.toString().toUpper() + QLatin1Char('.'));
         }
     }
     r += QStringView(texto).mid(hecho);

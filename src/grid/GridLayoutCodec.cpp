@@ -57,8 +57,9 @@ bool readColumn(const QJsonValue &value, GridLayoutColumn &c, QString &reason)
         return false;
     }
     const QJsonObject o = value.toObject();
+    // An empty name is a name too: "SELECT ''" gives a column called so.
     const QJsonValue field = o.value(QLatin1String("field"));
-    if (!field.isString() || field.toString().trimmed().isEmpty()) {
+    if (!field.isString()) {
         reason = QStringLiteral("una columna no tiene campo");
         return false;
     }

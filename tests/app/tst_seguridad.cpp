@@ -67,6 +67,8 @@ private slots:
     void guardaYRecupera_data();
     void guardaYRecupera();
     void sesionAnteriorCargaComoAntes();
+    void modoGuardado_data();
+    void modoGuardado();
     void ingreso_data();
     void ingreso();
 
@@ -163,6 +165,62 @@ void TstSeguridad::sesionAnteriorCargaComoAntes()
     d.pGuardarSesiones();
     QCOMPARE(sesiones().size(), 1);
     QCOMPARE(sesiones().at(0).toObject().value(QStringLiteral("ssh_host")).toString(), QString());
+}
+
+void TstSeguridad::modoGuardado_data()
+{
+    QTest::addColumn<QString>("modo");       // the saved word; "-" for none saved
+    QTest::addColumn<QString>("mostrado");   // the dialog's choice; empty: none
+    QTest::addColumn<bool>("rechazado");
+
+    QTest::newRow("sin modo") << "-" << "Desactivado" << false;
+    QTest::newRow("requerido") << "requerido" << "Requerido" << false;
+    QTest::newRow("desconocido") << "cifrado_total" << "" << true;
+    QTest::newRow("en mayúsculas") << "REQUERIDO" << "" << true;
+}
+
+// A saved mode that is none of the five might have asked for TLS: the login never goes
+// ahead without it, and says why, until the user picks a mode.
+void TstSeguridad::modoGuardado()
+{
+    QFETCH(QString, modo);
+    QFETCH(QString, mostrado);
+    QFETCH(bool, rechazado);
+
+    const QString clave = modo == QLatin1String("-") ? QString() : QStringLiteral(",\"tls_mode\":\"%1\"").arg(modo);
+    guardar(QStringLiteral("[{\"server\":\"db1\",\"port\":\"3306\",\"database\":\"\",\"user\":\"ana\","
+                           "\"save_password\":\"\",\"password\":\"\"%1}]")
+                .arg(clave));
+    tMsgPassword d(false, true);
+    d.pCargarSesiones();
+    QCOMPARE(d.FSeguridad->tlsMode->currentText(), mostrado);
+    QCOMPARE(d.FBtnSeguridad->isChecked(), rechazado || modo == QLatin1String("requerido"));
+    const LoginSecurity seguridad = LoginSecurity::fromResult(d.fResultado());
+    if (!rechazado) {
+        QCOMPARE(int(seguridad.tlsOptions().mode), d.FSeguridad->tlsMode->currentIndex());
+        return;
+    }
+    try {
+        seguridad.tlsOptions();
+        QFAIL("un modo TLS desconocido no debe dar opciones de conexión");
+    } catch (const db::DbError &e) {
+        QVERIFY2(e.message().contains(modo) && e.message().contains(QStringLiteral("elija el modo")),
+                 qPrintable(e.message()));
+    }
+    // Saved again, the word stays as it was.
+    d.pGuardarSesiones();
+    QCOMPARE(sesiones().at(0).toObject().value(QStringLiteral("tls_mode")).toString(), modo);
+
+    // A login with it from the main window is refused before anything is sent.
+    const QStringList textos = conectar(seguridad);
+    QCOMPARE(textos.size(), 1);
+    QVERIFY2(textos.first().contains(modo), qPrintable(textos.first()));
+    QVERIFY(!datos->cx.isConnected());
+
+    // Picking a mode in the dialog clears it.
+    d.FSeguridad->tlsMode->setCurrentIndex(int(db::TlsMode::Required));
+    QVERIFY(d.FSeguridad->value().unknownTlsMode.isEmpty());
+    QCOMPARE(fValorLista(d.fResultado(), QStringLiteral("TLS_MODO")), QStringLiteral("requerido"));
 }
 
 QStringList TstSeguridad::conectar(const LoginSecurity &seguridad)

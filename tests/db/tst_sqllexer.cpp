@@ -110,6 +110,10 @@ void TestSqlLexer::tokens_data()
         << QStringList{"var @a", "op :", "delim =", "n 1", "delim =", "w b", "op <", "delim =", "n 2"};
     QTest::newRow("delimiter inside a number")
         << "1e-3-2.5" << QStringLiteral("-") << QStringList{"w 1e", "delim -", "n 3", "delim -", "n 2.5"};
+    QTest::newRow("delimiter inside a hexadecimal prefix")
+        << "select 0x1Fx" << QStringLiteral("x") << QStringList{"w select", "n 0", "delim x", "w 1F", "delim x"};
+    QTest::newRow("delimiter inside a binary prefix")
+        << "0b1;0b" << QStringLiteral("b") << QStringList{"n 0", "delim b", "n 1", "op ;", "n 0", "delim b"};
     QTest::newRow("delimiter after a lone colon")
         << "select :GO" << QStringLiteral("GO") << QStringList{"w select", "op :", "delim GO"};
     QTest::newRow("lines start tokens")

@@ -62,6 +62,8 @@ void TestSqlText::tablaDelFrom_data()
     QTest::newRow("doubled backquote") << "select * from `x``y`" << "x`y" << 14;
     QTest::newRow("from in a string first") << "SELECT 'from nada' FROM t" << "t" << 24;
     QTest::newRow("from in a comment first") << "SELECT /* from c */ 1 FROM\n t2" << "t2" << 28;
+    QTest::newRow("unterminated backquote") << "select * from `ab" << "ab" << 14;
+    QTest::newRow("unterminated after a doubled backquote") << "select * from `a``b``" << "a`b`" << 14;
     QTest::newRow("none") << "SELECT 1" << "" << -1;
 }
 

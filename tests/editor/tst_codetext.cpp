@@ -60,7 +60,18 @@ void TestCodeText::generarLlamada_data()
         << "CREATE PROCEDURE pc(\r\n  IN p_id INT, -- id del cliente\r\n  OUT p_nombre VARCHAR(50) # salida\r\n  /* , p_viejo INT */)"
         << "CALL pc(\r\n  :p_id,\r\n  :p_nombre\r\n);";
     QTest::newRow("name with blanks") << "CREATE PROCEDURE `p con blanco`(`a b` INT)"
-                                      << "CALL `p con blanco`(\r\n  :a b\r\n);";
+                                      << "CALL `p con blanco`(\r\n  :a_b\r\n);";
+    // Placeholders the parameter panel reads back whole.
+    QTest::newRow("parameters with a blank and a dollar")
+        << "CREATE PROCEDURE p(IN `my param` INT, INOUT q$x TEXT)" << "CALL p(\r\n  :my_param,\r\n  :q_x\r\n);";
+    QTest::newRow("parameters written alike") << "CREATE PROCEDURE p(`a b` INT, a_b INT, `A-B` INT)"
+                                              << "CALL p(\r\n  :a_b,\r\n  :a_b_2,\r\n  :A_B_3\r\n);";
+    // The call runs in a script window, under "$$".
+    QTest::newRow("name holding the delimiter") << "CREATE PROCEDURE p$$(a INT)" << "CALL `p$$`(\r\n  :a\r\n);";
+    QTest::newRow("names ending in the delimiter's start") << "CREATE FUNCTION s$.f$() RETURNS INT"
+                                                            << "SELECT `s$`.`f$`(\r\n) AS idem;";
+    QTest::newRow("header left unfinished") << "CREATE PROCEDURE; select count(x)" << "";
+    QTest::newRow("parameters left unfinished") << "CREATE PROCEDURE p(a INT; select (1)" << "";
     QTest::newRow("header in a comment or string")
         << "/* CREATE PROCEDURE viejo(x INT) */ SELECT 'CREATE FUNCTION g(y INT)';\nCREATE PROCEDURE nuevo(z INT)"
         << "CALL nuevo(\r\n  :z\r\n);";
@@ -161,6 +172,10 @@ void TestCodeText::formatear_data()
         << "select 1,\nDELIMITER $$\nselect 2$$" << "SELECT 1,\r\n\nDELIMITER $$\n\r\nSELECT 2$$";
     QTest::newRow("no delimiter line made") << "select a, delimiter d\nfrom t"
                                             << "SELECT a, delimiter d\n\r\nFROM t";
+    QTest::newRow("no delimiter line left behind") << "select a\ndelimiter d from t"
+                                                   << "SELECT a\ndelimiter d FROM t";
+    QTest::newRow("no delimiter line before a parenthesis") << "select 1,\ndelimiter d (x)"
+                                                            << "SELECT 1,\ndelimiter d (x)";
 }
 
 void TestCodeText::formatear()
@@ -215,6 +230,15 @@ void TestCodeText::normalizar_data()
     QTest::newRow("executable comment") << "/*!50001 create view v as select 1 */" << ";"
                                         << "/*!50001 CREATE view v AS SELECT 1 */";
     QTest::newRow("routine delimiter") << "begin select 1; end$$" << "$$" << "BEGIN SELECT 1; END$$";
+    // Upper-casing never makes or unmakes the delimiter in force.
+    QTest::newRow("letter delimiter") << "call p()C" << "C" << "call p()C";
+    QTest::newRow("letter delimiter, other keywords") << "select a from tC" << "C" << "select a FROM tC";
+    QTest::newRow("letter delimiter set by a line") << "DELIMITER C\ncall p()C\nDELIMITER ;\ncall p();"
+                                                    << ";" << "DELIMITER C\ncall p()C\nDELIMITER ;\nCALL p();";
+    QTest::newRow("delimiter across the word's end") << "select 1 order by(1)" << "Y("
+                                                     << "SELECT 1 ORDER by(1)";
+    QTest::newRow("delimiter across the word's start") << "select (select 1)" << "(S"
+                                                       << "SELECT (select 1)";
     QTest::newRow("non ascii around") << "select 'ñ' as año from t" << ";" << "SELECT 'ñ' AS año FROM t";
 }
 
@@ -332,7 +356,9 @@ void TestCodeText::objectNames_data()
     QTest::addColumn<QString>("routineName");
     QTest::newRow("drop line first") << "DROP PROCEDURE IF EXISTS `sp_x`;\r\n \r\nCREATE DEFINER=`root`@`%` PROCEDURE `sp_x`()"
                                      << "sp_x" << "sp_x";
-    QTest::newRow("schema qualified") << "CREATE FUNCTION `db`.`f`() RETURNS INT" << "db" << "db";
+    QTest::newRow("schema qualified") << "CREATE FUNCTION `db`.`f`() RETURNS INT" << "db" << "f";
+    QTest::newRow("schema qualified, bare") << "CREATE PROCEDURE shop.p(IN a INT)" << "shop" << "p";
+    QTest::newRow("header left unfinished") << "CREATE PROCEDURE; select count(x)" << "" << "";
     QTest::newRow("double quotes") << "create function \"f1\"()" << "f1" << "";
     QTest::newRow("trigger") << "CREATE TRIGGER trg_a BEFORE INSERT ON t" << "trg_a" << "";
     QTest::newRow("kind word in a comment") << "-- PROCEDURE viejo\nCREATE TRIGGER `t g` BEFORE INSERT ON t"

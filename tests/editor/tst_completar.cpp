@@ -50,6 +50,7 @@ void TstCompletar::initTestCase()
         m_esquema.exec("CREATE VIEW v_pedidos AS SELECT id FROM pedidos");
         m_esquema.exec("CREATE PROCEDURE p_alta(IN a INT, OUT b VARCHAR(10)) SET b = a");
         m_esquema.exec("CREATE FUNCTION f_doble(x INT) RETURNS INT RETURN x * 2");
+        m_esquema.exec("CREATE PROCEDURE `q$$`() SELECT 1");
         m_otra->exec("CREATE TABLE o1 (a INT)");
         m_otra->exec("CREATE TABLE o2 (b INT)");
     });
@@ -90,6 +91,9 @@ void TstCompletar::contexto_data()
     QTest::newRow("comentario") << "SELECT * FROM -- |" << int(T::Plantillas) << "" << "";
     QTest::newRow("base y tabla") << "SELECT b.t.| FROM b.t AS x" << int(T::ColumnasDe) << "" << "b.t x";
     QTest::newRow("tras ; en el mismo texto") << "SELECT * FROM a x; SELECT x.|" << int(T::ColumnasDe) << "" << "";
+    // Nothing before the "." to look in: the same as after a "." alone.
+    QTest::newRow("tras un paréntesis y un punto") << "SELECT (a).b|" << int(T::Plantillas) << "" << "";
+    QTest::newRow("tras un punto solo") << "SELECT 1 + .|" << int(T::Plantillas) << "" << "";
     QTest::newRow("DELIMITER propio") << "DELIMITER //\nSELECT 1 FROM a// SELECT * FROM b WHERE |" << int(T::Columnas)
                                       << "" << ".b ";
 }
@@ -149,6 +153,10 @@ void TstCompletar::ofrece_data()
     QTest::newRow("dentro de un cuerpo") << "CREATE PROCEDURE q()\nBEGIN\n  SELECT 1;\n  UPDATE pedidos SET |\nEND$$"
                                          << "" << QStringList{"id", "cliente_id", "total"} << "";
     QTest::newRow("dentro de una cadena") << "SELECT 'FROM |'" << "" << QStringList{"CREATE TABLE"} << "";
+    // A name holding the delimiter in force is quoted; under another delimiter it is not.
+    QTest::newRow("nombre con el delimitador") << "call q|" << "" << QStringList{"q$$"} << "call `q$$`";
+    QTest::newRow("nombre bajo otro delimitador") << "DELIMITER //\ncall q|" << "" << QStringList{"q$$"}
+                                                  << "DELIMITER //\ncall q$$";
 }
 
 void TstCompletar::ofrece()

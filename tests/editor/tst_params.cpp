@@ -1,7 +1,9 @@
 #include "editor/ParamPanel.h"
+#include "editor/RoutineCall.h"
 
 #include "TestServer.h"
 #include "db/Query.h"
+#include "db/Script.h"
 
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -22,6 +24,7 @@ private slots:
     void substitute_data();
     void substitute();
     void substitutedStatementRuns();
+    void generatedCallRuns();
     void grid();
 };
 
@@ -38,6 +41,9 @@ void TestParams::scan_data()
         << "SELECT :b, :A, :a, :B2, :b" << QStringList{":b", ":A", ":B2"};
     QTest::newRow("doubled quote stays inside") << "SELECT 'it''s :no', :si" << QStringList{":si"};
     QTest::newRow("time inside a string") << "SELECT '10:30', :hora" << QStringList{":hora"};
+    // The call written from a routine's header offers each parameter whole.
+    QTest::newRow("generated call") << GenerarLlamadaSQL("CREATE PROCEDURE p(IN `my param` INT, INOUT q$x TEXT)")
+                                    << QStringList{":my_param", ":q_x"};
 }
 
 void TestParams::scan()
@@ -136,6 +142,31 @@ void TestParams::substitutedStatementRuns()
     });
     QCOMPARE(q.field(0).asString(), value);
     QCOMPARE(q.field(1).asString(), QString("2"));
+}
+
+// A routine whose name holds the script delimiter and whose parameters hold a blank and a
+// "$": the call written from its header, with the panel's values in place, runs in a script
+// under "$$" as the script window runs it.
+void TestParams::generatedCallRuns()
+{
+    testsupport::ScratchSchema schema(QStringLiteral("brenlo_tst_params"));
+    DB_CHECK(schema.exec(QStringLiteral("CREATE PROCEDURE `p$$`(IN `my param` INT, IN q$x TEXT) "
+                                        "SELECT `my param` + 1 AS a, q$x AS b")));
+    const QString call = GenerarLlamadaSQL(QStringLiteral("CREATE PROCEDURE p$$(IN `my param` INT, IN q$x TEXT)"));
+    ParamPanel panel;
+    panel.pEscanear(call);
+    QCOMPARE(panel.parameterNames().size(), 2);
+    panel.setValue(panel.parameterNames().at(0), "4");
+    panel.setValue(panel.parameterNames().at(1), "hola");
+    const QStringList statements = db::Script::split(panel.fCambiarParametros(call), QStringLiteral("$$"));
+    QCOMPARE(statements.size(), 1);
+    db::Query q(&schema.connection());
+    DB_CHECK({
+        q.setSql(statements.first());
+        q.open();
+    });
+    QCOMPARE(q.field(0).asString(), QString("5"));
+    QCOMPARE(q.field(1).asString(), QString("hola"));
 }
 
 void TestParams::grid()

@@ -5,6 +5,7 @@
 #include "editor/EditorKeywords.h"
 #include "editor/KeywordCase.h"
 #include "editor/SqlFormatter.h"
+#include "forms/Td.h"
 
 #include <QTest>
 
@@ -26,6 +27,8 @@ private slots:
     void prettyPrinter();
     void parameterScan_data() { texts(); }
     void parameterScan();
+    void routineNormaliser_data() { texts(); }
+    void routineNormaliser();
 
 private:
     void texts();
@@ -115,6 +118,9 @@ void TestSqlRewrite::texts()
            "END b$$\n"
            "DELIMITER ;\n"
            "SELECT suma_dias(2) AS total, suma_dias(3) AS year;";
+    QTest::newRow("minus a negated call")
+        << "select 5--if (1, 1, 2) as a, 7--if (0, 1, 2) as b, 3--n.id as c, 2 -- if (1, 1, 2)\n as d\n"
+           "from (select 4 as id) as n";
     QTest::newRow("a column named delimiter")
         << "select id, delimiter d\nfrom (select 1 as id, 2 as delimiter) as t";
     QTest::newRow("temporary table and engine")
@@ -199,6 +205,12 @@ void TestSqlRewrite::parameterScan()
     compare([&](const QString &sql) {
         return QString::fromUtf8(params.substitute(sql, [](int) { return QByteArray("\"\""); }));
     });
+}
+
+// The keyword normaliser of the routine editors' texts (Td::fNormalizarLinea).
+void TestSqlRewrite::routineNormaliser()
+{
+    compare([](const QString &sql) { return Td::fNormalizarTexto(sql); });
 }
 
 QTEST_GUILESS_MAIN(TestSqlRewrite)

@@ -195,6 +195,7 @@ void TestLayouts::repeatedNamesRoundTrip_data()
     QTest::newRow("nombres que difieren en mayúsculas")
         << "SELECT a.id, b.ID, a.nombre FROM articulos a JOIN articulos b ON b.id = a.id ORDER BY a.id";
     QTest::newRow("nombre repetido") << "SELECT id, id, nombre FROM articulos ORDER BY id";
+    QTest::newRow("columna sin nombre") << "SELECT id, '', nombre FROM articulos ORDER BY id";
 }
 
 // Columns of one name, or of names that differ only in case, each keep their own width and

@@ -75,6 +75,11 @@ void TstDdl::normalizar_data()
     QTest::newRow("qualified name kept") << "x.set = 1, y.from = 2" << "x.set = 1, y.from = 2";
     QTest::newRow("capitals kept") << "IF x THEN SET y = 1; END IF" << "IF x THEN SET y = 1; END IF";
     QTest::newRow("comment across lines") << "/* a\nset x */ set y" << "/* a\nset x */  SET y";
+    // "a--if (…)" is a minus a negated IF(): a blank after the dashes would make a comment.
+    QTest::newRow("dashes before a keyword") << "set r = a--if (b, 1, 2);" << " SET r = a--IF (b, 1, 2);";
+    QTest::newRow("dashes before new") << "set r = a--new.x;" << " SET r = a--NEW.x;";
+    QTest::newRow("qualified name after a blank") << "update t set t. set = 1" << "update t  SET t. set = 1";
+    QTest::newRow("qualified name on the next line") << "x.\nfrom = 1" << "x.\nfrom = 1";
 }
 
 void TstDdl::normalizar()
