@@ -228,13 +228,23 @@ void Tfmain::pEliminarBaseDeDatos()
                              dialogs::mbYesNo | dialogs::mbIconQuestion)
         != dialogs::mrYes)
         return;
-    // A drop the server refused is shown once, and "Hecho" only follows a drop that happened.
+    // A drop the server refused is shown once, and "Hecho" and the news of a dropped
+    // database only follow a drop that happened.
     QString mensaje;
-    if (dialogs::fEjecutarScriptConEspera(QStringLiteral("drop database ") + db::fNombreSQL(nombre), datos.cx,
-                                          mensaje))
-        dialogs::fMsgSistema(QStringLiteral("Hecho !!!"), dialogs::mbOk);
-    else
+    if (!dialogs::fEjecutarScriptConEspera(QStringLiteral("drop database ") + db::fNombreSQL(nombre), datos.cx,
+                                           mensaje)) {
         db::showError(db::DbError(mensaje));
+        // The database may still be there with some of its tables dropped, or may have gone
+        // before: the lists show what the server has, and nobody hears of a drop.
+        datos.catalogo.pCargar(ListaObjetos::Bases);
+        datos.qdatabase.locate([&nombre](const db::Query &q) {
+            return q.fieldByName(QStringLiteral("Database")).asString() == nombre;
+        });
+        if (datos.catalogo.baseDatos() == nombre)
+            datos.catalogo.pCargar(ListaObjetos::Tablas);
+        return;
+    }
+    dialogs::fMsgSistema(QStringLiteral("Hecho !!!"), dialogs::mbOk);
     datos.catalogo.pNotificar({TipoObjeto::BaseDeDatos, TipoCambio::Eliminado, nombre, {}});
 }
 

@@ -78,7 +78,7 @@ void Connection::connect()
     const QByteArray hostName = host.toUtf8();
     const QByteArray user = m_user.toUtf8();
     const QByteArray password = m_password.toUtf8();
-    const QByteArray database = m_database.toUtf8();
+    const QByteArray database = this->database().toUtf8();
     if (!mysql_real_connect(mysql, hostName.constData(), user.constData(), password.constData(),
                             database.isEmpty() ? nullptr : database.constData(), port, nullptr,
                             CLIENT_MULTI_RESULTS | CLIENT_FOUND_ROWS)) {
@@ -185,7 +185,7 @@ std::unique_ptr<Connection> Connection::sibling() const
     other->m_port = m_port;
     other->m_user = m_user;
     other->m_password = m_password;
-    other->m_database = m_database;
+    other->m_database = database();
     other->m_compress = m_compress;
     other->m_tls = m_tls;
     other->m_ssh = m_ssh;
@@ -273,7 +273,19 @@ void Connection::selectDatabase(const QString &database)
     const QByteArray name = database.toUtf8();
     if (mysql_select_db(m_mysql, name.constData()) != 0)
         raiseLastError();
+    setDatabase(database);
+}
+
+void Connection::setDatabase(const QString &database)
+{
+    std::lock_guard<std::mutex> lock(m_databaseMutex);
     m_database = database;
+}
+
+QString Connection::database() const
+{
+    std::lock_guard<std::mutex> lock(m_databaseMutex);
+    return m_database;
 }
 
 void Connection::setMultiStatements(bool on)

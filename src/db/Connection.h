@@ -44,7 +44,9 @@ public:
     void setPort(unsigned port) { m_port = port; }
     void setUserName(const QString &user) { m_user = user; }
     void setPassword(const QString &password) { m_password = password; }
-    void setDatabase(const QString &database) { m_database = database; }
+    // The database name is read by the thread that cancels a job (sibling()) while the job
+    // may be setting it (selectDatabase): both go through a lock.
+    void setDatabase(const QString &database);
     void setCompress(bool compress) { m_compress = compress; }
     // Seconds a read may wait for the server before the statement fails (0: no limit, the
     // default). For background work that must end even when the server stops answering.
@@ -52,7 +54,7 @@ public:
     const QString &server() const { return m_server; }
     unsigned port() const { return m_port; }
     const QString &userName() const { return m_user; }
-    const QString &database() const { return m_database; }
+    QString database() const;
     bool compress() const { return m_compress; }
     // TLS, and an SSH tunnel the connection goes through (the server's name and port are
     // then those the SSH server sees). The tunnel opens at connect, is shared with the
@@ -143,7 +145,8 @@ private:
     unsigned m_port = 3312;
     QString m_user = QStringLiteral("root");
     QString m_password;
-    QString m_database;
+    QString m_database;   // under m_databaseMutex
+    mutable std::mutex m_databaseMutex;
     bool m_compress = true;
     unsigned int m_readTimeout = 0;
     TlsOptions m_tls;

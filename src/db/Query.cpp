@@ -154,11 +154,14 @@ void Query::finishOpen()
 
     // Filter and sort outlive a reopen; they are resolved against the new columns.
     m_filterExpr.reset();
+    m_filterError.reset();
     if (!m_filterText.trimmed().isEmpty()) {
         try {
             setFilter(m_filterText);
-        } catch (const DbError &) {
-            // The text does not fit the new columns: it stays, without effect.
+        } catch (const DbError &e) {
+            // The text does not fit the new columns: it stays, without effect, and the views
+            // tell the user so.
+            m_filterError = e;
         }
     }
     setIndexFieldNames(m_indexFieldNames);

@@ -178,6 +178,11 @@ public:
     // Raises on a malformed expression and keeps the previous one in force.
     void setFilter(const QString &expression);
     const QString &filter() const { return m_filterText; }
+    // A reopen applies the filter again to the new columns. When the text no longer fits
+    // them (a column it names is gone), the text stays in filter() without effect, every row
+    // shows, and this holds why, for the views to say so, until a filter is set again or
+    // the next open fits.
+    const std::optional<DbError> &filterError() const { return m_filterError; }
     void setFiltered(bool filtered);
     bool filtered() const { return m_filtered; }
     void setFilterCaseInsensitive(bool on);
@@ -271,6 +276,7 @@ private:
     bool m_heldBack = false;                // arrived rows wait outside a sorted view
 
     QString m_filterText;
+    std::optional<DbError> m_filterError;
     std::unique_ptr<FilterExpression> m_filterExpr;
     bool m_filtered = false;
     bool m_caseInsensitive = false;

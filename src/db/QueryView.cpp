@@ -10,6 +10,7 @@ namespace db {
 void Query::setFilter(const QString &expression)
 {
     if (!isActive() || expression.trimmed().isEmpty()) {
+        m_filterError.reset();
         m_filterText = expression;
         m_filterExpr.reset();
         if (isActive() && m_filtered)
@@ -22,6 +23,7 @@ void Query::setFilter(const QString &expression)
         columns.push_back({f->fieldName(), f->index(), f->dataType()});
     // Compiling first: a malformed text raises and leaves the previous filter in force.
     auto compiled = FilterExpression::compile(expression, columns, m_caseInsensitive);
+    m_filterError.reset();
     m_filterText = expression;
     m_filterExpr = std::move(compiled);
     if (m_filtered)

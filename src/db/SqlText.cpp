@@ -1,5 +1,7 @@
 #include "SqlText.h"
 
+#include <algorithm>
+
 namespace db {
 
 namespace {
@@ -198,6 +200,167 @@ std::optional<NombreEnTexto> fTablaDelFrom(QStringView text)
             return NombreEnTexto{fNombreEn(text, code, i + 1), code[i + 1].start, code[i + 1].length};
     }
     return std::nullopt;
+}
+
+namespace {
+
+bool esOperador(QStringView text, const SqlToken &t, QStringView op)
+{
+    return t.kind == SqlTokenKind::Operator && text.mid(t.start, t.length) == op;
+}
+
+// Words that end a table reference where an alias could stand.
+bool fFinDeReferencia(QStringView text, const SqlToken &t)
+{
+    static const char16_t *const palabras[] = {
+        u"WHERE", u"JOIN", u"ON", u"USING", u"GROUP", u"ORDER", u"LIMIT", u"HAVING", u"UNION", u"LEFT",
+        u"RIGHT", u"INNER", u"CROSS", u"NATURAL", u"STRAIGHT_JOIN", u"WINDOW", u"FOR", u"LOCK", u"INTO",
+        u"PARTITION", u"USE", u"IGNORE", u"FORCE", u"EXCEPT", u"INTERSECT", u"RETURNING", u"FULL", u"OUTER",
+        u"OFFSET", u"FETCH", u"PROCEDURE", u"MINUS"};
+    for (const char16_t *p : palabras) {
+        if (esPalabra(text, t, QStringView(p)))
+            return true;
+    }
+    return false;
+}
+
+// The index after the parenthesis that closes the one at `i`.
+size_t fTrasParentesis(QStringView text, const std::vector<SqlToken> &code, size_t i)
+{
+    int nivel = 0;
+    for (; i < code.size(); ++i) {
+        if (esOperador(text, code[i], u"("))
+            ++nivel;
+        else if (esOperador(text, code[i], u")") && --nivel == 0)
+            return i + 1;
+    }
+    return i;
+}
+
+// The names a WITH clause defines: "name [(columns)] AS (" right after WITH, RECURSIVE or
+// the comma between two of them.
+std::vector<QString> fNombresWith(QStringView text, const std::vector<SqlToken> &code)
+{
+    std::vector<QString> nombres;
+    for (size_t i = 1; i + 2 < code.size(); ++i) {
+        if (!esNombre(code[i].kind))
+            continue;
+        const SqlToken &antes = code[i - 1];
+        if (!esPalabra(text, antes, u"WITH") && !esPalabra(text, antes, u"RECURSIVE") && !esOperador(text, antes, u","))
+            continue;
+        size_t j = i + 1;
+        if (esOperador(text, code[j], u"("))
+            j = fTrasParentesis(text, code, j);
+        if (j + 1 < code.size() && esPalabra(text, code[j], u"AS") && esOperador(text, code[j + 1], u"("))
+            nombres.push_back(fNombreEn(text, code, i));
+    }
+    return nombres;
+}
+
+} // namespace
+
+std::vector<TablaLeida> fTablasLeidas(QStringView text)
+{
+    const std::vector<SqlToken> code = fCodigo(text);
+    const std::vector<QString> definidos = fNombresWith(text, code);
+    std::vector<TablaLeida> tablas;
+    std::vector<size_t> abiertos;   // the open parentheses
+    const auto empiezaConsulta = [&](size_t k) {
+        return k < code.size()
+            && (esPalabra(text, code[k], u"SELECT") || esPalabra(text, code[k], u"WITH")
+                || esPalabra(text, code[k], u"VALUES"));
+    };
+    for (size_t i = 0; i < code.size(); ++i) {
+        if (esOperador(text, code[i], u"(")) {
+            abiertos.push_back(i);
+            continue;
+        }
+        if (esOperador(text, code[i], u")")) {
+            if (!abiertos.empty())
+                abiertos.pop_back();
+            continue;
+        }
+        const bool from = esPalabra(text, code[i], u"FROM");
+        if (!from && !esPalabra(text, code[i], u"JOIN") && !esPalabra(text, code[i], u"STRAIGHT_JOIN"))
+            continue;
+        // The FROM of a function's arguments (EXTRACT(YEAR FROM d), TRIM(x FROM s)) reads no table.
+        if (from && !abiertos.empty()) {
+            const size_t p = abiertos.back();
+            if (p > 0 && code[p - 1].kind == SqlTokenKind::Word && !empiezaConsulta(p + 1))
+                continue;
+        }
+        // One table reference after another while commas join them.
+        size_t j = i + 1;
+        int parentesis = 0;   // opened around the references since the FROM
+        for (;;) {
+            while (j < code.size() && esOperador(text, code[j], u"(")) {
+                ++j;
+                ++parentesis;
+            }
+            // A subquery, or a function that makes rows (JSON_TABLE): the walk goes on inside.
+            if (j >= code.size() || !esNombre(code[j].kind) || empiezaConsulta(j)
+                || (j + 1 < code.size() && esOperador(text, code[j + 1], u"(")))
+                break;
+            TablaLeida t;
+            t.nombre = fNombreEn(text, code, j);
+            ++j;
+            if (j + 1 < code.size() && esOperador(text, code[j], u".") && esNombre(code[j + 1].kind)) {
+                t.esquema = t.nombre;
+                t.nombre = fNombreEn(text, code, j + 1);
+                j += 2;
+            }
+            if (!t.esquema.isEmpty() || std::find(definidos.begin(), definidos.end(), t.nombre) == definidos.end())
+                tablas.push_back(t);
+            // Its alias, then a comma and the next reference.
+            if (j < code.size() && esPalabra(text, code[j], u"AS"))
+                ++j;
+            if (j < code.size() && esNombre(code[j].kind) && !fFinDeReferencia(text, code[j]))
+                ++j;
+            while (parentesis > 0 && j < code.size() && esOperador(text, code[j], u")")) {
+                ++j;
+                --parentesis;
+            }
+            if (j < code.size() && esOperador(text, code[j], u",")) {
+                ++j;
+                continue;
+            }
+            break;
+        }
+    }
+    return tablas;
+}
+
+std::vector<TablaLeida> fTablasEscritas(QStringView text)
+{
+    const std::vector<SqlToken> code = fCodigo(text);
+    std::vector<TablaLeida> tablas;
+    static const char16_t *const opciones[] = {u"LOW_PRIORITY", u"DELAYED", u"HIGH_PRIORITY", u"IGNORE",
+                                               u"QUICK",        u"INTO",    u"FROM"};
+    for (size_t i = 0; i < code.size(); ++i) {
+        const bool escribe = esPalabra(text, code[i], u"INSERT") || esPalabra(text, code[i], u"REPLACE")
+                          || esPalabra(text, code[i], u"DELETE")
+                          // ON DUPLICATE KEY UPDATE and FOR UPDATE name no table.
+                          || (esPalabra(text, code[i], u"UPDATE")
+                              && !(i > 0 && (esPalabra(text, code[i - 1], u"KEY") || esPalabra(text, code[i - 1], u"FOR"))));
+        if (!escribe)
+            continue;
+        size_t j = i + 1;
+        while (j < code.size() && std::any_of(std::begin(opciones), std::end(opciones), [&](const char16_t *o) {
+                   return esPalabra(text, code[j], QStringView(o));
+               }))
+            ++j;
+        // REPLACE(...), the string function, names no table.
+        if (j >= code.size() || !esNombre(code[j].kind))
+            continue;
+        TablaLeida t;
+        t.nombre = fNombreEn(text, code, j);
+        if (j + 2 < code.size() && esOperador(text, code[j + 1], u".") && esNombre(code[j + 2].kind)) {
+            t.esquema = t.nombre;
+            t.nombre = fNombreEn(text, code, j + 2);
+        }
+        tablas.push_back(t);
+    }
+    return tablas;
 }
 
 } // namespace db

@@ -49,4 +49,18 @@ struct NombreEnTexto {
 };
 std::optional<NombreEnTexto> fTablaDelFrom(QStringView text);
 
+// A table or view a query reads: its schema when the text names one, and its name, both
+// without quotes.
+struct TablaLeida {
+    QString esquema;
+    QString nombre;
+};
+// Every table or view a query reads, in text order: the names that stand where a table
+// goes (after FROM and JOIN, and after the commas of a FROM list), subqueries included.
+// Column names, aliases, strings, comments and the names a WITH clause defines never count.
+std::vector<TablaLeida> fTablasLeidas(QStringView text);
+// Every table a statement, or a body of statements, writes into, in text order: the names
+// after INSERT [INTO], REPLACE [INTO], UPDATE and DELETE FROM.
+std::vector<TablaLeida> fTablasEscritas(QStringView text);
+
 } // namespace db

@@ -19,7 +19,7 @@ public:
     const QString &server() const { return m_cx.server(); }
     unsigned port() const { return m_cx.port(); }
     const QString &userName() const { return m_cx.userName(); }
-    const QString &database() const { return m_cx.database(); }
+    QString database() const { return m_cx.database(); }
     // The server's id of the session; 0 when it is not connected.
     quint64 connectionId() const;
 

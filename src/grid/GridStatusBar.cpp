@@ -45,6 +45,9 @@ QString GridStatusBar::fTextoEstado(const db::DataSource *source)
         texto += QStringLiteral("  leyendo filas...");
     else if (!q->readNotice().isEmpty())
         texto += QStringLiteral("  (lectura incompleta)");
+    // A filter a reopen could not apply: every row shows, and the line says why.
+    if (q->filterError())
+        texto += QStringLiteral("  (filtro sin efecto: ") + q->filterError()->message() + QLatin1Char(')');
     return texto;
 }
 

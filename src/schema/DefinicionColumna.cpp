@@ -5,6 +5,8 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/SharedOperations.h"
+#include "db/SqlLexer.h"
+#include "db/SqlNames.h"
 #include "db/SqlText.h"
 #include "dialogs/RunWithWait.h"
 #include "forms/Td.h"
@@ -56,7 +58,89 @@ bool fEsLiteralCitado(const QString &s)
     return s.size() >= 2 && s.startsWith(QLatin1Char('\'')) && s.endsWith(QLatin1Char('\''));
 }
 
+const QStringList kTiposBinarios = {QStringLiteral("binary"),   QStringLiteral("varbinary"),
+                                    QStringLiteral("tinyblob"), QStringLiteral("blob"),
+                                    QStringLiteral("mediumblob"), QStringLiteral("longblob")};
+
+// A default that is a value, not an expression the server evaluates.
+bool fDefectoEsLiteral(const DefinicionColumna &c)
+{
+    if (c.defecto.isNull())
+        return false;
+    if (c.defectoComoExpresion)
+        return fEsLiteralCitado(c.defecto);
+    return !c.extra.contains(QLatin1String("DEFAULT_GENERATED"), Qt::CaseInsensitive);
+}
+
+struct DatosTabla {
+    QString intercalacion;
+    bool versionada = false;
+};
+
+DatosTabla fDatosTabla(db::Connection &conexion, const QString &tabla)
+{
+    const auto filas = db::fFilas(conexion,
+                                  QStringLiteral("SELECT TABLE_COLLATION, TABLE_TYPE FROM information_schema.TABLES "
+                                                 "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ")
+                                      + db::fLiteralCadena(tabla),
+                                  {QStringLiteral("TABLE_COLLATION"), QStringLiteral("TABLE_TYPE")});
+    if (filas.empty())
+        return {};
+    return {filas.front().value(0), filas.front().value(1) == QLatin1String("SYSTEM VERSIONED")};
+}
+
 } // namespace
+
+bool DefinicionColumna::fEsPeriodoSistema() const
+{
+    return expresionGenerada.compare(QLatin1String("ROW START"), Qt::CaseInsensitive) == 0
+        || expresionGenerada.compare(QLatin1String("ROW END"), Qt::CaseInsensitive) == 0;
+}
+
+bool DefinicionColumna::fSinVersionado() const
+{
+    return extra.contains(QLatin1String("WITHOUT SYSTEM VERSIONING"), Qt::CaseInsensitive);
+}
+
+bool DefinicionColumna::fEsBinaria() const
+{
+    return juegoCaracteres.isEmpty() && kTiposBinarios.contains(fPartesTipo(tipo).base, Qt::CaseInsensitive);
+}
+
+QString DefinicionColumna::fTipoSQL() const
+{
+    QString s;
+    db::SqlLexer lexer(tipo, QString());
+    for (db::SqlToken t; lexer.next(t);) {
+        if (t.kind == db::SqlTokenKind::ExecutableCommentOpen || t.kind == db::SqlTokenKind::ExecutableCommentClose)
+            continue;
+        if (t.kind == db::SqlTokenKind::Whitespace) {
+            if (!s.isEmpty() && !s.endsWith(QLatin1Char(' ')))
+                s += QLatin1Char(' ');
+            continue;
+        }
+        s += lexer.textOf(t);
+    }
+    return s.trimmed();
+}
+
+QString fMotivoSinCambio(const DefinicionColumna &columna)
+{
+    if (!columna.fEsPeriodoSistema())
+        return {};
+    const bool inicio = columna.expresionGenerada.compare(QLatin1String("ROW START"), Qt::CaseInsensitive) == 0;
+    return QStringLiteral("La columna \"%1\" marca %2 de cada versión de las filas (%3): el servidor no permite "
+                          "moverla ni cambiarla.")
+        .arg(columna.nombre, inicio ? QStringLiteral("el inicio") : QStringLiteral("el fin"),
+             inicio ? QStringLiteral("ROW START") : QStringLiteral("ROW END"));
+}
+
+QString fAlterarTabla(const DefinicionColumna &columna, const QString &alter)
+{
+    if (!columna.tablaVersionada)
+        return alter;
+    return QStringLiteral("SET STATEMENT system_versioning_alter_history = KEEP FOR ") + alter;
+}
 
 DefinicionColumna DefinicionColumna::fDeRegistro(const db::Query &columnas)
 {
@@ -101,8 +185,10 @@ QString DefinicionColumna::fAlActualizar() const
 
 QString DefinicionColumna::fDefectoSQL() const
 {
-    if (defecto.isNull() || fEsGenerada())
+    if (defecto.isNull() || fEsGenerada() || fEsPeriodoSistema())
         return {};
+    if (!defectoHex.isNull() && fEsBinaria() && fDefectoEsLiteral(*this))
+        return QStringLiteral("x'") + defectoHex.toLower() + QLatin1Char('\'');
     if (defectoComoExpresion)
         return defecto;
     // MySQL's bare value.
@@ -125,6 +211,8 @@ QString DefinicionColumna::fTextoDefecto() const
 {
     if (defecto.isNull())
         return {};
+    if (!defectoHex.isNull() && fEsBinaria() && fDefectoEsLiteral(*this))
+        return fDefectoSQL();
     if (!defectoComoExpresion)
         return defecto;
     if (defecto.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
@@ -136,7 +224,17 @@ QString DefinicionColumna::fTextoDefecto() const
 
 QString DefinicionColumna::fDefinicion() const
 {
-    QString s = tipo;
+    QString s = fTipoSQL();
+    if (fEsPeriodoSistema()) {
+        // Nothing but the type, the mark and what a column shows of itself: the server
+        // refuses NULL, DEFAULT and the rest on these.
+        s += QStringLiteral(" GENERATED ALWAYS AS ") + expresionGenerada.toUpper();
+        if (fEsInvisible())
+            s += QStringLiteral(" INVISIBLE");
+        if (!comentario.isEmpty())
+            s += QStringLiteral(" COMMENT ") + db::fLiteralCadena(comentario);
+        return s;
+    }
     if (intercalacion.isEmpty() || intercalacion != intercalacionTabla) {
         if (!juegoCaracteres.isEmpty())
             s += QStringLiteral(" CHARACTER SET ") + juegoCaracteres;
@@ -167,6 +265,8 @@ QString DefinicionColumna::fDefinicion() const
         s += QStringLiteral(" COMMENT ") + db::fLiteralCadena(comentario);
     if (!restriccion.isEmpty())
         s += QStringLiteral(" CHECK (") + restriccion + QLatin1Char(')');
+    if (fSinVersionado())
+        s += QStringLiteral(" WITHOUT SYSTEM VERSIONING");
     return s;
 }
 
@@ -192,11 +292,17 @@ QString fRestriccionColumna(db::Connection &conexion, const QString &tabla, cons
 
 QString fIntercalacionTabla(db::Connection &conexion, const QString &tabla)
 {
+    return fDatosTabla(conexion, tabla).intercalacion;
+}
+
+QString fDefectoHex(db::Connection &conexion, const QString &tabla, const QString &columna)
+{
+    // DEFAULT() of a row that is not there: the default's own bytes, with no row read.
     const auto filas = db::fFilas(conexion,
-                                  QStringLiteral("SELECT TABLE_COLLATION FROM information_schema.TABLES WHERE "
-                                                 "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ")
-                                      + db::fLiteralCadena(tabla),
-                                  {QStringLiteral("TABLE_COLLATION")});
+                                  QStringLiteral("SELECT HEX(DEFAULT(") + db::fNombreSQL(columna)
+                                      + QStringLiteral(")) FROM (SELECT 1) AS uno LEFT JOIN ") + db::fNombreSQL(tabla)
+                                      + QStringLiteral(" ON FALSE"),
+                                  {QString()});
     return filas.empty() ? QString() : filas.front().value(0);
 }
 
@@ -212,7 +318,11 @@ DefinicionColumna fConDatosTabla(const QString &tabla, const DefinicionColumna &
         // MySQL keeps every check with the table, where a MODIFY leaves it.
         if (columna.defectoComoExpresion)
             leida.restriccion = fRestriccionColumna(c, tabla, columna.nombre);
-        leida.intercalacionTabla = fIntercalacionTabla(c, tabla);
+        const DatosTabla datos = fDatosTabla(c, tabla);
+        leida.intercalacionTabla = datos.intercalacion;
+        leida.tablaVersionada = datos.versionada;
+        if (columna.fEsBinaria() && fDefectoEsLiteral(columna))
+            leida.defectoHex = fDefectoHex(c, tabla, columna.nombre);
     });
     leida.datosTablaLeidos = true;
     return leida;

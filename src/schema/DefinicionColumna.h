@@ -36,7 +36,14 @@ struct DefinicionColumna {
     // and COLLATE (it gets them from the table, the same); unknown (empty), they are
     // always written.
     QString intercalacionTabla;
-    bool datosTablaLeidos = false;   // `restriccion` and `intercalacionTabla` came from the server
+    // The bytes of a binary column's literal default, in hex: information_schema gives them
+    // through the character set of its texts, where a byte over 0x7F is lost.
+    QString defectoHex;
+    // The table keeps its history (WITH SYSTEM VERSIONING): the server alters it only when
+    // told to keep that history as it is.
+    bool tablaVersionada = false;
+    bool datosTablaLeidos = false;   // `restriccion`, `intercalacionTabla`, `defectoHex` and
+                                     // `tablaVersionada` came from the server
 
     // The current record of a query over information_schema.COLUMNS (SELECT *).
     static DefinicionColumna fDeRegistro(const db::Query &columnas);
@@ -49,16 +56,36 @@ struct DefinicionColumna {
     // The SQL text after DEFAULT ("0", "'x'", "NULL", "current_timestamp()"); a null
     // QString when the column has no DEFAULT clause.
     QString fDefectoSQL() const;
-    // The default as the user reads and types it: a literal without its quotes, an
-    // expression as written; empty when there is none or it is NULL.
+    // The default as the user reads and types it: a literal without its quotes (a binary
+    // column's in hex, x'00ff'), an expression as written; empty when there is none or it
+    // is NULL.
     QString fTextoDefecto() const;
 
     bool fEsAutoIncremento() const;
     // The ON UPDATE expression of EXTRA ("current_timestamp()"); empty without one.
     QString fAlActualizar() const;
     bool fEsInvisible() const;
-    bool fEsGenerada() const { return !expresionGenerada.isEmpty(); }
+    // A generated column; the ROW START and ROW END columns of a versioned table are not.
+    bool fEsGenerada() const { return !expresionGenerada.isEmpty() && !fEsPeriodoSistema(); }
+    // The ROW START or ROW END column of a system-versioned table: the server lets nothing
+    // restate, move or change it.
+    bool fEsPeriodoSistema() const;
+    // A column kept out of the table's history (WITHOUT SYSTEM VERSIONING).
+    bool fSinVersionado() const;
+    // A column of bytes (BINARY, VARBINARY, the BLOBs), whose default is written in hex.
+    bool fEsBinaria() const;
+    // COLUMN_TYPE as a statement writes it: MariaDB's version comment around COMPRESSED
+    // ("text /*M!100301 COMPRESSED*/") read as the plain word.
+    QString fTipoSQL() const;
 };
+
+// Why the table window cannot move or change `columna`, in Spanish; empty when it can.
+QString fMotivoSinCambio(const DefinicionColumna &columna);
+
+// The statement `alter` (an ALTER TABLE of `columna`'s table) as it must run: on a
+// system-versioned table the server alters nothing unless told to keep its history as it is,
+// so the statement goes under that setting, for itself alone.
+QString fAlterarTabla(const DefinicionColumna &columna, const QString &alter);
 
 // The column's own CHECK clause (MariaDB's information_schema.CHECK_CONSTRAINTS, LEVEL
 // Column) in the connection's current database; empty when it has none or the server
@@ -68,9 +95,14 @@ QString fRestriccionColumna(db::Connection &conexion, const QString &tabla, cons
 // The table's default collation in the connection's current database.
 QString fIntercalacionTabla(db::Connection &conexion, const QString &tabla);
 
-// `columna` with its own CHECK and its table's collation read from the data module's
-// connection (behind the wait form) when they were not read yet. A call off the GUI thread
-// or without a connection gives the column back as it is.
+// The hex of the default of binary column `columna` of `tabla` (current database), as the
+// server holds its bytes; a null QString when it has none.
+QString fDefectoHex(db::Connection &conexion, const QString &tabla, const QString &columna);
+
+// `columna` with its own CHECK, its table's collation and whether the table is
+// system-versioned, and a binary default's bytes, read from the data module's connection
+// (behind the wait form) when they were not read yet. A call off the GUI thread or without
+// a connection gives the column back as it is.
 DefinicionColumna fConDatosTabla(const QString &tabla, const DefinicionColumna &columna);
 
 } // namespace schema

@@ -9,31 +9,99 @@
 #include "db/DbError.h"
 
 #include <functional>
+#include <optional>
 #include <map>
 #include <set>
+#include <utility>
 
 namespace schema {
 
 namespace {
 
-QString fModo(const QString &modo)
+// What an object was created under, as its SHOW CREATE gives it.
+struct Ajustes {
+    bool conModo = true;     // a view keeps no SQL mode: the script's applies
+    QString modo;            // sql_mode
+    QString juegoCliente;    // character_set_client
+    QString intercalacion;   // collation_connection
+    QString zonaHoraria;     // time_zone, events only
+};
+
+// The character sets whose bytes are the script's own UTF-8 for everything they hold.
+bool fEsUtf8(const QString &juego)
 {
-    return QStringLiteral("SET SQL_MODE=") + db::fLiteralCadena(modo) + QStringLiteral(";//");
+    return juego.startsWith(QLatin1String("utf8"), Qt::CaseInsensitive);
 }
 
-// The views in an order where each comes after the views it reads: a view reads another
-// when its text names it as a quoted name.
-QStringList fOrdenVistas(const std::map<QString, QString> &vistas)
+bool fSoloAscii(const QString &texto)
+{
+    for (const QChar c : texto) {
+        if (c.unicode() > 0x7F)
+            return false;
+    }
+    return true;
+}
+
+// The lines that put the session under `a` for one object's CREATE, then `texto` and the
+// lines that put the script's settings back, as mariadb-dump writes them. The script is
+// UTF-8: a text that holds characters beyond ASCII keeps it when the object's client
+// character set would read those bytes as other characters.
+QStringList fBajoAjustes(const Ajustes &a, const QStringList &texto)
+{
+    const bool juego = !a.juegoCliente.isEmpty() && (fEsUtf8(a.juegoCliente) || fSoloAscii(texto.join(u'\n')));
+    const bool zona = !a.zonaHoraria.isEmpty();
+    QStringList l;
+    l << QStringLiteral("SET @saved_cs_client = @@character_set_client;//")
+      << QStringLiteral("SET @saved_col_connection = @@collation_connection;//");
+    if (a.conModo)
+        l << QStringLiteral("SET @saved_sql_mode = @@sql_mode;//");
+    if (zona)
+        l << QStringLiteral("SET @saved_time_zone = @@time_zone;//");
+    if (juego)
+        l << QStringLiteral("SET character_set_client = ") + a.juegoCliente + QStringLiteral(";//");
+    if (!a.intercalacion.isEmpty())
+        l << QStringLiteral("SET collation_connection = ") + a.intercalacion + QStringLiteral(";//");
+    if (a.conModo)
+        l << QStringLiteral("SET sql_mode = ") + db::fLiteralCadena(a.modo) + QStringLiteral(";//");
+    if (zona)
+        l << QStringLiteral("SET time_zone = ") + db::fLiteralCadena(a.zonaHoraria) + QStringLiteral(";//");
+    l << texto;
+    if (a.conModo)
+        l << QStringLiteral("SET sql_mode = @saved_sql_mode;//");
+    if (zona)
+        l << QStringLiteral("SET time_zone = @saved_time_zone;//");
+    l << QStringLiteral("SET character_set_client = @saved_cs_client;//")
+      << QStringLiteral("SET collation_connection = @saved_col_connection;//");
+    return l;
+}
+
+// SHOW CREATE's text and settings: `columnaTexto` is the column of the CREATE text.
+struct Creacion {
+    QString texto;
+    Ajustes ajustes;
+};
+std::optional<Creacion> fCreacion(db::Connection &c, const QString &sql, const QString &columnaTexto,
+                                  bool conZona = false)
+{
+    const auto filas = db::fFilas(c, sql,
+                                  {columnaTexto, QStringLiteral("sql_mode"), QStringLiteral("character_set_client"),
+                                   QStringLiteral("collation_connection"), QStringLiteral("time_zone")});
+    if (filas.empty())
+        return std::nullopt;
+    const QStringList &f = filas.front();
+    Creacion r{f.at(0), {true, f.at(1), f.at(2), f.at(3), conZona ? f.at(4) : QString()}};
+    return r;
+}
+
+// The views in an order where each comes after the views it reads: the names at the
+// places of its text where a table goes, in this database.
+QStringList fOrdenVistas(const std::map<QString, QString> &vistas, const QString &base)
 {
     std::map<QString, std::set<QString>> dependencias;
     for (const auto &[nombre, texto] : vistas) {
-        db::SqlLexer lexer(texto);
-        for (db::SqlToken t; lexer.next(t);) {
-            if (t.kind != db::SqlTokenKind::QuotedName && t.kind != db::SqlTokenKind::Word)
-                continue;
-            const QString otro = db::fNombreDeToken(lexer.textOf(t), t.kind);
-            if (otro != nombre && vistas.count(otro))
-                dependencias[nombre].insert(otro);
+        for (const db::TablaLeida &t : db::fTablasLeidas(texto)) {
+            if ((t.esquema.isEmpty() || t.esquema == base) && t.nombre != nombre && vistas.count(t.nombre))
+                dependencias[nombre].insert(t.nombre);
         }
     }
     QStringList orden;
@@ -53,6 +121,39 @@ QStringList fOrdenVistas(const std::map<QString, QString> &vistas)
     for (const auto &[nombre, texto] : vistas)
         poner(nombre);
     return orden;
+}
+
+// `texto` without the qualifier `base`. of the names in its code: the server writes the
+// sequence of a table's default as `base`.`sec`, which would tie the rebuilt table to the
+// database the script came from.
+QString fSinEsquema(const QString &texto, const QString &base)
+{
+    QString r;
+    qsizetype hecho = 0;
+    db::SqlLexer lexer(texto, QString());
+    db::SqlToken previo;
+    bool hayPrevio = false;
+    for (db::SqlToken t; lexer.next(t);) {
+        if (hayPrevio && t.kind == db::SqlTokenKind::Operator && lexer.textOf(t) == u"."
+            && previo.kind == db::SqlTokenKind::QuotedName && previo.end() == t.start
+            && db::fNombreDeToken(lexer.textOf(previo), previo.kind) == base) {
+            r += QStringView(texto).mid(hecho, previo.start - hecho);
+            hecho = t.end();
+        }
+        previo = t;
+        hayPrevio = true;
+    }
+    r += QStringView(texto).mid(hecho);
+    return r;
+}
+
+// `texto` with its leading "CREATE <que> " written "CREATE <que> IF NOT EXISTS ".
+QString fSiNoExiste(QString texto, const QString &que)
+{
+    const QString inicio = QStringLiteral("CREATE ") + que + QLatin1Char(' ');
+    if (texto.startsWith(inicio))
+        texto.replace(0, inicio.size() - 1, inicio + QStringLiteral("IF NOT EXISTS"));
+    return texto;
 }
 
 } // namespace
@@ -103,46 +204,59 @@ QStringList fExtraerEstructura(db::Connection &c, const QString &base, const Opc
         const auto filas = db::fFilas(c, QStringLiteral("show function  status where db =") + enBase, {QStringLiteral("Name")});
         for (const QStringList &f : filas) {
             const QString nombre = db::fNombreSQL(f.at(0));
-            const auto crear = db::fFilas(c, QStringLiteral("show create function  ") + nombre,
-                                          {QStringLiteral("Create Function"), QStringLiteral("sql_mode")});
+            const auto crear = fCreacion(c, QStringLiteral("show create function  ") + nombre, QStringLiteral("Create Function"));
             l << QStringLiteral("DROP FUNCTION IF EXISTS ") + nombre + QStringLiteral(";//");
-            if (!crear.empty()) {
-                l << fModo(crear.front().at(1));
-                l << fSepararBegin(crear.front().at(0)) + QStringLiteral(";//");
-            }
+            if (crear)
+                l << fBajoAjustes(crear->ajustes, {fSepararBegin(crear->texto) + QStringLiteral(";//")});
         }
     }
 
     if (o.tablas) {
         l << QString() << QStringLiteral("/*--       TABLAS    */ ") << QString();
-        std::map<QString, QString> vistas;
-        const auto tablas = db::fFilas(c, QStringLiteral("show tables"), {QString()});
-        for (const QStringList &t : tablas) {
-            std::vector<QStringList> crear;
+        // Sequences first (a table's default may take its next value), then the tables,
+        // then the views.
+        QStringList secuencias;
+        QStringList tablas;
+        std::map<QString, Creacion> vistas;
+        const auto lista = db::fFilas(c, QStringLiteral("show full tables"), {QString(), QStringLiteral("Table_type")});
+        for (const QStringList &t : lista) {
+            const bool secuencia = t.at(1) == QLatin1String("SEQUENCE");
             try {
-                crear = db::fFilas(c, QStringLiteral("Show create table ") + db::fNombreSQL(t.at(0)),
-                                   {QStringLiteral("Create Table"), QStringLiteral("Create View")});
+                if (secuencia) {
+                    const auto crear = db::fFilas(c, QStringLiteral("show create sequence ") + db::fNombreSQL(t.at(0)),
+                                                  {QStringLiteral("Create Table")});
+                    if (!crear.empty())
+                        secuencias << fSiNoExiste(crear.front().at(0), QStringLiteral("SEQUENCE")) + QLatin1Char(';');
+                    continue;
+                }
+                const auto crear = db::fFilas(c, QStringLiteral("Show create table ") + db::fNombreSQL(t.at(0)),
+                                              {QStringLiteral("Create Table"), QStringLiteral("Create View"),
+                                               QStringLiteral("character_set_client"),
+                                               QStringLiteral("collation_connection")});
+                if (crear.empty())
+                    continue;
+                const QStringList &f = crear.front();
+                if (!f.at(1).isEmpty())
+                    vistas[t.at(0)] = Creacion{f.at(1), {false, QString(), f.at(2), f.at(3), QString()}};
+                else
+                    tablas << fSiNoExiste(fSinEsquema(f.at(0), base), QStringLiteral("TABLE")) + QLatin1Char(';');
             } catch (const db::DbError &) {
                 // A table the server cannot show is left out; the rest still rebuild.
                 if (!c.isConnected())
                     throw;
-                continue;
             }
-            if (crear.empty())
-                continue;
-            if (!crear.front().at(1).isEmpty()) {
-                vistas[t.at(0)] = crear.front().at(1);
-                continue;
-            }
-            QString texto = crear.front().at(0);
-            if (texto.startsWith(QLatin1String("CREATE TABLE ")))
-                texto.replace(0, 12, QStringLiteral("CREATE TABLE IF NOT EXISTS"));
-            l << texto + QLatin1Char(';') << QStringLiteral("//") << QString();
         }
-        // Views after every table, each after the views it reads.
-        const QStringList orden = fOrdenVistas(vistas);
-        for (const QString &v : orden)
-            l << vistas[v] + QLatin1Char(';') << QStringLiteral("//") << QString();
+        for (const QString &texto : std::as_const(secuencias) + tablas)
+            l << texto << QStringLiteral("//") << QString();
+        // Views after every table, each after the views it reads, each under the character
+        // set it was made with.
+        std::map<QString, QString> textos;
+        for (const auto &[nombre, v] : vistas)
+            textos[nombre] = v.texto;
+        for (const QString &nombre : fOrdenVistas(textos, base)) {
+            const Creacion &v = vistas[nombre];
+            l << fBajoAjustes(v.ajustes, {v.texto + QLatin1Char(';'), QStringLiteral("//")}) << QString();
+        }
     }
 
     if (o.procedimientos) {
@@ -152,12 +266,13 @@ QStringList fExtraerEstructura(db::Connection &c, const QString &base, const Opc
         const auto filas = db::fFilas(c, QStringLiteral("show procedure status where db =") + enBase, {QStringLiteral("Name")});
         for (const QStringList &f : filas) {
             const QString nombre = db::fNombreSQL(f.at(0));
-            const auto crear = db::fFilas(c, QStringLiteral("show create procedure ") + nombre,
-                                          {QStringLiteral("Create Procedure"), QStringLiteral("sql_mode")});
+            const auto crear = fCreacion(c, QStringLiteral("show create procedure ") + nombre, QStringLiteral("Create Procedure"));
             l << QStringLiteral("DROP PROCEDURE IF EXISTS ") + nombre + QStringLiteral(";//");
-            if (!crear.empty())
-                l << fModo(crear.front().at(1)) << crear.front().at(0);
-            l << QStringLiteral("//") << QString();
+            if (crear)
+                l << fBajoAjustes(crear->ajustes, {crear->texto, QStringLiteral("//")});
+            else
+                l << QStringLiteral("//");
+            l << QString();
         }
         // The database's events rebuild with it.
         const auto eventos = db::fFilas(c, QStringLiteral("show events from ") + db::fNombreSQL(base),
@@ -166,29 +281,31 @@ QStringList fExtraerEstructura(db::Connection &c, const QString &base, const Opc
             l << QStringLiteral("/*--       EVENTS     */");
         for (const QStringList &e : eventos) {
             const QString nombre = db::fNombreSQL(e.at(0));
-            const auto crear = db::fFilas(c, QStringLiteral("show create event ") + nombre,
-                                          {QStringLiteral("Create Event"), QStringLiteral("sql_mode")});
+            const auto crear = fCreacion(c, QStringLiteral("show create event ") + nombre, QStringLiteral("Create Event"), true);
             l << QStringLiteral("DROP EVENT IF EXISTS ") + nombre + QStringLiteral(";//");
-            if (!crear.empty())
-                l << fModo(crear.front().at(1)) << crear.front().at(0);
-            l << QStringLiteral("//") << QString();
+            if (crear)
+                l << fBajoAjustes(crear->ajustes, {crear->texto, QStringLiteral("//")});
+            else
+                l << QStringLiteral("//");
+            l << QString();
         }
     }
 
     if (o.triggers) {
         l << QStringLiteral("/*--       TRIGGERS     */");
+        // The server lists a table's triggers in the order they fire, and keeps no FOLLOWS or
+        // PRECEDES in their text: made again in this order, each fires in its place again.
         const auto filas = db::fFilas(c, QStringLiteral("show triggers from  ") + db::fNombreSQL(base),
                                       {QStringLiteral("Trigger")});
         for (const QStringList &f : filas) {
             // The trigger as it was created, its definer and body byte for byte.
             const QString nombre = db::fNombreSQL(f.at(0));
-            const auto crear = db::fFilas(c, QStringLiteral("show create trigger ") + nombre,
-                                          {QStringLiteral("SQL Original Statement"), QStringLiteral("sql_mode")});
-            if (crear.empty())
+            const auto crear = fCreacion(c, QStringLiteral("show create trigger ") + nombre,
+                                         QStringLiteral("SQL Original Statement"));
+            if (!crear)
                 continue;
-            l << fModo(crear.front().at(1));
-            l << QStringLiteral("DROP TRIGGER IF EXISTS ") + nombre + QLatin1Char(';') << QStringLiteral(" ");
-            l << crear.front().at(0) + QLatin1Char(';') << QStringLiteral(" ") << QStringLiteral("//");
+            l << QStringLiteral("DROP TRIGGER IF EXISTS ") + nombre + QStringLiteral(";//") << QStringLiteral(" ");
+            l << fBajoAjustes(crear->ajustes, {crear->texto + QLatin1Char(';'), QStringLiteral(" "), QStringLiteral("//")});
         }
     }
 

@@ -71,10 +71,7 @@ void Tfcom::pEliminarInformacion()
                 });
             });
         });
-    QString texto = QStringLiteral("Hecho...\n\nTablas vaciadas: %1").arg(r.vaciadas);
-    if (!r.fallidas.isEmpty())
-        texto += QStringLiteral("\nNo se pudieron vaciar:\n") + r.fallidas.join(QLatin1Char('\n'));
-    dialogs::fMsgSistema(texto, dialogs::mbOk);
+    dialogs::fMsgSistema(fTextoVaciado(r), dialogs::mbOk);
 }
 
 } // namespace schema

@@ -122,6 +122,10 @@ void Tfcrearcolumna::pPrepararAlta(const QString &tabla)
 
 void Tfcrearcolumna::pPrepararCambio(const QString &tabla, const schema::DefinicionColumna &actual)
 {
+    // Refused before anything is shown or sent.
+    const QString motivo = schema::fMotivoSinCambio(actual);
+    if (!motivo.isEmpty())
+        throw db::DbError(motivo);
     bCrear = false;
     bIniciado = false;
     m_actual = schema::fConDatosTabla(tabla, actual);
@@ -131,7 +135,7 @@ void Tfcrearcolumna::pPrepararCambio(const QString &tabla, const schema::Definic
     const schema::TipoEnLista tipo = schema::fTipoEnLista(actual.tipo);
     pSeleccionarTipo(tipo.nombreTipo);
     editSize->setText(tipo.tamano);
-    editDefault->setEditText(actual.fTextoDefecto());
+    editDefault->setEditText(m_actual.fTextoDefecto());
     m_defectoInicial = editDefault->currentText().trimmed();
     chincre->setChecked(actual.fEsAutoIncremento());
     msql->clear();
@@ -220,8 +224,9 @@ QString Tfcrearcolumna::fSentencia()
     }
     if (nombre != snamecol && !nueva.restriccion.isEmpty())
         nueva.restriccion.replace(fCitado(snamecol), fCitado(nombre));
-    return QStringLiteral("ALTER TABLE ") + tabla + QStringLiteral(" CHANGE ") + db::fNombreSQL(snamecol)
-         + QLatin1Char(' ') + db::fNombreSQL(nombre) + QLatin1Char(' ') + nueva.fDefinicion() + QLatin1Char(';');
+    return schema::fAlterarTabla(nueva, QStringLiteral("ALTER TABLE ") + tabla + QStringLiteral(" CHANGE ")
+                                            + db::fNombreSQL(snamecol) + QLatin1Char(' ') + db::fNombreSQL(nombre)
+                                            + QLatin1Char(' ') + nueva.fDefinicion() + QLatin1Char(';'));
 }
 
 void Tfcrearcolumna::pConstruir()

@@ -28,7 +28,9 @@ public:
     // Prepares it for changing `actual`, a column of `tabla`: the type list shows the
     // server's type under the list's name, the size box its size, members and sign words,
     // the default box its default as typed. What the column record lacks (its own CHECK,
-    // the table's collation) is read from the server unless `actual` already has it.
+    // the table's collation, a binary default's bytes) is read from the server unless
+    // `actual` already has it. A column the server lets nothing change (ROW START, ROW END)
+    // raises db::DbError with the reason.
     void pPrepararCambio(const QString &tabla, const schema::DefinicionColumna &actual);
 
     bool bCrear = true;

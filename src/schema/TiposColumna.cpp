@@ -1,12 +1,22 @@
 #include "TiposColumna.h"
 
+#include "db/SqlLexer.h"
 #include "db/SqlText.h"
+
+#include <cctype>
 
 namespace schema {
 
 namespace {
 
-const QStringList kModificadores = {QStringLiteral("unsigned"), QStringLiteral("signed"), QStringLiteral("zerofill")};
+const QStringList kModificadores = {QStringLiteral("unsigned"), QStringLiteral("signed"), QStringLiteral("zerofill"),
+                                    QStringLiteral("compressed")};
+
+// Types whose values MariaDB can keep compressed (COMPRESSED).
+const QStringList kComprimibles = {QStringLiteral("VARCHAR"),    QStringLiteral("VARBINARY"), QStringLiteral("TINYBLOB"),
+                                   QStringLiteral("BLOB"),       QStringLiteral("MEDIUMBLOB"), QStringLiteral("LONGBLOB"),
+                                   QStringLiteral("TINYTEXT"),   QStringLiteral("TEXT"),      QStringLiteral("MEDIUMTEXT"),
+                                   QStringLiteral("LONGTEXT")};
 
 // Types that always carry the size box in parentheses, as the dialog always wrote them.
 const QStringList kConTamanoSiempre = {QStringLiteral("CHAR"), QStringLiteral("VARCHAR"), QStringLiteral("NUMERIC"),
@@ -84,6 +94,19 @@ bool fEsNumero(const QString &s)
     return i == s.size();
 }
 
+// x'00ff': the bytes of a binary default, as the dialog shows them.
+bool fEsLiteralHex(const QString &s)
+{
+    if (s.size() < 3 || (s.at(0) != QLatin1Char('x') && s.at(0) != QLatin1Char('X')) || s.at(1) != QLatin1Char('\'')
+        || !s.endsWith(QLatin1Char('\'')) || s.size() % 2 == 0)
+        return false;
+    for (qsizetype i = 2; i + 1 < s.size(); ++i) {
+        if (!std::isxdigit(static_cast<unsigned char>(s.at(i).toLatin1())))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 PartesTipo fPartesTipo(const QString &tipoServidor)
@@ -115,8 +138,14 @@ PartesTipo fPartesTipo(const QString &tipoServidor)
         p.parametros = s.mid(i + 1, j - i - 1);
         resto = j + 1;
     }
-    const QStringList palabras = s.mid(resto).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    p.modificadores = palabras;
+    // The words after the parentheses; MariaDB writes COMPRESSED inside its version comment
+    // ("/*M!100301 COMPRESSED*/"), which counts as the word itself.
+    const QString despues = s.mid(resto);
+    db::SqlLexer lexer(despues, QString());
+    for (db::SqlToken t; lexer.next(t);) {
+        if (t.kind == db::SqlTokenKind::Word)
+            p.modificadores << lexer.textOf(t).toString();
+    }
     return p;
 }
 
@@ -156,8 +185,12 @@ QString fTextoTipo(const QString &nombreTipo, const QString &tamano)
                        || nombreTipo == QLatin1String("VARBINARY") || nombreTipo == QLatin1String("TIME")
                        || nombreTipo == QLatin1String("DATETIME") || nombreTipo == QLatin1String("TIMESTAMP")
                        || nombreTipo == QLatin1String("YEAR");
-    if (!palabras.isEmpty() && (kNumericos.contains(nombreTipo) || !conocido))
-        texto += QLatin1Char(' ') + palabras.join(QLatin1Char(' '));
+    for (const QString &palabra : palabras) {
+        const bool escrita = palabra == QLatin1String("COMPRESSED") ? kComprimibles.contains(nombreTipo) || !conocido
+                                                                     : kNumericos.contains(nombreTipo) || !conocido;
+        if (escrita)
+            texto += QLatin1Char(' ') + palabra;
+    }
     return texto;
 }
 
@@ -232,6 +265,8 @@ QString fDefectoEscrito(const QString &valor, bool columnaNumerica)
         }
     }
     if (columnaNumerica && fEsNumero(v))
+        return v;
+    if (fEsLiteralHex(v))
         return v;
     return db::fLiteralCadena(v);
 }

@@ -30,13 +30,14 @@ struct TipoEnLista {
 TipoEnLista fTipoEnLista(const QString &tipoServidor);
 
 // The size box cut into what goes between the parentheses and the sign words at its end
-// ("10 unsigned zerofill" is "10" and {"UNSIGNED", "ZEROFILL"}).
+// ("10 unsigned zerofill" is "10" and {"UNSIGNED", "ZEROFILL"}; "100 compressed" is "100"
+// and {"COMPRESSED"}).
 std::pair<QString, QStringList> fPartesTamano(const QString &tamano);
 
 // The type text of a statement from a list entry and a size box: the size in parentheses
 // where the type takes one, then UNSIGNED / SIGNED / ZEROFILL from the end of the size box
 // for numeric types. CHAR, VARCHAR, NUMERIC, DECIMAL and INTEGER always carry a written
-// size; the other types only one other than "0".
+// size; the other types only one other than "0". COMPRESSED stays for the types that take it.
 QString fTextoTipo(const QString &nombreTipo, const QString &tamano);
 
 // The category of a list entry in the type table ("NUMERICO", "TEXTO", "FECHA", "OTROS");
@@ -50,8 +51,8 @@ bool fCategoriaNumerica(const QString &nombreTipo);
 bool fTipoConJuegoCaracteres(const QString &nombreTipo);
 
 // The SQL text a typed default stands for. A number for a numeric column, NULL, the empty
-// literal '' and the default picker's expressions go in as themselves; anything else as a
-// string literal. Empty for an empty (after trimming) text.
+// literal '', a hex literal (x'00ff') and the default picker's expressions go in as
+// themselves; anything else as a string literal. Empty for an empty (after trimming) text.
 QString fDefectoEscrito(const QString &valor, bool columnaNumerica);
 
 // The default picker's entries, in the order shown.

@@ -48,6 +48,7 @@ private slots:
     void crearYEliminarBase_data();
     void crearYEliminarBase();
     void hechoTrasUnFallo();
+    void eliminarRechazadoNoAnuncia();
     void tablas_data();
     void tablas();
     void renombrarSinCambio();
@@ -152,6 +153,46 @@ void TstComandos::hechoTrasUnFallo()
     m.acEliminarBaseDeDatos->trigger();
     QCOMPARE(vistos->size(), 2);
     QVERIFY(v->existeBase(v->esquema.name()));
+}
+
+// A drop the server refuses half way (a table of the database is the parent of another
+// database's key): the error once, no "Hecho !!!", nobody told of a dropped database, and
+// the list still shows it, picked.
+void TstComandos::eliminarRechazadoNoAnuncia()
+{
+    Tfmain &m = *v->principal;
+    const QString padre = QStringLiteral("brenlo_tst_padre");
+    DB_CHECK({
+        v->esquema.exec(QStringLiteral("DROP DATABASE IF EXISTS brenlo_tst_hija"));
+        v->esquema.exec(QStringLiteral("DROP DATABASE IF EXISTS brenlo_tst_padre"));
+        v->esquema.exec(QStringLiteral("CREATE DATABASE brenlo_tst_padre"));
+        v->esquema.exec(QStringLiteral("CREATE DATABASE brenlo_tst_hija"));
+        v->esquema.exec(QStringLiteral("CREATE TABLE brenlo_tst_padre.p (id INT PRIMARY KEY) ENGINE=InnoDB"));
+        v->esquema.exec(QStringLiteral("CREATE TABLE brenlo_tst_hija.h (id INT, FOREIGN KEY (id) REFERENCES "
+                                       "brenlo_tst_padre.p (id)) ENGINE=InnoDB"));
+    });
+    m.acActualizarBases->trigger();
+    QVERIFY(v->elegirBase(padre));
+    QList<CambioObjeto> oidos;
+    const QMetaObject::Connection escucha =
+        QObject::connect(&v->datos->catalogo, &CatalogoObjetos::cambiado, [&oidos](const CambioObjeto &c) { oidos << c; });
+
+    vistos->clear();
+    v->errores.clear();
+    responder(vistos, {pulsar(QMessageBox::Ok), pulsar(QMessageBox::Yes)});
+    m.acEliminarBaseDeDatos->trigger();
+    QObject::disconnect(escucha);
+    QCOMPARE(vistos->size(), 2);   // the two confirmations, no "Hecho !!!"
+    QCOMPARE(v->errores.size(), 1);
+    QVERIFY(oidos.isEmpty());
+    QVERIFY(v->existeBase(padre));
+    QVERIFY(Ventana::valores(v->datos->qdatabase, QStringLiteral("Database")).contains(padre));
+    QCOMPARE(Tfmain::fValorActual(v->datos->qdatabase, QStringLiteral("Database")), padre);
+
+    DB_CHECK({
+        v->esquema.exec(QStringLiteral("DROP DATABASE brenlo_tst_hija"));
+        v->esquema.exec(QStringLiteral("DROP DATABASE brenlo_tst_padre"));
+    });
 }
 
 void TstComandos::tablas_data()

@@ -27,6 +27,7 @@ private slots:
     void cancelKeepsSession();
     void fetchNotifiesOnlyOnPublish();
     void lostSessionClosesQueriesOnOwnThread();
+    void databaseNameAcrossThreads();
 
 private:
     // The first column of the first row, as text.
@@ -44,6 +45,32 @@ void TestExecutor::init()
 void TestExecutor::cleanup()
 {
     m_connection.disconnect();
+}
+
+// A job switches the default database over and over while this thread reads the name and
+// makes siblings, as the thread that cancels a job does: every read is one whole name.
+void TestExecutor::databaseNameAcrossThreads()
+{
+    const QString a = m_schema.name();
+    const QString b = QStringLiteral("information_schema");
+    std::atomic<bool> done{false};
+    db::Executor run(m_connection, [&](db::Connection &c) {
+        for (int i = 0; i < 2000; ++i)
+            c.selectDatabase(i % 2 ? b : a);
+        c.selectDatabase(a);
+        done = true;
+    });
+    int reads = 0;
+    while (!done && !run.isFinished()) {
+        const QString name = m_connection.database();
+        const QString sibling = m_connection.sibling()->database();
+        QVERIFY2((name == a || name == b) && (sibling == a || sibling == b), qPrintable(name + u' ' + sibling));
+        ++reads;
+    }
+    QTRY_VERIFY(run.isFinished());
+    DB_CHECK(run.takeResult());
+    QVERIFY(reads > 0);
+    QCOMPARE(m_connection.database(), a);
 }
 
 QString TestExecutor::value(const QString &sql)

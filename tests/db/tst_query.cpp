@@ -31,6 +31,7 @@ private slots:
     void postErrorGoesToHooksThenRaises();
     void serverError();
     void killedSessionSurfacesAndReconnects();
+    void reopenKeepsFilterThatNoLongerFits();
 
 private:
     // The rows of a statement, each row's columns joined by "|".
@@ -38,6 +39,32 @@ private:
 
     testsupport::ScratchSchema m_db{QStringLiteral("tst_query")};
 };
+
+// A reopen whose columns no longer fit the filter keeps its text and says why; the next
+// reopen that fits applies it again.
+void TestQuery::reopenKeepsFilterThatNoLongerFits()
+{
+    Query q(&m_db.connection());
+    q.setSql(QStringLiteral("SELECT 1 AS a UNION ALL SELECT 2"));
+    DB_CHECK(q.open());
+    DB_CHECK(q.setFilter(QStringLiteral("(a > 1)")));
+    q.setFiltered(true);
+    QCOMPARE(q.recordCount(), 1);
+    QVERIFY(!q.filterError());
+
+    q.setSql(QStringLiteral("SELECT 1 AS b UNION ALL SELECT 2"));
+    DB_CHECK(q.open());
+    QVERIFY(q.filterError().has_value());
+    QVERIFY2(!q.filterError()->message().isEmpty(), "the reason is kept");
+    QCOMPARE(q.filter(), QStringLiteral("(a > 1)"));
+    QVERIFY(q.filtered());
+    QCOMPARE(q.recordCount(), 2);
+
+    q.setSql(QStringLiteral("SELECT 1 AS a UNION ALL SELECT 2"));
+    DB_CHECK(q.open());
+    QVERIFY(!q.filterError());
+    QCOMPARE(q.recordCount(), 1);
+}
 
 QStringList TestQuery::rows(const QString &sql)
 {

@@ -1,5 +1,5 @@
-// The SQL-text toolkit: string literals the server reads back unchanged, and the FROM's
-// table found only in code.
+// The SQL-text toolkit: string literals the server reads back unchanged, the FROM's table
+// found only in code, and the tables a query reads.
 #include "TestServer.h"
 
 #include "db/Query.h"
@@ -17,6 +17,10 @@ private slots:
     void literalReadBack();
     void tablaDelFrom_data();
     void tablaDelFrom();
+    void tablasLeidas_data();
+    void tablasLeidas();
+    void tablasEscritas_data();
+    void tablasEscritas();
 
 private:
     testsupport::ScratchSchema m_schema{QStringLiteral("brenlo_tst_sqltext")};
@@ -75,6 +79,59 @@ void TestSqlText::tablaDelFrom()
     const std::optional<db::NombreEnTexto> t = db::fTablaDelFrom(sql);
     QCOMPARE(t ? t->nombre : QString(), tabla);
     QCOMPARE(t ? int(t->inicio) : -1, inicio);
+}
+
+void TestSqlText::tablasLeidas_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("tablas");
+    QTest::newRow("server's view text")
+        << "select `v_b`.`id` AS `v_c`,'from v_d' AS `s` from (`v_b` join `padre` `p` on(`p`.`id` = `v_b`.`id`))"
+        << QStringList{"v_b", "padre"};
+    QTest::newRow("alias named like a table") << "SELECT id AS otra FROM t AS otra2" << QStringList{"t"};
+    QTest::newRow("schema") << "select * from `db`.`t` left join db2.u on 1" << QStringList{"db.t", "db2.u"};
+    QTest::newRow("comma list") << "SELECT * FROM a x, `b`, (c) AS y WHERE 1" << QStringList{"a", "b", "c"};
+    QTest::newRow("comma after a subquery") << "SELECT (SELECT 1 FROM s), x FROM t" << QStringList{"s", "t"};
+    QTest::newRow("subqueries") << "SELECT (SELECT 1 FROM s) FROM (SELECT * FROM d) q WHERE x IN (SELECT y FROM e)"
+                                << QStringList{"s", "d", "e"};
+    QTest::newRow("function FROM") << "select extract(year from `f`) AS y, trim(both 'x' from g) from h"
+                                   << QStringList{"h"};
+    QTest::newRow("WITH names") << "WITH w AS (SELECT 1 FROM k), z (a) AS (SELECT 2) SELECT * FROM w JOIN z JOIN m"
+                                << QStringList{"k", "m"};
+    QTest::newRow("comments and strings") << "SELECT 1 /* FROM x */ -- FROM y\n FROM \"t\"" << QStringList{};
+    QTest::newRow("straight_join") << "select 1 from a straight_join b" << QStringList{"a", "b"};
+}
+
+void TestSqlText::tablasLeidas()
+{
+    QFETCH(QString, sql);
+    QFETCH(QStringList, tablas);
+    QStringList leidas;
+    for (const db::TablaLeida &t : db::fTablasLeidas(sql))
+        leidas << (t.esquema.isEmpty() ? t.nombre : t.esquema + QLatin1Char('.') + t.nombre);
+    QCOMPARE(leidas, tablas);
+}
+
+void TestSqlText::tablasEscritas_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("tablas");
+    QTest::newRow("trigger body") << "BEGIN\n  INSERT INTO `log` (x) VALUES (OLD.id);\n  UPDATE IGNORE db.cuenta SET n = 1;\n"
+                                     "  DELETE FROM tmp WHERE 1;\n  REPLACE r VALUES (1);\nEND"
+                                  << QStringList{"log", "db.cuenta", "tmp", "r"};
+    QTest::newRow("not a write") << "SELECT REPLACE(a, 'b', 'c') FROM t FOR UPDATE; "
+                                    "INSERT INTO u VALUES (1) ON DUPLICATE KEY UPDATE v = 2; SET @s = 'insert into x'"
+                                 << QStringList{"u"};
+}
+
+void TestSqlText::tablasEscritas()
+{
+    QFETCH(QString, sql);
+    QFETCH(QStringList, tablas);
+    QStringList escritas;
+    for (const db::TablaLeida &t : db::fTablasEscritas(sql))
+        escritas << (t.esquema.isEmpty() ? t.nombre : t.esquema + QLatin1Char('.') + t.nombre);
+    QCOMPARE(escritas, tablas);
 }
 
 QTEST_GUILESS_MAIN(TestSqlText)

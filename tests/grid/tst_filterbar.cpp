@@ -1,6 +1,7 @@
 #include "GridTestTable.h"
 
 #include "grid/GridCornerButton.h"
+#include "grid/GridStatusBar.h"
 #include "grid/TMyEdit.h"
 #include "grid/tDBGrid7.h"
 
@@ -30,6 +31,7 @@ private slots:
     void boxesSitInTheTitleRow();
     void hiddenColumnKeepsItsCondition();
     void reopenedDataSetKeepsBoxes();
+    void filterThatNoLongerFitsIsShown();
     void otherColumnsStartEmpty();
     void keysBetweenBoxesAndRows();
     void oddColumnNamesFilter_data();
@@ -243,6 +245,24 @@ void TestFilterBar::hiddenColumnKeepsItsCondition()
     QVERIFY(!f.box(QStringLiteral("precio"))->isVisible());
     f.type(QStringLiteral("nombre"), QStringLiteral("*o*"));
     QCOMPARE(gridtest::idsVisibles(f.g.model()), QList<int>({3, 5}));
+}
+
+// A reopen with columns the filter no longer fits: the status line says the filter has no
+// effect and why, instead of showing every row as if filtered.
+void TestFilterBar::filterThatNoLongerFitsIsShown()
+{
+    db::Query q(&m_db.connection());
+    db::DataSource ds(&q);
+    q.setSql(QStringLiteral("SELECT * FROM articulos ORDER BY id"));
+    DB_CHECK(q.open());
+    DB_CHECK(q.setFilter(QStringLiteral("(precio > 10)")));
+    q.setFiltered(true);
+    q.setSql(QStringLiteral("SELECT id FROM articulos ORDER BY id"));
+    DB_CHECK(q.open());
+    QVERIFY(q.filterError());
+    const QString texto = grid::GridStatusBar::fTextoEstado(&ds);
+    QVERIFY2(texto.contains(QStringLiteral("  (filtro sin efecto: ") + q.filterError()->message() + u')'),
+             qPrintable(texto));
 }
 
 void TestFilterBar::reopenedDataSetKeepsBoxes()

@@ -14,6 +14,8 @@
 #include "db/SqlText.h"
 #include "dialogs/ModalResult.h"
 
+#include <functional>
+
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLineEdit>
@@ -49,6 +51,10 @@ private slots:
     void cambiarTipo();
     void renombrarConserva_data();
     void renombrarConserva();
+    void conservaBytesYVersiones_data();
+    void conservaBytesYVersiones();
+    void periodoRechazado_data();
+    void periodoRechazado();
     void errorDejaAbierto();
     void cancelarEspera();
     void nombresHostiles();
@@ -65,6 +71,19 @@ private:
         q.setSql(sql);
         q.open();
         return q.field(1).asString();
+    }
+    // SHOW CREATE TABLE's bytes as the server holds them: a binary default's bytes over
+    // 0x7F would read as "?" through the session's character set.
+    QByteArray bytesCrear(const QString &tabla)
+    {
+        db::Connection &c = m_esquema.connection();
+        c.execute(QStringLiteral("SET character_set_results = binary"));
+        db::Query q(&c);
+        q.setSql(QStringLiteral("SHOW CREATE TABLE ") + db::fNombreSQL(tabla));
+        q.open();
+        const QByteArray bytes = q.field(1).asBytes();
+        c.execute(QStringLiteral("SET character_set_results = utf8mb4"));
+        return bytes;
     }
     DefinicionColumna columna(const QString &tabla, const QString &nombre);
     QStringList nombresColumnas(const QString &tabla);
@@ -133,6 +152,15 @@ void TstColumnas::initTestCase()
                        "ts TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP, "
                        "e ENUM('a','b') DEFAULT 'a', n INT(11) UNSIGNED NOT NULL DEFAULT 3 COMMENT 'n', "
                        "v VARCHAR(10) COLLATE utf8mb4_bin)");
+        // Bytes over 0x7F in binary defaults, compressed columns, a system-versioned table.
+        m_esquema.exec("CREATE TABLE bytes (b VARBINARY(10) DEFAULT x'00ff', bb BINARY(2) DEFAULT 0x80ff, "
+                       "bl BLOB DEFAULT x'ff00', t TEXT COMPRESSED, "
+                       "vc VARCHAR(100) COMPRESSED CHARACTER SET latin1 DEFAULT 'a', "
+                       "vb VARBINARY(20) COMPRESSED DEFAULT x'fe')");
+        m_esquema.exec("CREATE TABLE versionada (a INT, b INT WITHOUT SYSTEM VERSIONING, "
+                       "rs TIMESTAMP(6) GENERATED ALWAYS AS ROW START, rf TIMESTAMP(6) GENERATED ALWAYS AS ROW END, "
+                       "c VARCHAR(5) DEFAULT 'x' COMMENT 'c' WITHOUT SYSTEM VERSIONING, "
+                       "PERIOD FOR SYSTEM_TIME(rs, rf)) WITH SYSTEM VERSIONING");
         m_esquema.exec("CREATE TABLE w (a INT, b INT, c INT(11) DEFAULT 0, d VARCHAR(50) DEFAULT 'x', e INT, "
                        "`año fiscal` VARCHAR(20) COLLATE utf8mb4_bin DEFAULT 'O''Brien \"jr\"') "
                        "DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci");
@@ -161,6 +189,9 @@ void TstColumnas::tipos_data()
     QTest::newRow("text") << "text" << "TEXT" << "" << "TEXT";
     QTest::newRow("date") << "date" << "DATE" << "" << "DATE";
     QTest::newRow("type outside the list") << "uuid" << "UUID" << "" << "UUID";
+    QTest::newRow("compressed varchar") << "varchar(100) /*M!100301 COMPRESSED*/" << "VARCHAR" << "100 compressed"
+                                        << "VARCHAR(100) COMPRESSED";
+    QTest::newRow("compressed text") << "text /*M!100301 COMPRESSED*/" << "TEXT" << "compressed" << "TEXT COMPRESSED";
 }
 
 void TstColumnas::tipos()
@@ -197,6 +228,8 @@ void TstColumnas::defectos_data()
     QTest::newRow("precision") << "CURRENT_TIMESTAMP(6)" << false << "CURRENT_TIMESTAMP(6)";
     QTest::newRow("other expression is text") << "(SELECT 1)" << false << "'(SELECT 1)'";
     QTest::newRow("empty") << "  " << false << "";
+    QTest::newRow("hex literal") << "x'00ff'" << false << "x'00ff'";
+    QTest::newRow("not a hex literal") << "x'0g'" << false << "'x''0g'" "''";
 }
 
 void TstColumnas::defectos()
@@ -451,6 +484,90 @@ void TstColumnas::renombrarConserva()
     w.editNombreColumna->setText(columna);
     QVERIFY2(aceptar(w), qPrintable(w.sql));
     QCOMPARE(showCreate(QStringLiteral("m")), antes);
+}
+
+void TstColumnas::conservaBytesYVersiones_data()
+{
+    QTest::addColumn<QString>("tabla");
+    QTest::addColumn<QString>("columna");
+    QTest::newRow("varbinary default x'00ff'") << "bytes" << "b";
+    QTest::newRow("binary default 0x80ff") << "bytes" << "bb";
+    QTest::newRow("blob default x'ff00'") << "bytes" << "bl";
+    QTest::newRow("text compressed") << "bytes" << "t";
+    QTest::newRow("latin1 varchar compressed") << "bytes" << "vc";
+    QTest::newRow("varbinary compressed, default x'fe'") << "bytes" << "vb";
+    QTest::newRow("versioned table, first column") << "versionada" << "a";
+    QTest::newRow("without system versioning") << "versionada" << "b";
+    QTest::newRow("without system versioning, last") << "versionada" << "c";
+}
+
+// A move there and back, then the column dialog's "Aceptar" with nothing changed: SHOW
+// CREATE TABLE as it was, byte for byte.
+void TstColumnas::conservaBytesYVersiones()
+{
+    QFETCH(QString, tabla);
+    QFETCH(QString, columna);
+    const auto crear = [&] { return bytesCrear(tabla); };
+    const QByteArray antes = crear();
+    const QStringList orden = nombresColumnas(tabla);
+    const qsizetype i = orden.indexOf(columna);
+    DB_CHECK({
+        if (i == 0) {
+            m_esquema.exec(fSentenciaMoverColumna(tabla, this->columna(tabla, columna), orden.value(1)));
+            m_esquema.exec(fSentenciaMoverColumna(tabla, this->columna(tabla, columna), QString()));
+        } else {
+            m_esquema.exec(
+                fSentenciaMoverColumna(tabla, this->columna(tabla, columna), i == 1 ? QString() : orden.value(i - 2)));
+            m_esquema.exec(fSentenciaMoverColumna(tabla, this->columna(tabla, columna), orden.value(i - 1)));
+        }
+    });
+    QCOMPARE(nombresColumnas(tabla), orden);
+    QCOMPARE(crear(), antes);
+
+    Tfcrearcolumna w;
+    DB_CHECK(prepararCambio(w, tabla, columna));
+    QVERIFY2(aceptar(w), qPrintable(w.sql));
+    QCOMPARE(crear(), antes);
+    QVERIFY(m_errores.isEmpty());
+}
+
+void TstColumnas::periodoRechazado_data()
+{
+    QTest::addColumn<QString>("columna");
+    QTest::addColumn<QString>("mensaje");
+    QTest::newRow("ROW START") << "rs"
+                               << "La columna \"rs\" marca el inicio de cada versión de las filas (ROW START): el "
+                                  "servidor no permite moverla ni cambiarla.";
+    QTest::newRow("ROW END") << "rf"
+                             << "La columna \"rf\" marca el fin de cada versión de las filas (ROW END): el servidor "
+                                "no permite moverla ni cambiarla.";
+}
+
+// The columns that mark a version's time are refused with the reason, before anything is
+// built or sent; their ADD COLUMN text is the one the server accepts.
+void TstColumnas::periodoRechazado()
+{
+    QFETCH(QString, columna);
+    QFETCH(QString, mensaje);
+    DefinicionColumna c;
+    DB_CHECK(c = this->columna(QStringLiteral("versionada"), columna));
+    QStringList rechazos;
+    const auto intentar = [&rechazos](const std::function<void()> &f) {
+        try {
+            f();
+            rechazos << QString();
+        } catch (const db::DbError &e) {
+            rechazos << e.message();
+        }
+    };
+    intentar([&] { fSentenciaMoverColumna(QStringLiteral("versionada"), c, QString()); });
+    intentar([&] { fSentenciaAutoIncremento(QStringLiteral("versionada"), c); });
+    Tfcrearcolumna w;
+    intentar([&] { w.pPrepararCambio(QStringLiteral("versionada"), c); });
+    QCOMPARE(rechazos, QStringList({mensaje, mensaje, mensaje}));
+    QCOMPARE(c.fDefinicion(), QStringLiteral("timestamp(6) GENERATED ALWAYS AS ") + (columna == QLatin1String("rs")
+                                                                                         ? QStringLiteral("ROW START")
+                                                                                         : QStringLiteral("ROW END")));
 }
 
 // A statement the server refuses: "ERROR: " and its message, and the dialog stays open.

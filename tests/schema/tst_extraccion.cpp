@@ -75,6 +75,24 @@ void TstExtraccion::initTestCase()
         for (int i = 98; i > 82; --i)
             m_esquema.exec(QStringLiteral("CREATE VIEW w_%1 AS SELECT id FROM w_%2").arg(i).arg(i + 1));
         m_esquema.exec("CREATE EVENT e_uno ON SCHEDULE EVERY 1 DAY STARTS '2030-01-01 00:00:00' DISABLE DO SELECT 1");
+        // A sequence with settings of its own, and a table whose default takes from it.
+        m_esquema.exec("CREATE SEQUENCE sec START WITH 100 INCREMENT BY 5 MINVALUE 10 MAXVALUE 100000 CACHE 20 CYCLE");
+        m_esquema.exec("CREATE TABLE con_sec (id INT DEFAULT NEXTVAL(sec))");
+        // A column alias and a string that name another view: only what the view reads counts.
+        m_esquema.exec("CREATE VIEW y_a AS SELECT id AS y_b, 'y_b' AS s FROM padre");
+        m_esquema.exec("CREATE VIEW y_b AS SELECT y_b FROM y_a JOIN padre ON padre.id = y_a.y_b");
+        // A trigger placed before its sibling.
+        m_esquema.exec("CREATE TRIGGER tg_a0 BEFORE INSERT ON padre FOR EACH ROW PRECEDES tg_a SET NEW.id = NEW.id");
+        // Objects made under other character sets and collations.
+        m_esquema.exec("SET NAMES utf8mb3 COLLATE utf8mb3_unicode_ci");
+        m_esquema.exec("CREATE PROCEDURE p_mb3() SELECT 'año' = 'ANO'");
+        m_esquema.exec("CREATE FUNCTION f_mb3() RETURNS VARCHAR(5) DETERMINISTIC RETURN 'ñ'");
+        m_esquema.exec("CREATE TRIGGER tg_mb3 AFTER INSERT ON padre FOR EACH ROW SET @ñ = 'ñ'");
+        m_esquema.exec("CREATE EVENT e_mb3 ON SCHEDULE EVERY 1 DAY STARTS '2030-01-01 00:00:00' DISABLE DO SET @e = 'ñ'");
+        m_esquema.exec("CREATE VIEW v_mb3 AS SELECT 'ñ' AS n");
+        m_esquema.exec("SET NAMES latin1");
+        m_esquema.exec("CREATE PROCEDURE p_latin1() SELECT 'a' = 'A'");
+        m_esquema.exec("SET NAMES utf8mb4");
     });
     DB_CHECK(m_cx.execute(QStringLiteral("DROP DATABASE IF EXISTS ") + m_copia));
 }
@@ -161,10 +179,16 @@ void TstExtraccion::tablasYVistas()
     const qsizetype c = texto.indexOf(QStringLiteral("VIEW `v_c`"));
     QVERIFY(c > 0 && c < b && b < a);
     QVERIFY(c > texto.lastIndexOf(QStringLiteral("CREATE TABLE IF NOT EXISTS")));
+    // A view comes after the one it reads, whatever its column aliases say.
+    QVERIFY(texto.indexOf(QStringLiteral("VIEW `y_a`")) < texto.indexOf(QStringLiteral("VIEW `y_b`")));
+    // The sequence with its settings, before the table that takes from it.
+    const qsizetype sec = texto.indexOf(QStringLiteral("CREATE SEQUENCE IF NOT EXISTS `sec` start with 100"));
+    QVERIFY(sec > 0 && sec < texto.indexOf(QStringLiteral("`con_sec`")));
 }
 
 // The script rebuilds the database: replayed into an empty one with the mariadb client,
-// its dump differs from the original's in nothing but the name.
+// its dump differs from the original's in nothing but the name: sequences, the order of views
+// and triggers, and each object's SQL mode and character set included.
 void TstExtraccion::reconstruye()
 {
     QStringList l;

@@ -1,5 +1,6 @@
-// The structure tools against the test server: emptying a database with foreign keys, the
-// "Query de Tablas" text, the structure browser's triggers and the relations diagram.
+// The structure tools against the test server: emptying a database (with foreign keys, and
+// with a trigger that writes into an emptied table), the "Query de Tablas" text, the
+// structure browser's triggers and the relations diagram.
 #include "schema/DiagramaRelaciones.h"
 #include "schema/TfSelTablas.h"
 #include "schema/Tfestruc.h"
@@ -23,6 +24,7 @@ public:
 private slots:
     void initTestCase();
     void vaciarConLlaves();
+    void vaciarConTrigger();
     void queryDeTablas_data();
     void queryDeTablas();
     void lineaColumna();
@@ -70,6 +72,31 @@ void TstHerramientas::vaciarConLlaves()
     q.setSql(QStringLiteral("SELECT @@FOREIGN_KEY_CHECKS"));
     DB_CHECK(q.open());
     QCOMPARE(q.field(0).asString(), QStringLiteral("1"));
+}
+
+// A trigger of a table emptied later writes into one emptied before: "Hecho..." says that
+// table still holds rows, and which trigger wrote them.
+void TstHerramientas::vaciarConTrigger()
+{
+    DB_CHECK({
+        m_esquema.exec("CREATE TABLE d_registro (n INT)");
+        m_esquema.exec("CREATE TABLE e_origen (id INT)");
+        m_esquema.exec("CREATE TRIGGER tg_e AFTER DELETE ON e_origen FOR EACH ROW INSERT INTO d_registro VALUES (OLD.id)");
+        m_esquema.exec("INSERT INTO a VALUES (1, 1)");
+        m_esquema.exec("INSERT INTO e_origen VALUES (1), (2)");
+    });
+    ResultadoVaciado r;
+    DB_CHECK(r = dialogs::fEjecutarConEspera(m_td.cx, QStringLiteral("Espere"), [&](db::Connection &c) {
+        return fVaciarBase(c, {});
+    }));
+    QCOMPARE(r.conFilas, QStringList{QStringLiteral("d_registro: 2 filas, escritas por el trigger tg_e (AFTER DELETE de e_origen)")});
+    QCOMPARE(r.vaciadas, 4);
+    QCOMPARE(fTextoVaciado(r), QStringLiteral("Hecho...\n\nTablas vaciadas: 4\nTablas que aún tienen filas:\n")
+                                   + r.conFilas.constFirst());
+    DB_CHECK({
+        m_esquema.exec("DROP TABLE d_registro");
+        m_esquema.exec("DROP TABLE e_origen");
+    });
 }
 
 void TstHerramientas::queryDeTablas_data()
