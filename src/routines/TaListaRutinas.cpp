@@ -262,8 +262,13 @@ void TaListaRutinas::pRecorrerSeleccion(const std::function<void()> &accion)
     // rows and the current one are marked again then.
     const int actual = q.recNo();
     const auto restaurar = qScopeGuard([this, filas, actual] {
-        if (q.isActive() && actual >= 1 && actual <= q.recordCount())
-            q.setRecNo(actual);
+        try {
+            if (q.isActive() && actual >= 1 && actual <= q.recordCount())
+                q.setRecNo(actual);
+        } catch (const db::DbError &e) {
+            // The rows are marked again all the same; the list says why it stands elsewhere.
+            db::showError(e);
+        }
         pSeleccionarFilas(filas);
     });
     int hechas = 0;
