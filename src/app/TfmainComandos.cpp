@@ -263,8 +263,11 @@ void Tfmain::pCrearTabla()
                                  nombre)
             || nombre.isEmpty())
             return;
+        // The name is kept as typed, blanks included, as the rename does: the quoting makes
+        // it a valid name.
         nombre = nombre.trimmed();
-        nombre.replace(QLatin1Char(' '), QLatin1Char('_'));
+        if (nombre.isEmpty())
+            return;
         QString mensaje;
         if (!dialogs::fEjecutarScriptConEspera(QStringLiteral("CREATE TABLE ") + db::fNombreSQL(nombre)
                                                    + QStringLiteral(" (campo1 varchar(10));"),

@@ -121,6 +121,9 @@ ListaCompletado::ListaCompletado(QWidget *parent) : QFrame(parent)
     m_vista->setObjectName(QStringLiteral("vistaCompletado"));
     m_vista->setFocusPolicy(Qt::NoFocus);
     m_vista->setUniformItemSizes(true);
+    // A long name is cut short rather than given a scroll bar that hides a row.
+    m_vista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_vista->setTextElideMode(Qt::ElideRight);
     m_vista->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_vista->setSelectionMode(QAbstractItemView::SingleSelection);
     m_vista->setItemDelegate(new DelegadoCompletado(m_vista));
@@ -175,18 +178,41 @@ bool ListaCompletado::fMostrar(const QString &titulo, std::vector<ItemCompletado
 }
 
 // As many rows as there are items, up to twelve; under the caret's line, or above it when
-// there is no room below.
+// there is no room below. When neither side holds them all, the roomier side gets as many
+// as it holds but never fewer than eight (or all there are): the list then covers the
+// caret's line rather than show a row or two.
 void ListaCompletado::pColocar()
 {
     const int fila = qMax(m_vista->sizeHintForRow(0), 1);
-    const int filas = qBound(1, m_modelo->rowCount(), kFilas);
-    m_vista->setFixedSize(m_ancho, fila * filas + 2 * m_vista->frameWidth());
-    adjustSize();
+    const int total = m_modelo->rowCount();
+    const int deseadas = qBound(1, total, kFilas);
+    const int minimas = qBound(1, total, kFilasMinimas);
+    const auto medir = [this, fila](int filas) {
+        m_vista->setFixedSize(m_ancho, fila * filas + 2 * m_vista->frameWidth());
+        adjustSize();
+        return height();
+    };
+    int alto = medir(deseadas);
+    QWidget *padre = parentWidget();
+    if (!padre) {
+        move(m_arriba);
+        return;
+    }
+    const int debajo = padre->height() - m_arriba.y();   // room under the caret's line
+    const int encima = m_abajo;                          // room above it
+    if (alto > debajo && alto > encima) {
+        const int resto = alto - fila * deseadas;   // title and frames
+        int filas = qBound(minimas, (qMax(debajo, encima) - resto) / fila, deseadas);
+        // Never taller than the window that holds it.
+        filas = qMax(1, qMin(filas, (padre->height() - resto) / fila));
+        alto = medir(filas);
+    }
     QPoint donde = m_arriba;
-    if (parentWidget() && donde.y() + height() > parentWidget()->height() && m_abajo - height() >= 0)
-        donde.setY(m_abajo - height());
-    if (parentWidget() && donde.x() + width() > parentWidget()->width())
-        donde.setX(qMax(0, parentWidget()->width() - width()));
+    if (alto > debajo && encima > debajo)
+        donde.setY(m_abajo - alto);
+    donde.setY(qBound(0, donde.y(), qMax(0, padre->height() - alto)));
+    if (donde.x() + width() > padre->width())
+        donde.setX(qMax(0, padre->width() - width()));
     move(donde);
 }
 
@@ -207,6 +233,12 @@ void ListaCompletado::pMover(int pasos)
         return;
     const int fila = qBound(0, m_vista->currentIndex().row() + pasos, filas - 1);
     m_vista->setCurrentIndex(m_modelo->index(fila));
+}
+
+int ListaCompletado::filasVisibles() const
+{
+    const int fila = qMax(m_vista->sizeHintForRow(0), 1);
+    return qMin(m_modelo->rowCount(), m_vista->viewport()->height() / fila);
 }
 
 const ItemCompletado *ListaCompletado::actual() const

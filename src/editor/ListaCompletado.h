@@ -43,6 +43,8 @@ public:
     // Moves the choice by `pasos` rows (a page is the rows shown).
     void pMover(int pasos);
     int filasPorPagina() const { return kFilas; }
+    // The rows the list shows whole.
+    int filasVisibles() const;
 
     const QString &titulo() const { return m_titulo; }
     // The chosen item; nullptr with none.
@@ -60,7 +62,8 @@ private:
     void pMostrarAyuda();
     void pColocar();
 
-    static constexpr int kFilas = 12;
+    static constexpr int kFilas = 12;          // rows shown when there is room
+    static constexpr int kFilasMinimas = 8;    // rows shown wherever the list opens
     QString m_titulo;
     QLabel *m_lblTitulo = nullptr;
     QListView *m_vista = nullptr;

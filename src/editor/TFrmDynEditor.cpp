@@ -7,6 +7,7 @@
 #include "db/ErrorDisplay.h"
 #include "db/Query.h"
 #include "forms/TDBNavigator.h"
+#include "grid/DataSetModel.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -34,6 +35,13 @@ bool isTextType(db::DataType type)
 {
     return type == db::DataType::WideString || type == db::DataType::Memo || type == db::DataType::Blob
         || type == db::DataType::VarBytes;
+}
+
+// What an empty input shows for a NULL field, greyed as the grid shows it; nothing for an
+// empty text.
+QString fMarcaNulo(const db::Field *field)
+{
+    return field && field->isNull() ? grid::DataSetModel::nullText() : QString();
 }
 
 } // namespace
@@ -265,6 +273,7 @@ void TFrmDynEditor::pRefrescarControles()
             // Setting an equal text would move the caret of the input being typed in.
             if (edit->text() != text)
                 edit->setText(text);
+            edit->setPlaceholderText(fMarcaNulo(field));
             break;
         }
         case Binding::Memo: {
@@ -275,6 +284,7 @@ void TFrmDynEditor::pRefrescarControles()
                 memo->setPlainText(text);
                 memo->setProperty("refreshing", false);
             }
+            memo->setPlaceholderText(fMarcaNulo(field));
             break;
         }
         case Binding::Picker:

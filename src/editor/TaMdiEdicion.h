@@ -248,6 +248,10 @@ protected:
     QAction *fAccion(const QString &name, const QString &caption, const QString &hint,
                      const QKeySequence &shortcut = QKeySequence());
 
+    // Closes the completion list, and drops one due to open by itself (a run starts, the
+    // editor lost the focus, Escape).
+    void pCerrarCompletado();
+
 private:
     // construction (TaMdiEdicion.cpp)
     void FormCreate();
@@ -281,10 +285,11 @@ private:
     // completion and typing (TaMdiEdicionArrastre.cpp, TaMdiEdicionCompletado.cpp)
     // Opens the completion list for the statement at the caret: names of the database where
     // the statement calls for them, the templates elsewhere (`soloNombres`: then nothing).
-    void pMostrarCompletado(bool soloNombres = false);
+    // An `automatico` list is one that typing opens by itself: it opens only where
+    // fPuedeAbrirseSolo allows, and Enter on it starts a new line until the user moves in it.
+    void pMostrarCompletado(bool soloNombres = false, bool automatico = false);
     void pInsertarCompletado();
     void pRefiltrarCompletado();
-    void pCerrarCompletado();
     bool fTeclaDeCompletado(QKeyEvent *key);
     void pInsertarPlantilla(const QString &item);
     void pCaracterEscrito(int character);
@@ -310,6 +315,8 @@ private:
     ListaCompletado *m_completado = nullptr;
     bool m_completaNombres = false;        // the open list holds names, not templates
     QString m_delimitadorCompletado;       // the statement delimiter in force where it opened
+    bool m_completadoAutomatico = false;   // the open list opened by itself, and is untouched
+    qsizetype m_caretPlantillas = -1;      // the caret when "#", "3" or "2" started the timer
     qsizetype m_completadoEn = -1;         // a list waits for a catalogue to load, at this caret
 
     QTimer *m_timerRecuperacion = nullptr;

@@ -165,7 +165,11 @@ void TaMdiEdicion::pConectarAcciones()
             m1->setFocus();
     });
     connect(TimerSave, &QTimer::timeout, this, &TaMdiEdicion::TimerSaveTimer);
-    connect(m_timerPlantillas, &QTimer::timeout, this, [this] { pMostrarCompletado(); });
+    // Only after a pause right where the character was typed: typing on means no list.
+    connect(m_timerPlantillas, &QTimer::timeout, this, [this] {
+        if (scintilla::caretPosition(m1) == m_caretPlantillas)
+            pMostrarCompletado(false, true);
+    });
     connect(m_timerRecuperacion, &QTimer::timeout, this, &TaMdiEdicion::pGuardarRecuperacion);
 
     connect(m1, &SqlEditor::keyReleased, this, &TaMdiEdicion::pTeclaSoltada);

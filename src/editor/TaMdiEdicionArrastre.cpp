@@ -102,11 +102,13 @@ void TaMdiEdicion::pInsertarPlantilla(const QString &item)
 void TaMdiEdicion::pCaracterEscrito(int character)
 {
     pRefiltrarCompletado();
-    if (character == '#' || character == '3' || character == '2')
+    if (character == '#' || character == '3' || character == '2') {
+        m_caretPlantillas = scintilla::caretPosition(m1);
         m_timerPlantillas->start();
+    }
     // "x." asks for x's columns, or the tables of database x, at once.
     if (character == '.')
-        QTimer::singleShot(0, this, [this] { pMostrarCompletado(true); });
+        QTimer::singleShot(0, this, [this] { pMostrarCompletado(true, true); });
 }
 
 // ---- keywords upper-cased while typing

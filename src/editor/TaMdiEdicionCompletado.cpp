@@ -1,5 +1,6 @@
 #include "TaMdiEdicion.h"
 
+#include "CompletadoAutomatico.h"
 #include "CompletionTemplates.h"
 #include "ContextoCompletado.h"
 #include "EditorLexers.h"
@@ -79,7 +80,7 @@ bool fEsCaracterDeNombre(QChar c)
 
 } // namespace
 
-void TaMdiEdicion::pMostrarCompletado(bool soloNombres)
+void TaMdiEdicion::pMostrarCompletado(bool soloNombres, bool automatico)
 {
     if (m1->isReadOnly() || !m1->isVisible())
         return;
@@ -105,6 +106,8 @@ void TaMdiEdicion::pMostrarCompletado(bool soloNombres)
     c.inicio = antes.size();
     if (m_resaltador == 0)
         c = fContextoCompletado(texto, antes.size());
+    if (automatico && !fPuedeAbrirseSolo(texto, antes.size(), c.tipo == Tipo::Plantillas))
+        return;
 
     std::vector<ItemCompletado> items;
     QString titulo;
@@ -117,9 +120,9 @@ void TaMdiEdicion::pMostrarCompletado(bool soloNombres)
         sinCatalogo = sinCatalogo || (!e && !catalogo.cargando());
         if (!e && catalogo.cargando()) {
             esperar = true;
-            connect(&catalogo, &CatalogoEsquema::cargado, this, [this, caretBytes] {
+            connect(&catalogo, &CatalogoEsquema::cargado, this, [this, caretBytes, automatico] {
                 if (m_completadoEn == caretBytes && scintilla::caretPosition(m1) == caretBytes)
-                    pMostrarCompletado(true);
+                    pMostrarCompletado(true, automatico);
             }, Qt::SingleShotConnection);
         }
         return e;
@@ -187,7 +190,7 @@ void TaMdiEdicion::pMostrarCompletado(bool soloNombres)
     if (items.empty() && sinCatalogo)
         c = ContextoCompletado{Tipo::Plantillas, {}, {}, false, {}, antes.size(), {}};
     if (c.tipo == Tipo::Plantillas) {
-        if (soloNombres)
+        if (soloNombres || (automatico && !fPuedeAbrirseSolo(texto, antes.size(), true)))
             return;
         items.clear();
         const QList<PlantillaSql> &plantillas = plantillasSql();
@@ -208,12 +211,15 @@ void TaMdiEdicion::pMostrarCompletado(bool soloNombres)
     const int alto = int(m1->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL));
     const QPoint arriba = m1->viewport()->mapTo(this, QPoint(int(x), int(y) + alto));
     const int abajo = m1->viewport()->mapTo(this, QPoint(int(x), int(y))).y();
-    m_completado->fMostrar(titulo, std::move(items), c.prefijo, arriba, abajo);
+    if (m_completado->fMostrar(titulo, std::move(items), c.prefijo, arriba, abajo))
+        m_completadoAutomatico = automatico;
 }
 
 void TaMdiEdicion::pCerrarCompletado()
 {
     m_completadoEn = -1;
+    // A list due to open by itself does not open after the user left, pressed Escape or ran.
+    m_timerPlantillas->stop();
     if (m_completado->isVisible())
         m_completado->hide();
 }
@@ -274,19 +280,26 @@ bool TaMdiEdicion::fTeclaDeCompletado(QKeyEvent *key)
         return false;
     switch (key->key()) {
     case Qt::Key_Up:
-        m_completado->pMover(-1);
-        return true;
     case Qt::Key_Down:
-        m_completado->pMover(1);
-        return true;
     case Qt::Key_PageUp:
-        m_completado->pMover(-m_completado->filasPorPagina());
+    case Qt::Key_PageDown: {
+        const int pagina = m_completado->filasPorPagina();
+        const int pasos = key->key() == Qt::Key_Up ? -1 : key->key() == Qt::Key_Down ? 1
+                          : key->key() == Qt::Key_PageUp ? -pagina : pagina;
+        m_completado->pMover(pasos);
+        // Moving in the list is asking for it: Enter now chooses.
+        m_completadoAutomatico = false;
         return true;
-    case Qt::Key_PageDown:
-        m_completado->pMover(m_completado->filasPorPagina());
-        return true;
+    }
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        // On a list that opened by itself Enter is the new line the user meant.
+        if (m_completadoAutomatico) {
+            pCerrarCompletado();
+            return false;
+        }
+        pInsertarCompletado();
+        return true;
     case Qt::Key_Tab:
         pInsertarCompletado();
         return true;
@@ -305,8 +318,13 @@ bool TaMdiEdicion::fTeclaDeCompletado(QKeyEvent *key)
     // after it, as the template list always did.
     const bool conModificador = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (!m_completaNombres && !conModificador && key->text().size() == 1
-        && QStringLiteral("()[]. ").contains(key->text().at(0)))
-        pInsertarCompletado();
+        && QStringLiteral("()[]. ").contains(key->text().at(0))) {
+        // A template nobody asked for is never typed in by a blank or a parenthesis.
+        if (m_completadoAutomatico)
+            pCerrarCompletado();
+        else
+            pInsertarCompletado();
+    }
     return false;
 }
 

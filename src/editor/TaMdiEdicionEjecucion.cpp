@@ -172,6 +172,8 @@ bool TaMdiEdicion::fEjecutarTexto(const std::function<bool(const QString &sql)> 
 
 bool TaMdiEdicion::fCorrerScript(const QString &sql)
 {
+    // A run starts: the list of what to type next has nothing left to offer.
+    pCerrarCompletado();
     // What the completion knows of the database follows DDL, also from a run that failed
     // half-way.
     const auto alFinal = qScopeGuard([&sql] {

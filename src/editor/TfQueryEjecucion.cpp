@@ -81,6 +81,8 @@ bool TfQuery::fResolverEdicionPendiente()
 
 void TfQuery::acAplicarSqlExecute()
 {
+    // A run starts: the list of what to type next has nothing left to offer.
+    pCerrarCompletado();
     if (!fResolverEdicionPendiente())
         return;
     pQuitarMarcaDeError();

@@ -35,6 +35,8 @@ void TfSC::FormCreate()
 
 void TfSC::acEjecutarScriptExecute()
 {
+    // The run is asked for: the list of what to type next has nothing left to offer.
+    pCerrarCompletado();
     if (dialogs::fMsgSistema(QStringLiteral("Confirme que desea ejecutar el SCRIPT, no hay retorno ..."),
                              dialogs::mbOkCancel)
         != dialogs::mrOk)

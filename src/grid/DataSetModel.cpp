@@ -152,6 +152,11 @@ void DataSetModel::onCurrentChanged()
         emit headerDataChanged(Qt::Vertical, m_current, m_current);
 }
 
+QColor DataSetModel::nullColor()
+{
+    return QColor(0x80, 0x80, 0x80);
+}
+
 int DataSetModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : m_rows;
@@ -197,8 +202,13 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
     const Column &column = m_columns[size_t(index.column())];
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole:
-        return displayText(q->cellAt(index.row(), index.column()), column, role == Qt::EditRole);
+    case Qt::EditRole: {
+        const db::Cell cell = q->cellAt(index.row(), index.column());
+        // Editing a NULL cell starts from an empty input, not from the marker.
+        if (cell.isNull && role == Qt::DisplayRole)
+            return nullText();
+        return displayText(cell, column, role == Qt::EditRole);
+    }
     case Qt::TextAlignmentRole:
         if (m_looks && !m_looks->isEmpty()) {
             if (const QVariant v = m_looks->data(column.name, role); v.isValid())
@@ -216,8 +226,11 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
         const db::Cell c = q->cellAt(index.row(), index.column());
         return c.isNull ? QByteArray() : QByteArray(c.data, int(c.size));
     }
-    case Qt::BackgroundRole:
     case Qt::ForegroundRole:
+        if (q->cellAt(index.row(), index.column()).isNull)
+            return nullColor();
+        return m_looks ? m_looks->data(column.name, role) : QVariant();
+    case Qt::BackgroundRole:
     case Qt::FontRole:
         return m_looks ? m_looks->data(column.name, role) : QVariant();
     default:

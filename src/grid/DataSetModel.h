@@ -4,6 +4,7 @@
 #include "db/Field.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QPointer>
 
 #include <vector>
@@ -23,12 +24,17 @@ class GridLayoutColumns;
 class DataSetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    // A NULL cell shows nullText() in the display role, greyed (foreground role); its edit
+    // role is empty, and NullRole tells it from a text that happens to read so.
     enum Roles {
-        NullRole = Qt::UserRole + 1,   // bool: the cell is NULL (its text is empty)
+        NullRole = Qt::UserRole + 1,   // bool: the cell is NULL
         FieldClassRole,                // QString: "TIntegerField", "TWideStringField"...
         FieldNameRole,                 // QString
         RawBytesRole,                  // QByteArray: the server's bytes, null for NULL
     };
+
+    static QString nullText() { return QStringLiteral("(NULL)"); }
+    static QColor nullColor();
 
     explicit DataSetModel(QObject *parent = nullptr);
     ~DataSetModel() override;

@@ -1,5 +1,6 @@
 #include "GridDelegate.h"
 
+#include "DataSetModel.h"
 #include "GridFormato.h"
 #include "TcustomDBGrid7.h"
 
@@ -21,6 +22,12 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
     grid->colores().pDibujarCelda(opt, index);
+    // NULL reads as a grey, slanted marker, whatever the row's colours: never as an empty text.
+    if (index.data(DataSetModel::NullRole).toBool()) {
+        opt.palette.setColor(QPalette::Text, DataSetModel::nullColor());
+        opt.palette.setColor(QPalette::HighlightedText, DataSetModel::nullColor());
+        opt.font.setItalic(true);
+    }
     const QWidget *widget = option.widget;
     QStyle *style = widget ? widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);

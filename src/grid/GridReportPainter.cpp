@@ -1,5 +1,6 @@
 #include "GridReportPainter.h"
 
+#include "DataSetModel.h"
 #include "GridReportLayout.h"
 
 #include <QAbstractItemModel>
@@ -120,7 +121,11 @@ void GridReportPainter::paintPage(QPainter &painter, int page) const
     for (int r = 0; r < filas; ++r) {
         const double base = e.y(top + r * l.rowHeight()) + centrado;
         for (const GridReportLayout::Column &c : l.columns()) {
-            QString texto = model->data(model->index(primera + r, c.logical), Qt::DisplayRole).toString();
+            const QModelIndex celda = model->index(primera + r, c.logical);
+            // The report prints NULL as nothing, as every export does.
+            if (celda.data(DataSetModel::NullRole).toBool())
+                continue;
+            QString texto = celda.data(Qt::DisplayRole).toString();
             if (texto.isEmpty())
                 continue;
             texto.replace(u'\n', u' ');

@@ -33,6 +33,7 @@
 #include <QGroupBox>
 #include <QItemSelectionModel>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QStyle>
 #include <QToolBar>
@@ -155,10 +156,74 @@ void TaListaRutinas::showEvent(QShowEvent *event)
 
 void TaListaRutinas::pRecargarLista()
 {
+    const QStringList seleccionados = fNombresDeFilas(fFilasSeleccionadas());
+    const QString actual = fNombreActual();
     q.close();
     if (m_tipo != TipoRutina::Trigger)
         q.setParam(QStringLiteral("db"), d().cx.database());
     dialogs::pAbrirConEspera(q, kEspera);
+    if (!q.isActive())
+        return;
+    const db::Field *campo = q.findField(columnaNombre());
+    if (!campo)
+        return;
+    QList<int> filas;
+    int filaActual = -1;
+    for (int fila = 0; fila < q.rowCount(); ++fila) {
+        const QString nombre = campo->textOf(q.cellAt(fila, campo->index()));
+        if (seleccionados.contains(nombre))
+            filas << fila;
+        if (filaActual < 0 && nombre == actual)
+            filaActual = fila;
+    }
+    if (filaActual >= 0)
+        q.setRecNo(filaActual + 1);
+    pSeleccionarFilas(filas);
+}
+
+QList<int> TaListaRutinas::fFilasSeleccionadas() const
+{
+    QList<int> filas;
+    if (QItemSelectionModel *seleccion = g1->selectionModel()) {
+        const QModelIndexList indices = seleccion->selectedRows();
+        for (const QModelIndex &i : indices)
+            filas << i.row();
+    }
+    std::sort(filas.begin(), filas.end());
+    return filas;
+}
+
+QStringList TaListaRutinas::fNombresDeFilas(const QList<int> &filas) const
+{
+    QStringList nombres;
+    const db::Field *campo = q.isActive() ? q.findField(columnaNombre()) : nullptr;
+    if (!campo)
+        return nombres;
+    for (const int fila : filas) {
+        if (fila < q.rowCount())
+            nombres << campo->textOf(q.cellAt(fila, campo->index()));
+    }
+    return nombres;
+}
+
+void TaListaRutinas::pSeleccionarFilas(const QList<int> &filas)
+{
+    QItemSelectionModel *seleccion = g1->selectionModel();
+    if (!seleccion)
+        return;
+    QItemSelection marcadas;
+    const int columnas = g1->model()->columnCount();
+    for (const int fila : filas) {
+        if (columnas > 0 && fila < g1->model()->rowCount())
+            marcadas.select(g1->model()->index(fila, 0), g1->model()->index(fila, columnas - 1));
+    }
+    seleccion->select(marcadas, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void TaListaRutinas::pExigirSeleccion() const
+{
+    if (fFilasSeleccionadas().isEmpty())
+        throw db::DbError(QStringLiteral("No hay ningun registro seleccionado .."));
 }
 
 QString TaListaRutinas::fNombreActual() const
@@ -170,13 +235,7 @@ QString TaListaRutinas::fNombreActual() const
 
 void TaListaRutinas::pRecorrerSeleccion(const std::function<void()> &accion)
 {
-    QList<int> filas;
-    if (QItemSelectionModel *seleccion = g1->selectionModel()) {
-        const QModelIndexList indices = seleccion->selectedRows();
-        for (const QModelIndex &i : indices)
-            filas << i.row();
-    }
-    std::sort(filas.begin(), filas.end());
+    const QList<int> filas = fFilasSeleccionadas();
     ProgressBarDatos->setValue(0);
     if (filas.isEmpty()) {
         if (q.isActive() && !q.isEmpty())
@@ -184,6 +243,19 @@ void TaListaRutinas::pRecorrerSeleccion(const std::function<void()> &accion)
         return;
     }
     ProgressBarDatos->setMaximum(int(filas.size()));
+    // The grid shows the query again once the loop is over, which clears its selection: the
+    // rows and the current one are marked again then.
+    const int actual = q.recNo();
+    const auto restaurar = qScopeGuard([this, filas, actual] {
+        try {
+            if (q.isActive() && actual >= 1 && actual <= q.recordCount())
+                q.setRecNo(actual);
+        } catch (const db::DbError &e) {
+            // The rows are marked again all the same; the list says why it stands elsewhere.
+            db::showError(e);
+        }
+        pSeleccionarFilas(filas);
+    });
     int hechas = 0;
     m_cancelado = false;
     // The grid follows the query only once the loop is over: a view told of every move would
@@ -354,6 +426,7 @@ bool TaListaRutinas::fEliminarObjeto(const QString &nombre)
 
 void TaListaRutinas::pCambiarDefiner()
 {
+    pExigirSeleccion();
     QString definer;
     if (!dialogs::fPedirTexto(QStringLiteral("DEFINER"), QStringLiteral("Ejemplo: root@%"), definer))
         return;
@@ -375,6 +448,7 @@ void TaListaRutinas::pEliminar()
                                                "IRREVERSIBLE>")
                               : QStringLiteral("Confirme que desea ELIMINAR el o los procedimientos seleccionados?  <ES "
                                                "IRREVERSIBLE>");
+    pExigirSeleccion();
     if (dialogs::fMsgSistema(texto, dialogs::mbOkCancel) != dialogs::mrOk)
         return;
     QStringList eliminados;
@@ -390,6 +464,7 @@ void TaListaRutinas::pEliminar()
 
 void TaListaRutinas::pExportar()
 {
+    pExigirSeleccion();
     dialogs::pVerTexto(fGenerarScript());
 }
 
@@ -435,13 +510,14 @@ void TaListaRutinas::pSeleccionarTodo()
 
 void TaListaRutinas::pGuardarEnDisco()
 {
+    // The script holds the selected rows: "SELECCIONAR TODO" first covers the whole list.
+    pExigirSeleccion();
     QFileDialog dialogo(this, QString(), QString(), QStringLiteral("Archivos SQL (*.sql);;Todos los Archivos (*)"));
     dialogo.setObjectName(QStringLiteral("SaveSQL"));
     dialogo.setAcceptMode(QFileDialog::AcceptSave);
     dialogo.setDefaultSuffix(QStringLiteral("sql"));
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
         return;
-    pSeleccionarTodo();
     const QStringList script = fGenerarScript();
     QFile archivo(dialogo.selectedFiles().constFirst());
     if (!archivo.open(QIODevice::WriteOnly | QIODevice::Truncate))

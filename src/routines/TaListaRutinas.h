@@ -23,10 +23,12 @@ class tDBGrid7;
 namespace routines {
 
 // The base of the procedure, function and trigger list windows: the list in a data grid
-// with multi-selection, and the actions that work on the selected rows (in the grid's row
-// order; the current row alone when none is selected): a new DEFINER, drop, export of
-// their DDL as one script, and the editors for one of them or for a new one. The editor,
-// its toolbar and side panels of the base are hidden; the log stays below the grid.
+// with multi-selection, and the actions that work on all the selected rows (in the grid's
+// row order): a new DEFINER, drop, export of their DDL as one script shown or saved to
+// disk; and the editors for one of them or for a new one. With no row selected those
+// commands say so and do nothing, and the selection survives every command (a reload
+// keeps the rows still listed). The editor, its toolbar and side panels of the base are
+// hidden; the log stays below the grid.
 class TaListaRutinas : public editor::TaMdiEdicion {
     Q_OBJECT
 public:
@@ -47,11 +49,15 @@ public:
     // The column that holds the object's name ("Name" or "Trigger").
     QString columnaNombre() const;
 
-    // The list again: for procedures and functions with the current database.
+    // The list again: for procedures and functions with the current database. The selected
+    // rows and the current one that are still listed stay so.
     void pRecargarLista();
+    // The selected rows, in the grid's order.
+    QList<int> fFilasSeleccionadas() const;
     // Runs `accion` on each selected row in the grid's row order, the query moved to it,
     // or on the current row alone without a selection; the progress bar counts the rows.
-    // False from `accion` does not stop the loop.
+    // False from `accion` does not stop the loop. The selection and the current row are
+    // the same afterwards.
     void pRecorrerSeleccion(const std::function<void()> &accion);
 
     // One routine's export chunk: DROP line, CREATE text and "//"; empty (with "ERROR: " and
@@ -96,6 +102,11 @@ private:
     void pCrearLista(const QString &claveGrilla);
     void pCrearBarra();
     QString fNombreActual() const;
+    // The names of `filas`, read without moving the query.
+    QStringList fNombresDeFilas(const QList<int> &filas) const;
+    void pSeleccionarFilas(const QList<int> &filas);
+    // The commands on the selection refuse to run without one.
+    void pExigirSeleccion() const;
     // Opens an editor of the list's kind on `nombre`.
     void pAbrirEditor(const QString &nombre);
 

@@ -200,7 +200,7 @@ void TstComandos::tablas_data()
     QTest::addColumn<QString>("escrito");
     QTest::addColumn<QString>("creada");
     QTest::addColumn<QString>("renombrada");
-    QTest::newRow("mi tabla") << " mi tabla " << "mi_tabla" << "t_renombrada";
+    QTest::newRow("mi tabla") << " mi tabla " << "mi tabla" << "t_renombrada";
     QTest::newRow("nombres que piden comillas") << "t-guion" << "t-guion" << "con blanco";
     QTest::newRow("punto y coma") << "pc;y" << "pc;y" << "r;drop table t_base";
 }

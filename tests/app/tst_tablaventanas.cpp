@@ -4,6 +4,7 @@
 // closing the table's windows, and the ribbon's "Crear Tabla".
 #include "ListasPrueba.h"
 
+#include "db/SqlNames.h"
 #include "editor/TfQuery.h"
 #include "schema/Tftabla.h"
 #include "schema/Tftabla2.h"
@@ -42,6 +43,7 @@ class TstTablaVentanas : public QObject {
 private slots:
     void initTestCase();
     void init();
+    void crearTablaAbreSuVentana_data();
     void crearTablaAbreSuVentana();
     void abrirDesdeLaLista_data();
     void abrirDesdeLaLista();
@@ -92,20 +94,38 @@ void TstTablaVentanas::abrirConEstructura(const QString &tabla)
     v->principal->estructura_tabla->trigger();
 }
 
-// "Creacióndetabla" with "mi tabla": the table mi_tabla with its one column, and its window.
+void TstTablaVentanas::crearTablaAbreSuVentana_data()
+{
+    QTest::addColumn<QString>("escrito");
+    QTest::addColumn<QString>("tabla");
+    QTest::newRow("blank kept") << "mi tabla" << "mi tabla";
+    QTest::newRow("edges trimmed") << "  con bordes " << "con bordes";
+    QTest::newRow("plain name") << "sin_blancos" << "sin_blancos";
+}
+
+// "Creacióndetabla": the table under the name typed (trimmed), with its one column, and its
+// window.
 void TstTablaVentanas::crearTablaAbreSuVentana()
 {
-    responder(vistos, {escribir(QStringLiteral("mi tabla"))});
+    QFETCH(QString, escrito);
+    QFETCH(QString, tabla);
+    responder(vistos, {escribir(escrito)});
     v->principal->nueva_tabla->trigger();
     QVERIFY2(v->errores.isEmpty(), qPrintable(v->errores.join('\n')));
     const QList<schema::Tftabla *> abiertas = ventanasDeTabla(*v->principal);
     QCOMPARE(abiertas.size(), 1);
     schema::Tftabla *w = abiertas.constFirst();
-    QCOMPARE(w->windowTitle(), QStringLiteral("Tabla: mi_tabla"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Tabla: ") + tabla);
     QTRY_COMPARE_WITH_TIMEOUT(Ventana::valores(w->qestruc, QStringLiteral("COLUMN_NAME")), QStringList{"campo1"},
                               5000);
     QCOMPARE(Ventana::valores(w->qestruc, QStringLiteral("COLUMN_TYPE")), QStringList{"varchar(10)"});
-    v->esquema.exec(QStringLiteral("DROP TABLE mi_tabla"));
+    // Seen from another session under exactly that name.
+    db::Query q(&v->esquema.connection());
+    q.setSql(QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                            "AND TABLE_NAME NOT IN ('t_uno', 't_dos')"));
+    DB_CHECK(q.open());
+    QCOMPARE(Ventana::valores(q, QStringLiteral("TABLE_NAME")), QStringList{tabla});
+    DB_CHECK(v->esquema.exec(QStringLiteral("DROP TABLE ") + db::fNombreSQL(tabla)));
 }
 
 void TstTablaVentanas::abrirDesdeLaLista_data()

@@ -1,13 +1,16 @@
 // The completion list against the test server: what it offers for the statement at the
 // caret, what it inserts, and the catalogue of the database behind it.
+#include "editor/CompletadoAutomatico.h"
 #include "editor/ContextoCompletado.h"
 #include "editor/ListaCompletado.h"
 #include "editor/SqlEditor.h"
+#include "editor/TfQuery.h"
 #include "editor/TfSC.h"
 
 #include "forms/CatalogoEsquema.h"
 
 #include "EditorWindowFixture.h"
+#include "../dialogs/ModalDriver.h"
 
 #include <QLabel>
 #include <QListView>
@@ -29,6 +32,14 @@ private slots:
     void sigueCambios_data();
     void sigueCambios();
     void conexionPerdida();
+    void puedeAbrirseSolo_data();
+    void puedeAbrirseSolo();
+    void abreSolo_data();
+    void abreSolo();
+    void alturaDeLaLista_data();
+    void alturaDeLaLista();
+    void cierraAlEjecutar_data();
+    void cierraAlEjecutar();
 
 private:
     // Opens the list in `w` at the "|" of `texto`; false when it did not open.
@@ -240,6 +251,211 @@ void TstCompletar::conexionPerdida()
     QVERIFY(abrir(*w, QStringLiteral("SELECT * FROM clientes c JOIN pedidos p ON p.|")));
     QCOMPARE(w->listaCompletado()->visibles(3), (QStringList{"id", "cliente_id", "total"}));
     m_td.cx.setPassword(testsupport::serverParams().password);
+}
+
+// Where a list nobody asked for may open, read without a window.
+void TstCompletar::puedeAbrirseSolo_data()
+{
+    QTest::addColumn<QString>("texto");   // "|" marks the caret
+    QTest::addColumn<bool>("plantillas");
+    QTest::addColumn<bool>("abre");
+
+    QTest::newRow("tras ;") << "SELECT 'v2' AS total;|" << true << false;
+    QTest::newRow("tras AS alias;") << "SELECT 1 AS alias;\n|" << true << false;
+    QTest::newRow("nombres tras ;") << "SELECT 1; |" << false << false;
+    QTest::newRow("tras el delimitador $$") << "SELECT 1$$ |" << true << false;
+    QTest::newRow("principio del texto") << "|" << true << false;
+    QTest::newRow("dentro de una cadena") << "SELECT 'v2|' AS total" << true << false;
+    QTest::newRow("cadena abierta") << "SELECT 'v2|" << true << false;
+    QTest::newRow("comentario") << "SELECT 1 -- 2|" << true << false;
+    QTest::newRow("nombre entre comillas") << "SELECT `a.|b` FROM t" << false << false;
+    QTest::newRow("sentencia terminada") << "SELECT 2| FROM t;" << true << false;
+    QTest::newRow("sentencia terminada por $$") << "SELECT x| FROM t $$" << true << false;
+    QTest::newRow("plantillas en una sentencia abierta") << "SELECT * FROM t LIMIT 2|" << true << true;
+    QTest::newRow("nombres en una sentencia terminada") << "SELECT p.| FROM pedidos p;" << false << true;
+    QTest::newRow("nombres tras otra sentencia") << "SELECT 1; SELECT p.|" << false << true;
+}
+
+void TstCompletar::puedeAbrirseSolo()
+{
+    QFETCH(QString, texto);
+    QFETCH(bool, plantillas);
+    QFETCH(bool, abre);
+    const qsizetype caret = texto.indexOf(u'|');
+    texto.remove(caret, 1);
+    QCOMPARE(fPuedeAbrirseSolo(texto, caret, plantillas), abre);
+}
+
+// Typing as the user does, then a pause: whether a list opened by itself, and what Enter
+// then does to the text.
+void TstCompletar::abreSolo_data()
+{
+    QTest::addColumn<QString>("escrito");
+    QTest::addColumn<QList<int>>("antesDeLaPausa");
+    QTest::addColumn<bool>("abierta");
+    QTest::addColumn<QList<int>>("antesDeEnter");
+    QTest::addColumn<QString>("resultado");
+
+    const QList<int> nada;
+    QTest::newRow("tras ;") << "SELECT 'v2' AS total;" << nada << false << nada << "SELECT 'v2' AS total;\n";
+    QTest::newRow("tras AS alias;") << "SELECT 12 AS a2;" << nada << false << nada << "SELECT 12 AS a2;\n";
+    QTest::newRow("dentro de una cadena") << "SELECT 'v2" << nada << false << nada << "SELECT 'v2\n";
+    QTest::newRow("dentro de una sentencia terminada")
+        << "SELECT 2;" << QList<int>{Qt::Key_Left} << false << nada << "SELECT 2\n;";
+    QTest::newRow("Enter con plantillas automaticas")
+        << "SELECT * FROM pedidos LIMIT 2" << nada << true << nada << "SELECT * FROM pedidos LIMIT 2\n";
+    QTest::newRow("Enter con columnas automaticas")
+        << "SELECT * FROM pedidos p WHERE p." << nada << true << nada << "SELECT * FROM pedidos p WHERE p.\n";
+    QTest::newRow("Enter tras moverse en la lista")
+        << "SELECT * FROM pedidos p WHERE p." << nada << true << QList<int>{Qt::Key_Down}
+        << "SELECT * FROM pedidos p WHERE p.cliente_id";
+    QTest::newRow("un blanco no escribe la plantilla")
+        << "SELECT * FROM pedidos LIMIT 2" << nada << true << QList<int>{Qt::Key_Space}
+        << "SELECT * FROM pedidos LIMIT 2 \n";
+}
+
+void TstCompletar::abreSolo()
+{
+    QFETCH(QString, escrito);
+    QFETCH(QList<int>, antesDeLaPausa);
+    QFETCH(bool, abierta);
+    QFETCH(QList<int>, antesDeEnter);
+    QFETCH(QString, resultado);
+
+    // The columns' catalogue is there before the "." asks for it.
+    CatalogoEsquema &catalogo = CatalogoEsquema::de(m_esquema.name());
+    catalogo.pPedir();
+    QVERIFY(catalogo.fEsperar(10000));
+
+    auto w = nuevaVentana();
+    w->m1->setFocus();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QTest::keyClicks(w->m1, escrito);
+    for (const int tecla : antesDeLaPausa)
+        QTest::keyClick(w->m1, Qt::Key(tecla));
+    // The templates open half a second after the "2"; the columns at once after the ".".
+    QTest::qWait(800);
+    QCOMPARE(w->listaCompletado()->isVisible(), abierta);
+    for (const int tecla : antesDeEnter)
+        QTest::keyClick(w->m1, Qt::Key(tecla));
+    QTest::keyClick(w->m1, Qt::Key_Return);
+    QCOMPARE(w->m1->text(), resultado);
+    QVERIFY(!w->listaCompletado()->isVisible());
+}
+
+// The list shows at least eight rows, or all it has, whole and inside its window, wherever
+// the caret stands.
+void TstCompletar::alturaDeLaLista_data()
+{
+    QTest::addColumn<QString>("texto");   // "|" marks the caret
+    QTest::addColumn<int>("lineasAntes");   // empty lines before the text
+    QTest::addColumn<int>("alto");          // the window's height
+    QTest::addColumn<bool>("script");       // a script window (its editor reaches the bottom)
+
+    const QString dosTablas = QStringLiteral("SELECT * FROM pedidos p, clientes c WHERE |");
+    QTest::newRow("WHERE tras dos tablas, arriba") << dosTablas << 0 << 700 << false;
+    QTest::newRow("WHERE tras dos tablas, al pie del editor") << dosTablas << 40 << 700 << false;
+    QTest::newRow("WHERE tras dos tablas, ventana baja") << dosTablas << 12 << 380 << false;
+    QTest::newRow("WHERE tras dos tablas, script bajo, al pie") << dosTablas << 40 << 320 << true;
+    QTest::newRow("procedimientos tras CALL") << "CALL |" << 0 << 700 << false;
+    QTest::newRow("procedimientos tras CALL, script bajo, al pie") << "CALL |" << 40 << 260 << true;
+}
+
+void TstCompletar::alturaDeLaLista()
+{
+    QFETCH(QString, texto);
+    QFETCH(int, lineasAntes);
+    QFETCH(int, alto);
+    QFETCH(bool, script);
+
+    DB_CHECK({
+        for (const char *p : {"p_baja", "p_cambio", "p_debe", "p_envio"}) {
+            m_esquema.exec(QStringLiteral("CREATE PROCEDURE IF NOT EXISTS %1(IN x INT, IN y INT, OUT z INT) SET z = x + y")
+                               .arg(QLatin1String(p)));
+        }
+    });
+    CatalogoEsquema &catalogo = CatalogoEsquema::de(m_esquema.name());
+    catalogo.pRecargar();
+    QVERIFY(catalogo.fEsperar(10000));
+
+    std::unique_ptr<TaMdiEdicion> ventana;
+    if (script)
+        ventana = std::make_unique<TfSC>();
+    else
+        ventana = std::make_unique<TfQuery>();
+    TaMdiEdicion &w = *ventana;
+    w.resize(900, alto);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const qsizetype caret = texto.indexOf(u'|');
+    texto.remove(caret, 1);
+    const QString relleno(lineasAntes, u'\n');
+    w.m1->setText(relleno + texto);
+    w.m1->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>((relleno + texto.left(caret)).toUtf8().size()));
+    w.m1->SendScintilla(QsciScintillaBase::SCI_SCROLLCARET);
+    w.m1->setFocus();
+    QTest::keyClick(w.m1, Qt::Key_Space, Qt::ControlModifier);
+    ListaCompletado *lista = w.listaCompletado();
+    QVERIFY(QTest::qWaitFor([lista] { return lista->isVisible(); }, 10000));
+    const int filas = lista->vista()->model()->rowCount();
+    // Five procedures after CALL; columns and functions after WHERE, many more than eight.
+    if (texto.startsWith(QStringLiteral("CALL")))
+        QCOMPARE(filas, 5);
+    else
+        QVERIFY(filas > 8);
+    const int esperadas = qMin(filas, 8);
+    QVERIFY2(lista->filasVisibles() >= esperadas,
+             qPrintable(QStringLiteral("%1 de %2 filas").arg(lista->filasVisibles()).arg(filas)));
+    QVERIFY2(w.rect().contains(lista->geometry()),
+             qPrintable(QStringLiteral("lista %1,%2 %3x%4 fuera de %5x%6")
+                            .arg(lista->x()).arg(lista->y()).arg(lista->width()).arg(lista->height())
+                            .arg(w.width()).arg(w.height())));
+    QTest::keyClick(w.m1, Qt::Key_Escape);
+}
+
+// A run closes the list, and a list due to open by itself does not open after it.
+void TstCompletar::cierraAlEjecutar_data()
+{
+    QTest::addColumn<bool>("query");
+    QTest::addColumn<bool>("pedida");   // opened with Ctrl+Space, or pending after a "2"
+    QTest::newRow("ventana de query, lista abierta") << true << true;
+    QTest::newRow("ventana de script, lista abierta") << false << true;
+    QTest::newRow("ventana de query, lista por abrirse") << true << false;
+}
+
+void TstCompletar::cierraAlEjecutar()
+{
+    QFETCH(bool, query);
+    QFETCH(bool, pedida);
+    std::unique_ptr<TaMdiEdicion> w;
+    if (query)
+        w = std::make_unique<TfQuery>();
+    else
+        w = std::make_unique<TfSC>();
+    w->resize(900, 700);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    w->m1->setFocus();
+    QTest::keyClicks(w->m1, QStringLiteral("SELECT 1 + 2"));
+    if (pedida) {
+        QTest::keyClick(w->m1, Qt::Key_Space, Qt::ControlModifier);
+        QVERIFY(QTest::qWaitFor([&w] { return w->listaCompletado()->isVisible(); }, 10000));
+    }
+    // The script window asks first; its run starts once the user confirms.
+    bool abiertaAlPreguntar = false;
+    if (!query) {
+        modaldriver::whenModal([&w, &abiertaAlPreguntar](QWidget *box) {
+            abiertaAlPreguntar = w->listaCompletado()->isVisible();
+            modaldriver::pressKey(box, Qt::Key_Return);
+        });
+    }
+    QTest::keyClick(w->m1, Qt::Key_F9);
+    QVERIFY(!abiertaAlPreguntar);
+    QVERIFY(!w->listaCompletado()->isVisible());
+    QTest::qWait(800);
+    QVERIFY(!w->listaCompletado()->isVisible());
+    QVERIFY2(m_errores.isEmpty(), qPrintable(m_errores.join(u'\n')));
+    w->pMarcarComoGuardado();
 }
 
 QTEST_MAIN(TstCompletar)

@@ -33,6 +33,8 @@ private slots:
     void pickerWrites_data();
     void pickerWrites();
     void widening();
+    void nuloYVacio_data();
+    void nuloYVacio();
 
 private:
     QVariant fechaDe(int id);
@@ -200,6 +202,60 @@ void TstDynEditor::widening()
         else
             QCOMPARE(c[i]->width(), widths[i] + 200);
     }
+}
+
+void TstDynEditor::nuloYVacio_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("marca");   // what the empty input shows, greyed
+
+    QTest::newRow("texto NULL") << 3 << "notas" << "" << "(NULL)";
+    QTest::newRow("texto vacio") << 4 << "notas" << "" << "";
+    QTest::newRow("numero NULL") << 3 << "cantidad" << "" << "(NULL)";
+    QTest::newRow("numero") << 4 << "cantidad" << "0" << "";
+}
+
+// The record form shows NULL as the grid does, apart from an empty text; moving to another
+// record takes the mark away.
+void TstDynEditor::nuloYVacio()
+{
+    QFETCH(int, id);
+    QFETCH(QString, campo);
+    QFETCH(QString, texto);
+    QFETCH(QString, marca);
+
+    DB_CHECK(m_schema->exec("INSERT INTO d VALUES (3, NULL, NULL, NULL, NULL), (4, 0, NULL, '', 0)"));
+    DB_CHECK(m_query->close());
+    DB_CHECK(m_query->open());
+    m_query->fieldByName("id").setVisible(false);
+    TFrmDynEditor f;
+    f.AttachDataSet(m_query, false);
+    QVERIFY(m_query->locate([id](const db::Query &q) { return q.fieldByName(QStringLiteral("id")).asInteger() == id; }));
+    // Inputs follow the labels: the one after the label named `campo`.
+    const QList<QWidget *> c = byTop(f);
+    QWidget *input = nullptr;
+    for (int i = 0; i + 1 < c.size(); ++i) {
+        if (auto *label = qobject_cast<QLabel *>(c[i]); label && label->text() == campo)
+            input = c[i + 1];
+    }
+    QVERIFY(input);
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(input)) {
+        QCOMPARE(memo->toPlainText(), texto);
+        QCOMPARE(memo->placeholderText(), marca);
+    } else {
+        auto *edit = qobject_cast<QLineEdit *>(input);
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), texto);
+        QCOMPARE(edit->placeholderText(), marca);
+    }
+    // The first record holds values: no mark.
+    QVERIFY(m_query->locate([](const db::Query &q) { return q.fieldByName(QStringLiteral("id")).asInteger() == 1; }));
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(input))
+        QCOMPARE(memo->placeholderText(), QString());
+    else
+        QCOMPARE(static_cast<QLineEdit *>(input)->placeholderText(), QString());
 }
 
 QTEST_MAIN(TstDynEditor)

@@ -22,6 +22,8 @@ private slots:
     void roles();
     void editingGoesThroughTheDataSet();
     void onlyShownCellsAreConverted();
+    void nullIsNotAnEmptyText_data();
+    void nullIsNotAnEmptyText();
 
 private:
     testsupport::ScratchSchema m_db{QStringLiteral("tst_grid_model")};
@@ -82,9 +84,9 @@ void TestDataSetModel::roles_data()
     QTest::newRow("texto") << 0 << "nombre" << "Libro de cocina" << false << "TWideStringField";
     QTest::newRow("unicode") << 3 << "nombre" << QString::fromUtf8("Mouse óptico") << false << "TWideStringField";
     QTest::newRow("decimal") << 0 << "precio" << "12.50" << false << "TBCDField";
-    QTest::newRow("entero NULL") << 6 << "cantidad" << "" << true << "TIntegerField";
+    QTest::newRow("entero NULL") << 6 << "cantidad" << "(NULL)" << true << "TIntegerField";
     QTest::newRow("texto vacío") << 6 << "nota" << "" << false << "TMemoField";
-    QTest::newRow("memo NULL") << 1 << "nota" << "" << true << "TMemoField";
+    QTest::newRow("memo NULL") << 1 << "nota" << "(NULL)" << true << "TMemoField";
     QTest::newRow("fecha") << 0 << "alta" << "2024-02-01" << false << "TDateField";
     QTest::newRow("hora") << 0 << "hora" << "09:30:00" << false << "TTimeField";
     QTest::newRow("fecha y hora") << 0 << "momento" << "2024-02-01 10:00:00" << false << "TDateTimeField";
@@ -144,6 +146,43 @@ void TestDataSetModel::editingGoesThroughTheDataSet()
     DB_CHECK(check.open());
     QCOMPARE(check.field(0).asInteger(), 12);
     DB_CHECK(m_db.exec(QStringLiteral("UPDATE articulos SET cantidad = 10 WHERE id = 2")));
+}
+
+void TestDataSetModel::nullIsNotAnEmptyText_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<bool>("isNull");
+    QTest::addColumn<bool>("greyed");
+
+    QTest::newRow("NULL") << "NULL" << "(NULL)" << true << true;
+    QTest::newRow("empty text") << "''" << "" << false << false;
+    QTest::newRow("a text reading (NULL)") << "'(NULL)'" << "(NULL)" << false << false;
+    QTest::newRow("NULL number") << "CAST(NULL AS SIGNED)" << "(NULL)" << true << true;
+    QTest::newRow("zero") << "0" << "0" << false << false;
+}
+
+// The grid shows NULL as a grey marker, an empty text as nothing; editing NULL starts from
+// an empty input, and NullRole tells NULL from a text that reads like the marker.
+void TestDataSetModel::nullIsNotAnEmptyText()
+{
+    QFETCH(QString, expression);
+    QFETCH(QString, display);
+    QFETCH(bool, isNull);
+    QFETCH(bool, greyed);
+
+    db::Query q(&m_db.connection());
+    q.setSql(QStringLiteral("SELECT ") + expression + QStringLiteral(" AS v"));
+    db::DataSource ds(&q);
+    grid::tDBGrid7 g;
+    g.setDataSource(&ds);
+    QAbstractItemModelTester tester(g.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    DB_CHECK(q.open());
+    const QModelIndex index = g.model()->index(0, 0);
+    QCOMPARE(index.data(Qt::DisplayRole).toString(), display);
+    QCOMPARE(index.data(DataSetModel::NullRole).toBool(), isNull);
+    QCOMPARE(index.data(Qt::EditRole).toString(), isNull ? QString() : display);
+    QCOMPARE(index.data(Qt::ForegroundRole).value<QColor>() == DataSetModel::nullColor(), greyed);
 }
 
 void TestDataSetModel::onlyShownCellsAreConverted()

@@ -10,11 +10,15 @@
 #include "../editor/EditorWindowFixture.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QSignalSpy>
+
+#include <Qsci/qsciscintilla.h>
 
 using namespace routines;
 
@@ -36,10 +40,15 @@ private slots:
     void eliminarTriggers();
     void eliminarRechazado();
     void exportarTriggerConDefiner();
+    void seleccionSobreviveExportarYDefiner();
+    void sinSeleccionNoHaceNada_data();
+    void sinSeleccionNoHaceNada();
 
 private:
     int fila(TaListaRutinas &w, const QString &nombre);
     void seleccionar(TaListaRutinas &w, const QList<int> &filas);
+    static QStringList seleccionados(TaListaRutinas &w);
+    QString definerDe(const QString &rutina);
 };
 
 void TstListas::initTestCase()
@@ -234,6 +243,93 @@ void TstListas::exportarTriggerConDefiner()
     const QString script = w.fGenerarScript().join(QStringLiteral("\r\n"));
     QVERIFY2(script.contains(QStringLiteral("CREATE DEFINER=`brenlo_alguien`@`%` TRIGGER t1\r\n")), qPrintable(script));
     w.pMarcarComoGuardado();
+}
+
+QStringList TstListas::seleccionados(TaListaRutinas &w)
+{
+    QStringList nombres;
+    const db::Field *campo = w.q.findField(w.columnaNombre());
+    for (const int fila : w.fFilasSeleccionadas())
+        nombres << campo->textOf(w.q.cellAt(fila, campo->index()));
+    return nombres;
+}
+
+QString TstListas::definerDe(const QString &rutina)
+{
+    return valor(QStringLiteral("SELECT DEFINER FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = DATABASE() "
+                                "AND ROUTINE_NAME = '%1'")
+                     .arg(rutina));
+}
+
+// Two rows picked: "EXPORTAR SQL" shows both and keeps them selected, so "CAMBIAR Definer"
+// after it changes both, and the list reloaded still has them selected.
+void TstListas::seleccionSobreviveExportarYDefiner()
+{
+    auto w = nuevaVentana();
+    QTRY_VERIFY(w->q.isActive());
+    const QString antes = definerDe(QStringLiteral("p b"));
+    seleccionar(*w, {fila(*w, QStringLiteral("p_c")), fila(*w, QStringLiteral("p_a"))});
+    w->q.setRecNo(fila(*w, QStringLiteral("p b")) + 1);
+
+    QString exportado;
+    modaldriver::whenModal([&exportado](QWidget *form) {
+        exportado = form->findChild<QsciScintilla *>(QStringLiteral("SynEdit"))->text();
+        form->close();
+    });
+    w->acExportar9->trigger();
+    QVERIFY(exportado.contains(QStringLiteral("PROCEDURE IF EXISTS p_a;")));
+    QVERIFY(exportado.contains(QStringLiteral("PROCEDURE IF EXISTS p_c;")));
+    QVERIFY(!exportado.contains(QStringLiteral("`p b`")));
+    QCOMPARE(seleccionados(*w), (QStringList{"p_a", "p_c"}));
+    QCOMPARE(w->q.fieldByName(QStringLiteral("Name")).asString(), QStringLiteral("p b"));
+
+    modaldriver::whenModal([](QWidget *form) {
+        auto *edit = form->findChild<QLineEdit *>(QStringLiteral("edit"));
+        edit->setText(QStringLiteral("otro@%"));
+        modaldriver::pressKey(form, Qt::Key_Return);
+    });
+    w->acCambiarDefiner9->trigger();
+    QVERIFY2(m_errores.isEmpty(), qPrintable(m_errores.join(u'\n')));
+    QCOMPARE(definerDe(QStringLiteral("p_a")), QStringLiteral("otro@%"));
+    QCOMPARE(definerDe(QStringLiteral("p_c")), QStringLiteral("otro@%"));
+    QCOMPARE(definerDe(QStringLiteral("p b")), antes);
+    QCOMPARE(seleccionados(*w), (QStringList{"p_a", "p_c"}));
+    QCOMPARE(w->q.fieldByName(QStringLiteral("Name")).asString(), QStringLiteral("p b"));
+}
+
+void TstListas::sinSeleccionNoHaceNada_data()
+{
+    QTest::addColumn<QString>("accion");
+    QTest::newRow("CAMBIAR Definer") << "acCambiarDefiner9";
+    QTest::newRow("ELIMINAR SELECCIONADOS") << "acEliminar9";
+    QTest::newRow("EXPORTAR SQL") << "acExportar9";
+    QTest::newRow("GUARDAR TODOS EN DISCO") << "acGuadarEnDisco";
+}
+
+// With a current row but nothing selected a command asks nothing, changes nothing and
+// says why.
+void TstListas::sinSeleccionNoHaceNada()
+{
+    QFETCH(QString, accion);
+    auto w = nuevaVentana();
+    QTRY_VERIFY(w->q.isActive());
+    w->g1->selectionModel()->clearSelection();
+    w->q.setRecNo(fila(*w, QStringLiteral("p_a")) + 1);
+    m_errores.clear();
+    QString visto;
+    modaldriver::whenModal([&visto](QWidget *form) {
+        visto = QString::fromLatin1(form->metaObject()->className());
+        form->close();
+    });
+    w->findChild<QAction *>(accion)->trigger();
+    QCOMPARE(m_errores, QStringList{QStringLiteral("No hay ningun registro seleccionado ..")});
+    QTest::qWait(50);
+    QCOMPARE(visto, QString());
+    QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = DATABASE() "
+                                  "AND ROUTINE_NAME IN ('p_a', 'p b', 'p_c')")),
+             QStringLiteral("3"));
+    QCOMPARE(definerDe(QStringLiteral("p_a")).contains(QStringLiteral("otro")), false);
+    m_errores.clear();
 }
 
 QTEST_MAIN(TstListas)
