@@ -145,6 +145,11 @@ bool fHayPeticionEnCurso()
     return !runsInProgress().isEmpty();
 }
 
+bool fConexionOcupada(const db::Connection &connection)
+{
+    return runsInProgress().value(&connection) > 0;
+}
+
 void pEjecutarConEspera(db::Connection &connection, const QString &prompt, db::Executor::Job job)
 {
     ConnectionInUse inUse(connection);

@@ -38,6 +38,8 @@ void pEjecutarConEspera(db::Connection &connection, const QString &prompt, db::E
 bool fVentanaEnEspera(const QWidget *ventana);
 // Whether any request runs now (the session is busy: closing the database or leaving waits).
 bool fHayPeticionEnCurso();
+// Whether a request runs on `connection` now: another one would be refused as busy.
+bool fConexionOcupada(const db::Connection &connection);
 
 // The same, returning what the job returns.
 template <typename Job>

@@ -103,9 +103,20 @@ bool WaitingWindows::isBlockedTarget(QWidget *target) const
 
 bool WaitingWindows::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!event->spontaneous() || !watched->isWidgetType())
+    if (!watched->isWidgetType())
         return false;
     auto *target = static_cast<QWidget *>(watched);
+    // The check for shortcuts comes from the key the user pressed, whoever sends it.
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Taken here, a key never reaches the waiting window's shortcuts either.
+        if (isBlockedTarget(target)) {
+            event->accept();
+            return true;
+        }
+        return false;
+    }
+    if (!event->spontaneous())
+        return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
@@ -114,13 +125,6 @@ bool WaitingWindows::eventFilter(QObject *watched, QEvent *event)
             return true;
         if (!insideWaitForm(target))
             m_lastInput = target;
-        return false;
-    case QEvent::ShortcutOverride:
-        // Taken here, a key never reaches the waiting window's shortcuts either.
-        if (isBlockedTarget(target)) {
-            event->accept();
-            return true;
-        }
         return false;
     case QEvent::MouseButtonRelease:
     case QEvent::MouseMove:
