@@ -1,0 +1,339 @@
+#include "OrthogonalRouter.h"
+
+#include <QLineF>
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <queue>
+
+namespace schema {
+
+namespace {
+
+// A bend costs as much as this much length: routes keep to few corners.
+constexpr qreal kBend = 40;
+// Running along a segment another route took costs this much more per unit of length.
+constexpr qreal kSharedFactor = 1.5;
+constexpr qreal kSame = 0.01;
+
+enum Direction { Right = 0, Left = 1, Down = 2, Up = 3 };
+
+constexpr int opposite(int direction)
+{
+    return direction ^ 1;
+}
+
+std::vector<qreal> sortedUnique(std::vector<qreal> values)
+{
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end(), [](qreal a, qreal b) { return b - a < kSame; }),
+                 values.end());
+    return values;
+}
+
+int indexOf(const std::vector<qreal> &values, qreal v)
+{
+    const auto it = std::lower_bound(values.begin(), values.end(), v - kSame);
+    return it != values.end() && *it - v < kSame ? int(it - values.begin()) : -1;
+}
+
+qint64 keyOf(qreal coordinate)
+{
+    return qRound64(coordinate * 4);
+}
+
+struct Port {
+    QPointF edge;   // on the box's edge
+    QPointF stub;   // kClearance out from it, where the grid starts
+    int outward;    // the direction that leaves the box
+};
+
+std::array<Port, 2> portsOf(const RouteEnd &end, qreal clearance)
+{
+    return {Port{{end.box.right(), end.y}, {end.box.right() + clearance, end.y}, Right},
+            Port{{end.box.left(), end.y}, {end.box.left() - clearance, end.y}, Left}};
+}
+
+// Drops the middle one of three points on one line.
+QPolygonF withoutStraightPoints(const QPolygonF &points)
+{
+    QPolygonF out;
+    for (const QPointF &p : points) {
+        if (!out.isEmpty() && QLineF(out.last(), p).length() < kSame)
+            continue;
+        if (out.size() >= 2) {
+            const QPointF &a = out.at(out.size() - 2);
+            const QPointF &b = out.last();
+            const bool sameRow = qAbs(a.y() - b.y()) < kSame && qAbs(b.y() - p.y()) < kSame;
+            const bool sameColumn = qAbs(a.x() - b.x()) < kSame && qAbs(b.x() - p.x()) < kSame;
+            if (sameRow || sameColumn)
+                out.removeLast();
+        }
+        out << p;
+    }
+    return out;
+}
+
+} // namespace
+
+OrthogonalRouter::OrthogonalRouter(QList<QRectF> boxes) : m_boxes(std::move(boxes))
+{
+}
+
+bool OrthogonalRouter::overlapsUsed(bool horizontal, qreal at, qreal a, qreal b) const
+{
+    const auto &used = horizontal ? m_usedHorizontal : m_usedVertical;
+    const auto it = used.constFind(keyOf(at));
+    if (it == used.constEnd())
+        return false;
+    const qreal lo = std::min(a, b);
+    const qreal hi = std::max(a, b);
+    return std::any_of(it->begin(), it->end(), [lo, hi](const std::pair<qreal, qreal> &span) {
+        return std::min(hi, span.second) - std::max(lo, span.first) > 1;
+    });
+}
+
+void OrthogonalRouter::addUsed(const QPolygonF &route)
+{
+    for (qsizetype k = 1; k < route.size(); ++k) {
+        const QPointF a = route.at(k - 1);
+        const QPointF b = route.at(k);
+        if (qAbs(a.y() - b.y()) < kSame)
+            m_usedHorizontal[keyOf(a.y())].emplace_back(std::min(a.x(), b.x()), std::max(a.x(), b.x()));
+        else
+            m_usedVertical[keyOf(a.x())].emplace_back(std::min(a.y(), b.y()), std::max(a.y(), b.y()));
+    }
+}
+
+QPolygonF OrthogonalRouter::route(const RouteEnd &from, const RouteEnd &to) const
+{
+    // Most routes are found near their two boxes: searched first among the boxes there, on a
+    // grid kept inside that area (so that no box outside it can be crossed), then, if that
+    // found none, among all of them.
+    const QRectF near = from.box.united(to.box).adjusted(-kReach, -kReach, kReach, kReach);
+    QList<QRectF> nearby;
+    for (const QRectF &box : m_boxes) {
+        if (box.intersects(near))
+            nearby << box;
+    }
+    if (nearby.size() < m_boxes.size()) {
+        const QPolygonF r = routeAmong(nearby, from, to, near);
+        if (!r.isEmpty())
+            return r;
+    }
+    return routeAmong(m_boxes, from, to, QRectF());
+}
+
+QPolygonF OrthogonalRouter::routeAmong(const QList<QRectF> &boxes, const RouteEnd &from, const RouteEnd &to,
+                                       const QRectF &limit) const
+{
+    const qreal d = kClearance;
+    // A route keeps half the clearance off every box; the grid's lines keep all of it.
+    std::vector<QRectF> blocking;
+    blocking.reserve(size_t(boxes.size()));
+    QRectF all = from.box.united(to.box);
+    for (const QRectF &box : boxes) {
+        blocking.push_back(box.adjusted(-d / 2, -d / 2, d / 2, d / 2));
+        all = all.united(box);
+    }
+
+    const std::array<Port, 2> starts = portsOf(from, d);
+    const std::array<Port, 2> goals = portsOf(to, d);
+    std::vector<qreal> xs;
+    std::vector<qreal> ys;
+    for (const QRectF &box : boxes) {
+        xs.insert(xs.end(), {box.left() - d, box.right() + d});
+        ys.insert(ys.end(), {box.top() - d, box.bottom() + d});
+    }
+    for (const auto *ports : {&starts, &goals}) {
+        for (const Port &p : *ports) {
+            // A second line beyond the stub lets a route turn back to its own box.
+            xs.insert(xs.end(), {p.stub.x(), p.stub.x() + (p.outward == Right ? d : -d)});
+            ys.push_back(p.stub.y());
+        }
+    }
+    if (limit.isValid()) {
+        // Nothing outside the area: a route on its edge still stays inside.
+        std::erase_if(xs, [&limit](qreal x) { return x < limit.left() || x > limit.right(); });
+        std::erase_if(ys, [&limit](qreal y) { return y < limit.top() || y > limit.bottom(); });
+        xs.insert(xs.end(), {limit.left(), limit.right()});
+        ys.insert(ys.end(), {limit.top(), limit.bottom()});
+    } else {
+        // Around everything there is always a way.
+        xs.insert(xs.end(), {all.left() - 2 * d, all.right() + 2 * d});
+        ys.insert(ys.end(), {all.top() - 2 * d, all.bottom() + 2 * d});
+    }
+    xs = sortedUnique(std::move(xs));
+    ys = sortedUnique(std::move(ys));
+    const int nx = int(xs.size());
+    const int ny = int(ys.size());
+
+    // The boxes each grid row and column passes through.
+    std::vector<std::vector<const QRectF *>> rowBoxes(static_cast<size_t>(ny));
+    std::vector<std::vector<const QRectF *>> columnBoxes(static_cast<size_t>(nx));
+    for (const QRectF &r : blocking) {
+        for (int j = 0; j < ny; ++j) {
+            if (r.top() < ys[size_t(j)] && ys[size_t(j)] < r.bottom())
+                rowBoxes[size_t(j)].push_back(&r);
+        }
+        for (int i = 0; i < nx; ++i) {
+            if (r.left() < xs[size_t(i)] && xs[size_t(i)] < r.right())
+                columnBoxes[size_t(i)].push_back(&r);
+        }
+    }
+    const auto insideRow = [&](int j, qreal x) {
+        const auto &boxes = rowBoxes[size_t(j)];
+        return std::any_of(boxes.begin(), boxes.end(), [x](const QRectF *r) { return r->left() < x && x < r->right(); });
+    };
+    const auto insideColumn = [&](int i, qreal y) {
+        const auto &boxes = columnBoxes[size_t(i)];
+        return std::any_of(boxes.begin(), boxes.end(), [y](const QRectF *r) { return r->top() < y && y < r->bottom(); });
+    };
+    std::vector<char> nodeFree(size_t(nx) * size_t(ny));
+    for (int j = 0; j < ny; ++j) {
+        for (int i = 0; i < nx; ++i)
+            nodeFree[size_t(j) * size_t(nx) + size_t(i)] = !insideRow(j, xs[size_t(i)]);
+    }
+    const auto node = [nx](int i, int j) { return j * nx + i; };
+    const auto state = [](int n, int direction) { return n * 4 + direction; };
+
+    // Shortest way over (node, direction of travel): a change of direction is a bend. A*:
+    // the straight distance to the nearer goal never overestimates what is left.
+    const auto estimate = [&](int i, int j) {
+        qreal best = std::numeric_limits<qreal>::infinity();
+        for (const Port &g : goals)
+            best = std::min(best, qAbs(g.stub.x() - xs[size_t(i)]) + qAbs(g.stub.y() - ys[size_t(j)]));
+        return best;
+    };
+    const size_t states = size_t(nx) * size_t(ny) * 4;
+    std::vector<qreal> cost(states, std::numeric_limits<qreal>::infinity());
+    std::vector<int> previous(states, -1);
+    using Entry = std::pair<qreal, int>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+    for (const Port &p : starts) {
+        const int i = indexOf(xs, p.stub.x());
+        const int j = indexOf(ys, p.stub.y());
+        if (i < 0 || j < 0 || !nodeFree[size_t(node(i, j))])
+            continue;
+        const int s = state(node(i, j), p.outward);
+        cost[size_t(s)] = 0;
+        open.emplace(estimate(i, j), s);
+    }
+    std::array<int, 2> goalStates{-1, -1};
+    for (size_t g = 0; g < goals.size(); ++g) {
+        const int i = indexOf(xs, goals[g].stub.x());
+        const int j = indexOf(ys, goals[g].stub.y());
+        if (i >= 0 && j >= 0 && nodeFree[size_t(node(i, j))])
+            goalStates[g] = state(node(i, j), opposite(goals[g].outward));
+    }
+
+    int reached = -1;
+    while (!open.empty()) {
+        const auto [f, s] = open.top();
+        open.pop();
+        const int n = s / 4;
+        const int i = n % nx;
+        const int j = n / nx;
+        const qreal c = cost[size_t(s)];
+        if (f > c + estimate(i, j) + kSame)
+            continue;
+        if (s == goalStates[0] || s == goalStates[1]) {
+            reached = s;
+            break;
+        }
+        const int direction = s % 4;
+        for (int next = 0; next < 4; ++next) {
+            if (next == opposite(direction))
+                continue;
+            int ni = i;
+            int nj = j;
+            bool blocked = false;
+            switch (next) {
+            case Right:
+                ni = i + 1;
+                blocked = ni >= nx || insideRow(j, (xs[size_t(i)] + xs[size_t(ni)]) / 2);
+                break;
+            case Left:
+                ni = i - 1;
+                blocked = ni < 0 || insideRow(j, (xs[size_t(i)] + xs[size_t(ni)]) / 2);
+                break;
+            case Down:
+                nj = j + 1;
+                blocked = nj >= ny || insideColumn(i, (ys[size_t(j)] + ys[size_t(nj)]) / 2);
+                break;
+            case Up:
+                nj = j - 1;
+                blocked = nj < 0 || insideColumn(i, (ys[size_t(j)] + ys[size_t(nj)]) / 2);
+                break;
+            }
+            if (blocked || !nodeFree[size_t(node(ni, nj))])
+                continue;
+            const bool horizontal = next == Right || next == Left;
+            const qreal length = horizontal ? qAbs(xs[size_t(ni)] - xs[size_t(i)]) : qAbs(ys[size_t(nj)] - ys[size_t(j)]);
+            qreal step = length + (next != direction ? kBend : 0);
+            if (horizontal ? overlapsUsed(true, ys[size_t(j)], xs[size_t(i)], xs[size_t(ni)])
+                           : overlapsUsed(false, xs[size_t(i)], ys[size_t(j)], ys[size_t(nj)]))
+                step += length * kSharedFactor;
+            const int t = state(node(ni, nj), next);
+            if (c + step < cost[size_t(t)]) {
+                cost[size_t(t)] = c + step;
+                previous[size_t(t)] = s;
+                open.emplace(c + step + estimate(ni, nj), t);
+            }
+        }
+    }
+    if (reached < 0)
+        return {};
+
+    QPolygonF points;
+    for (int s = reached; s >= 0; s = previous[size_t(s)]) {
+        const int n = s / 4;
+        points.prepend(QPointF(xs[size_t(n % nx)], ys[size_t(n / nx)]));
+    }
+    const Port &start = starts[qAbs(points.first().x() - starts[0].stub.x()) < kSame
+                                       && qAbs(points.first().y() - starts[0].stub.y()) < kSame
+                                   ? 0
+                                   : 1];
+    const Port &goal = goals[reached == goalStates[0] ? 0 : 1];
+    points.prepend(start.edge);
+    points.append(goal.edge);
+    return withoutStraightPoints(points);
+}
+
+bool fRutaCruzaCaja(const QPolygonF &route, const QRectF &box)
+{
+    for (qsizetype k = 1; k < route.size(); ++k) {
+        const QPointF a = route.at(k - 1);
+        const QPointF b = route.at(k);
+        // Clipped to the box's inside (Liang-Barsky): what is left has a length when the
+        // segment crosses it.
+        qreal t0 = 0;
+        qreal t1 = 1;
+        const qreal dx = b.x() - a.x();
+        const qreal dy = b.y() - a.y();
+        const std::array<std::pair<qreal, qreal>, 4> sides{{{-dx, a.x() - box.left()},
+                                                            {dx, box.right() - a.x()},
+                                                            {-dy, a.y() - box.top()},
+                                                            {dy, box.bottom() - a.y()}}};
+        bool outside = false;
+        for (const auto &[p, q] : sides) {
+            if (qFuzzyIsNull(p)) {
+                // Parallel to this side: inside only strictly within it.
+                if (q <= kSame)
+                    outside = true;
+                continue;
+            }
+            const qreal t = q / p;
+            if (p < 0)
+                t0 = std::max(t0, t);
+            else
+                t1 = std::min(t1, t);
+        }
+        if (!outside && (t1 - t0) * QLineF(a, b).length() > kSame)
+            return true;
+    }
+    return false;
+}
+
+} // namespace schema
