@@ -16,6 +16,8 @@ constexpr qreal kBend = 40;
 // Running along a segment another route took costs this much more per unit of length.
 constexpr qreal kSharedFactor = 1.5;
 constexpr qreal kSame = 0.01;
+// The least distance between two lines running side by side.
+constexpr qreal kLane = 12;
 
 enum Direction { Right = 0, Left = 1, Down = 2, Up = 3 };
 
@@ -30,6 +32,23 @@ std::vector<qreal> sortedUnique(std::vector<qreal> values)
     values.erase(std::unique(values.begin(), values.end(), [](qreal a, qreal b) { return b - a < kSame; }),
                  values.end());
     return values;
+}
+
+// Wide gaps between the lines beside the boxes get lanes of their own, so that lines passing
+// through the same gap run side by side instead of on top of each other.
+std::vector<qreal> withLanes(const std::vector<qreal> &lines)
+{
+    std::vector<qreal> out;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        out.push_back(lines[k]);
+        if (k + 1 == lines.size())
+            break;
+        const qreal gap = lines[k + 1] - lines[k];
+        const int lanes = int(gap / kLane) - 1;
+        for (int n = 1; n <= lanes; ++n)
+            out.push_back(lines[k] + gap * n / (lanes + 1));
+    }
+    return out;
 }
 
 int indexOf(const std::vector<qreal> &values, qreal v)
@@ -164,8 +183,8 @@ QPolygonF OrthogonalRouter::routeAmong(const QList<QRectF> &boxes, const RouteEn
         xs.insert(xs.end(), {all.left() - 2 * d, all.right() + 2 * d});
         ys.insert(ys.end(), {all.top() - 2 * d, all.bottom() + 2 * d});
     }
-    xs = sortedUnique(std::move(xs));
-    ys = sortedUnique(std::move(ys));
+    xs = withLanes(sortedUnique(std::move(xs)));
+    ys = withLanes(sortedUnique(std::move(ys)));
     const int nx = int(xs.size());
     const int ny = int(ys.size());
 
