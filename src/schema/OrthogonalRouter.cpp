@@ -6,6 +6,7 @@
 #include <array>
 #include <limits>
 #include <queue>
+#include <unordered_map>
 
 namespace schema {
 
@@ -18,6 +19,9 @@ constexpr qreal kSharedFactor = 1.5;
 constexpr qreal kSame = 0.01;
 // The least distance between two lines running side by side.
 constexpr qreal kLane = 12;
+// A wide gap gets no more lanes than this: enough for the lines that share it, without
+// making the grid slow to search.
+constexpr int kMostLanes = 4;
 
 enum Direction { Right = 0, Left = 1, Down = 2, Up = 3 };
 
@@ -44,7 +48,7 @@ std::vector<qreal> withLanes(const std::vector<qreal> &lines)
         if (k + 1 == lines.size())
             break;
         const qreal gap = lines[k + 1] - lines[k];
-        const int lanes = int(gap / kLane) - 1;
+        const int lanes = std::min(kMostLanes, int(gap / kLane) - 1);
         for (int n = 1; n <= lanes; ++n)
             out.push_back(lines[k] + gap * n / (lanes + 1));
     }
@@ -108,9 +112,13 @@ bool OrthogonalRouter::overlapsUsed(bool horizontal, qreal at, qreal a, qreal b)
         return false;
     const qreal lo = std::min(a, b);
     const qreal hi = std::max(a, b);
-    return std::any_of(it->begin(), it->end(), [lo, hi](const std::pair<qreal, qreal> &span) {
-        return std::min(hi, span.second) - std::max(lo, span.first) > 1;
-    });
+    // The spans are sorted and apart: only the last one starting before `hi` can overlap.
+    const auto after = std::lower_bound(it->begin(), it->end(), hi,
+                                        [](const std::pair<qreal, qreal> &span, qreal v) { return span.first < v; });
+    if (after == it->begin())
+        return false;
+    const auto &span = *std::prev(after);
+    return std::min(hi, span.second) - std::max(lo, span.first) > 1;
 }
 
 void OrthogonalRouter::addUsed(const QPolygonF &route)
@@ -118,10 +126,20 @@ void OrthogonalRouter::addUsed(const QPolygonF &route)
     for (qsizetype k = 1; k < route.size(); ++k) {
         const QPointF a = route.at(k - 1);
         const QPointF b = route.at(k);
-        if (qAbs(a.y() - b.y()) < kSame)
-            m_usedHorizontal[keyOf(a.y())].emplace_back(std::min(a.x(), b.x()), std::max(a.x(), b.x()));
-        else
-            m_usedVertical[keyOf(a.x())].emplace_back(std::min(a.y(), b.y()), std::max(a.y(), b.y()));
+        const bool horizontal = qAbs(a.y() - b.y()) < kSame;
+        auto &spans = horizontal ? m_usedHorizontal[keyOf(a.y())] : m_usedVertical[keyOf(a.x())];
+        const std::pair<qreal, qreal> span = horizontal ? std::pair(std::min(a.x(), b.x()), std::max(a.x(), b.x()))
+                                                        : std::pair(std::min(a.y(), b.y()), std::max(a.y(), b.y()));
+        // Kept sorted and merged.
+        spans.insert(std::upper_bound(spans.begin(), spans.end(), span), span);
+        std::vector<std::pair<qreal, qreal>> merged;
+        for (const auto &s : spans) {
+            if (!merged.empty() && s.first <= merged.back().second)
+                merged.back().second = std::max(merged.back().second, s.second);
+            else
+                merged.push_back(s);
+        }
+        spans = std::move(merged);
     }
 }
 
@@ -188,74 +206,125 @@ QPolygonF OrthogonalRouter::routeAmong(const QList<QRectF> &boxes, const RouteEn
     const int nx = int(xs.size());
     const int ny = int(ys.size());
 
-    // The boxes each grid row and column passes through.
-    std::vector<std::vector<const QRectF *>> rowBoxes(static_cast<size_t>(ny));
-    std::vector<std::vector<const QRectF *>> columnBoxes(static_cast<size_t>(nx));
-    for (const QRectF &r : blocking) {
-        for (int j = 0; j < ny; ++j) {
-            if (r.top() < ys[size_t(j)] && ys[size_t(j)] < r.bottom())
-                rowBoxes[size_t(j)].push_back(&r);
+    // Where each grid row and column runs inside boxes: the boxes' spans along it, merged
+    // and sorted, worked out for the rows and columns the search reaches (most of a large
+    // grid is never visited).
+    using Spans = std::vector<std::pair<qreal, qreal>>;
+    std::vector<Spans> rowSpans(static_cast<size_t>(ny));
+    std::vector<Spans> columnSpans(static_cast<size_t>(nx));
+    std::vector<char> rowKnown(static_cast<size_t>(ny), 0);
+    std::vector<char> columnKnown(static_cast<size_t>(nx), 0);
+    const auto merged = [](Spans spans) {
+        std::sort(spans.begin(), spans.end());
+        Spans out;
+        for (const auto &span : spans) {
+            if (!out.empty() && span.first <= out.back().second)
+                out.back().second = std::max(out.back().second, span.second);
+            else
+                out.push_back(span);
         }
-        for (int i = 0; i < nx; ++i) {
-            if (r.left() < xs[size_t(i)] && xs[size_t(i)] < r.right())
-                columnBoxes[size_t(i)].push_back(&r);
-        }
-    }
+        return out;
+    };
+    const auto inside = [](const Spans &spans, qreal v) {
+        const auto it = std::upper_bound(spans.begin(), spans.end(), v,
+                                         [](qreal value, const std::pair<qreal, qreal> &span) { return value < span.first; });
+        return it != spans.begin() && std::prev(it)->first < v && v < std::prev(it)->second;
+    };
     const auto insideRow = [&](int j, qreal x) {
-        const auto &boxes = rowBoxes[size_t(j)];
-        return std::any_of(boxes.begin(), boxes.end(), [x](const QRectF *r) { return r->left() < x && x < r->right(); });
+        if (!rowKnown[size_t(j)]) {
+            rowKnown[size_t(j)] = 1;
+            const qreal y = ys[size_t(j)];
+            Spans spans;
+            for (const QRectF &r : blocking) {
+                if (r.top() < y && y < r.bottom())
+                    spans.emplace_back(r.left(), r.right());
+            }
+            rowSpans[size_t(j)] = merged(std::move(spans));
+        }
+        return inside(rowSpans[size_t(j)], x);
     };
     const auto insideColumn = [&](int i, qreal y) {
-        const auto &boxes = columnBoxes[size_t(i)];
-        return std::any_of(boxes.begin(), boxes.end(), [y](const QRectF *r) { return r->top() < y && y < r->bottom(); });
+        if (!columnKnown[size_t(i)]) {
+            columnKnown[size_t(i)] = 1;
+            const qreal x = xs[size_t(i)];
+            Spans spans;
+            for (const QRectF &r : blocking) {
+                if (r.left() < x && x < r.right())
+                    spans.emplace_back(r.top(), r.bottom());
+            }
+            columnSpans[size_t(i)] = merged(std::move(spans));
+        }
+        return inside(columnSpans[size_t(i)], y);
     };
-    std::vector<char> nodeFree(size_t(nx) * size_t(ny));
-    for (int j = 0; j < ny; ++j) {
-        for (int i = 0; i < nx; ++i)
-            nodeFree[size_t(j) * size_t(nx) + size_t(i)] = !insideRow(j, xs[size_t(i)]);
-    }
+    const auto nodeFree = [&](int i, int j) { return !insideRow(j, xs[size_t(i)]); };
     const auto node = [nx](int i, int j) { return j * nx + i; };
     const auto state = [](int n, int direction) { return n * 4 + direction; };
 
     // Shortest way over (node, direction of travel): a change of direction is a bend. A*:
-    // the straight distance to the nearer goal never overestimates what is left.
-    const auto estimate = [&](int i, int j) {
+    // the straight distance to the nearer goal, with the bends that arriving in its
+    // direction still takes, never overestimates what is left.
+    const auto estimate = [&](int i, int j, int direction) {
         qreal best = std::numeric_limits<qreal>::infinity();
-        for (const Port &g : goals)
-            best = std::min(best, qAbs(g.stub.x() - xs[size_t(i)]) + qAbs(g.stub.y() - ys[size_t(j)]));
+        for (const Port &g : goals) {
+            const qreal dx = g.stub.x() - xs[size_t(i)];
+            const qreal dy = g.stub.y() - ys[size_t(j)];
+            // The bends still needed to arrive in the goal's direction.
+            const int arrival = opposite(g.outward);
+            int bends = 0;
+            if (direction == arrival) {
+                const bool ahead = arrival == Right ? dx > -kSame && qAbs(dy) < kSame
+                                 : arrival == Left  ? dx < kSame && qAbs(dy) < kSame
+                                 : arrival == Down  ? dy > -kSame && qAbs(dx) < kSame
+                                                    : dy < kSame && qAbs(dx) < kSame;
+                bends = ahead ? 0 : 2;
+            } else {
+                bends = direction == opposite(arrival) ? 2 : 1;
+            }
+            best = std::min(best, qAbs(dx) + qAbs(dy) + bends * kBend);
+        }
         return best;
     };
-    const size_t states = size_t(nx) * size_t(ny) * 4;
-    std::vector<qreal> cost(states, std::numeric_limits<qreal>::infinity());
-    std::vector<int> previous(states, -1);
-    using Entry = std::pair<qreal, int>;
+    // Among equal estimates the state furthest along comes first: on open ground, where
+    // many ways are equally short, the search then follows one instead of all of them.
+    struct Entry {
+        qreal f;
+        qreal g;
+        int state;
+        bool operator>(const Entry &o) const { return f > o.f || (f == o.f && g < o.g); }
+    };
     std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+    std::unordered_map<int, qreal> cost;
+    std::unordered_map<int, int> previous;
+    const auto costOf = [&cost](int s) {
+        const auto it = cost.find(s);
+        return it == cost.end() ? std::numeric_limits<qreal>::infinity() : it->second;
+    };
     for (const Port &p : starts) {
         const int i = indexOf(xs, p.stub.x());
         const int j = indexOf(ys, p.stub.y());
-        if (i < 0 || j < 0 || !nodeFree[size_t(node(i, j))])
+        if (i < 0 || j < 0 || !nodeFree(i, j))
             continue;
         const int s = state(node(i, j), p.outward);
-        cost[size_t(s)] = 0;
-        open.emplace(estimate(i, j), s);
+        cost[s] = 0;
+        open.push({estimate(i, j, p.outward), 0, s});
     }
     std::array<int, 2> goalStates{-1, -1};
     for (size_t g = 0; g < goals.size(); ++g) {
         const int i = indexOf(xs, goals[g].stub.x());
         const int j = indexOf(ys, goals[g].stub.y());
-        if (i >= 0 && j >= 0 && nodeFree[size_t(node(i, j))])
+        if (i >= 0 && j >= 0 && nodeFree(i, j))
             goalStates[g] = state(node(i, j), opposite(goals[g].outward));
     }
 
     int reached = -1;
     while (!open.empty()) {
-        const auto [f, s] = open.top();
+        const auto [f, g, s] = open.top();
         open.pop();
         const int n = s / 4;
         const int i = n % nx;
         const int j = n / nx;
-        const qreal c = cost[size_t(s)];
-        if (f > c + estimate(i, j) + kSame)
+        const qreal c = costOf(s);
+        if (g > c + kSame)
             continue;
         if (s == goalStates[0] || s == goalStates[1]) {
             reached = s;
@@ -286,7 +355,7 @@ QPolygonF OrthogonalRouter::routeAmong(const QList<QRectF> &boxes, const RouteEn
                 blocked = nj < 0 || insideColumn(i, (ys[size_t(j)] + ys[size_t(nj)]) / 2);
                 break;
             }
-            if (blocked || !nodeFree[size_t(node(ni, nj))])
+            if (blocked || !nodeFree(ni, nj))
                 continue;
             const bool horizontal = next == Right || next == Left;
             const qreal length = horizontal ? qAbs(xs[size_t(ni)] - xs[size_t(i)]) : qAbs(ys[size_t(nj)] - ys[size_t(j)]);
@@ -295,10 +364,10 @@ QPolygonF OrthogonalRouter::routeAmong(const QList<QRectF> &boxes, const RouteEn
                            : overlapsUsed(false, xs[size_t(i)], ys[size_t(j)], ys[size_t(nj)]))
                 step += length * kSharedFactor;
             const int t = state(node(ni, nj), next);
-            if (c + step < cost[size_t(t)]) {
-                cost[size_t(t)] = c + step;
-                previous[size_t(t)] = s;
-                open.emplace(c + step + estimate(ni, nj), t);
+            if (c + step < costOf(t)) {
+                cost[t] = c + step;
+                previous[t] = s;
+                open.push({c + step + estimate(ni, nj, next), c + step, t});
             }
         }
     }
@@ -306,9 +375,11 @@ QPolygonF OrthogonalRouter::routeAmong(const QList<QRectF> &boxes, const RouteEn
         return {};
 
     QPolygonF points;
-    for (int s = reached; s >= 0; s = previous[size_t(s)]) {
+    for (int s = reached; s >= 0;) {
         const int n = s / 4;
         points.prepend(QPointF(xs[size_t(n % nx)], ys[size_t(n / nx)]));
+        const auto it = previous.find(s);
+        s = it == previous.end() ? -1 : it->second;
     }
     const Port &start = starts[qAbs(points.first().x() - starts[0].stub.x()) < kSame
                                        && qAbs(points.first().y() - starts[0].stub.y()) < kSame
