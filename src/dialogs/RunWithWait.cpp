@@ -106,6 +106,7 @@ void esperarConFormulario(QEventLoop &loop, const QString &prompt, const std::fu
         return;
 
     BlockedWindow blocked(window);
+    const QPointer<QWidget> previousFocus = QApplication::focusWidget();
     tFrmWait *existing = idleForm();
     QPointer<tFrmWait> form = existing ? existing : newFormOver(window);
     const QString previousPrompt = form->prompt();
@@ -125,6 +126,10 @@ void esperarConFormulario(QEventLoop &loop, const QString &prompt, const std::fu
         loop.exec();
     if (!existing) {
         delete form;
+        // The focus the form took goes back where it was, unless the user went elsewhere.
+        const QWidget *now = QApplication::focusWidget();
+        if (previousFocus && (!now || WaitingWindows::windowOf(now) == window.data()))
+            previousFocus->setFocus();
     } else if (form) {
         // An outer caller showed it: give it back as it was.
         QObject::disconnect(onCancel);
@@ -137,7 +142,7 @@ void esperarConFormulario(QEventLoop &loop, const QString &prompt, const std::fu
 
 bool fVentanaEnEspera(const QWidget *ventana)
 {
-    return WaitingWindows::instance().isWaiting(WaitingWindows::windowOf(const_cast<QWidget *>(ventana)));
+    return WaitingWindows::instance().isWaiting(WaitingWindows::windowOf(ventana));
 }
 
 bool fHayPeticionEnCurso()

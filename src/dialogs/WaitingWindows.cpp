@@ -46,11 +46,11 @@ WaitingWindows &WaitingWindows::instance()
     return *current;
 }
 
-QWidget *WaitingWindows::windowOf(QWidget *widget)
+QWidget *WaitingWindows::windowOf(const QWidget *widget)
 {
-    for (QWidget *w = widget; w; w = w->parentWidget()) {
-        if (qobject_cast<QMdiSubWindow *>(w) || w->isWindow())
-            return w;
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (qobject_cast<const QMdiSubWindow *>(w) || w->isWindow())
+            return const_cast<QWidget *>(w);   // the caller's widget or a parent of it
     }
     return nullptr;
 }

@@ -26,7 +26,7 @@ public:
     static WaitingWindows &instance();
 
     // The window `widget` belongs to: its work-area frame, or its top-level window.
-    static QWidget *windowOf(QWidget *widget);
+    static QWidget *windowOf(const QWidget *widget);
 
     // The window that asked for the request starting now (nullptr when none can be told).
     QWidget *requester() const;
