@@ -8,7 +8,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-tools-dev libgl1-mesa-dev
+  qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-svg-dev libgl1-mesa-dev
   libqscintilla2-qt6-dev
   libmariadb-dev mariadb-server mariadb-client
   libssl-dev libxlsxwriter-dev

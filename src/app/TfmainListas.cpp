@@ -92,8 +92,15 @@ void Tfmain::pCrearPanelListas()
     TimerShowFields->setObjectName(QStringLiteral("TimerShowFields"));
     TimerShowFields->setInterval(500);
     TimerShowFields->setSingleShot(true);
-    connect(TimerShowFields, &QTimer::timeout, this,
-            [this] { db::pEjecutarSeguro([this] { pMostrarCampos(); }); });
+    connect(TimerShowFields, &QTimer::timeout, this, [this] {
+        // Moving along the tables while another window's request runs is no command: the
+        // columns wait for the session instead of saying that it is busy.
+        if (dialogs::fConexionOcupada(d().cx)) {
+            TimerShowFields->start();
+            return;
+        }
+        db::pEjecutarSeguro([this] { pMostrarCampos(); });
+    });
 
     Panel1->setVisible(false);
 }

@@ -4,11 +4,22 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace dialogs {
+
+namespace {
+
+QList<tFrmWait *> &liveForms()
+{
+    static QList<tFrmWait *> forms;
+    return forms;
+}
+
+} // namespace
 
 tFrmWait::tFrmWait(QWidget *parent)
     : QDialog(parent)
@@ -54,18 +65,54 @@ tFrmWait::tFrmWait(QWidget *parent)
 
     m_tick.setInterval(200);
     connect(&m_tick, &QTimer::timeout, this, &tFrmWait::showElapsed);
+    liveForms().append(this);
+}
+
+tFrmWait::~tFrmWait()
+{
+    liveForms().removeOne(this);
 }
 
 tFrmWait *tFrmWait::find()
 {
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget *window : windows) {
-        if (window->objectName() == QLatin1String(formName)) {
-            if (auto *form = qobject_cast<tFrmWait *>(window))
-                return form;
-        }
+    return liveForms().isEmpty() ? nullptr : liveForms().constLast();
+}
+
+QList<tFrmWait *> tFrmWait::all()
+{
+    return liveForms();
+}
+
+void tFrmWait::embedIn(QWidget *host)
+{
+    setParent(host, Qt::Widget);
+    setAutoFillBackground(true);
+    host->installEventFilter(this);
+    centreInHost();
+}
+
+void tFrmWait::centreInHost()
+{
+    if (QWidget *host = parentWidget(); host && !isWindow())
+        move(std::max(0, (host->width() - width()) / 2), std::max(0, (host->height() - height()) / 2));
+}
+
+bool tFrmWait::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        centreInHost();
+    return QDialog::eventFilter(watched, event);
+}
+
+void tFrmWait::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    // Inside a child window the form has no frame of its own.
+    if (!isWindow()) {
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::Dark));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
-    return nullptr;
 }
 
 void tFrmWait::setPrompt(const QString &text)
@@ -85,8 +132,6 @@ void tFrmWait::beginRun()
     showElapsed();
     m_tick.start();
     m_runBar->show();
-    // The rest of the program waits for the request; only this form takes input.
-    setModality(Qt::ApplicationModal);
 }
 
 void tFrmWait::endRun()
@@ -95,20 +140,6 @@ void tFrmWait::endRun()
         return;
     m_tick.stop();
     m_runBar->hide();
-    setModality(Qt::NonModal);
-}
-
-void tFrmWait::setModality(Qt::WindowModality modality)
-{
-    if (windowModality() == modality)
-        return;
-    // Modality takes effect when the window is shown.
-    const bool visible = isVisible();
-    if (visible)
-        hide();
-    setWindowModality(modality);
-    if (visible)
-        show();
 }
 
 void tFrmWait::showElapsed()
@@ -140,7 +171,12 @@ void tFrmWait::closeEvent(QCloseEvent *event)
 
 void pMostrarEspera(const QString &text)
 {
-    tFrmWait *form = tFrmWait::find();
+    tFrmWait *form = nullptr;
+    const QList<tFrmWait *> forms = tFrmWait::all();
+    for (tFrmWait *f : forms) {
+        if (!f->inRun())
+            form = f;
+    }
     if (!form)
         form = new tFrmWait;
     form->setPrompt(text);
@@ -153,7 +189,12 @@ void pMostrarEspera(const QString &text)
 
 void pCerrarEspera()
 {
-    delete tFrmWait::find();
+    // The forms of requests still running belong to them.
+    const QList<tFrmWait *> forms = tFrmWait::all();
+    for (tFrmWait *f : forms) {
+        if (!f->inRun())
+            delete f;
+    }
 }
 
 } // namespace dialogs

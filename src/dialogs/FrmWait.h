@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QList>
 #include <QTimer>
 
 class QLabel;
@@ -12,16 +13,24 @@ namespace dialogs {
 
 // The "please wait" window. Shown, not modally, around a long piece of work
 // (pMostrarEspera / pCerrarEspera); while a server request runs off the GUI thread
-// (fEjecutarConEspera) it is application-modal and adds the elapsed time and a
-// "Cancelar" button. At most one exists, found by its object name.
+// (fEjecutarConEspera) it adds the elapsed time and a "Cancelar" button and stands over
+// the window that waits (inside it, for a child window of the work area), which alone takes
+// no input meanwhile. One form per waiting window; pMostrarEspera keeps at most one.
 class tFrmWait : public QDialog {
     Q_OBJECT
 public:
     explicit tFrmWait(QWidget *parent = nullptr);
 
     static constexpr const char *formName = "frmwaitopen";
-    // The open wait form, if any.
+    // The open wait form, if any (the latest one made when several are).
     static tFrmWait *find();
+    // Every wait form alive, oldest first.
+    static QList<tFrmWait *> all();
+    ~tFrmWait() override;
+
+    // Puts the form inside `host` (a child window), centred and kept centred as the host
+    // is resized.
+    void embedIn(QWidget *host);
 
     void setPrompt(const QString &text);
     QString prompt() const;
@@ -40,10 +49,12 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void setModality(Qt::WindowModality modality);
     void showElapsed();
+    void centreInHost();
 
     QLabel *prompt1 = nullptr;
     QProgressBar *Pb = nullptr;

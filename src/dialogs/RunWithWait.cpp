@@ -1,6 +1,7 @@
 #include "RunWithWait.h"
 
 #include "FrmWait.h"
+#include "WaitingWindows.h"
 
 #include "db/Connection.h"
 #include "db/EditRunner.h"
@@ -9,9 +10,12 @@
 #include "db/QueryLoad.h"
 #include "db/SharedOperations.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEventLoop>
+#include <QHash>
+#include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
 #include <QThread>
 #include <QTimer>
 
@@ -19,13 +23,79 @@ namespace dialogs {
 
 namespace {
 
-// Runs `loop` until `done()`: for waitFormDelayMs without user input (the rest of the
-// program must not start other work on the busy connection; clicks and keys wait in the
-// queue), then with the wait form showing `prompt`, whose "Cancelar" calls `cancel`. The
-// caller connects whatever ends the wait to the loop's quit().
+// Requests in progress per connection: a second one on a connection is refused as busy.
+QHash<const db::Connection *, int> &runsInProgress()
+{
+    static QHash<const db::Connection *, int> runs;
+    return runs;
+}
+
+// Holds `connection` for one request, refusing it when another request has it.
+class ConnectionInUse {
+public:
+    explicit ConnectionInUse(const db::Connection &connection) : m_connection(&connection)
+    {
+        if (runsInProgress().value(m_connection) > 0)
+            throw db::DbError(QStringLiteral("La conexión está ocupada con otra petición"));
+        ++runsInProgress()[m_connection];
+    }
+    ~ConnectionInUse()
+    {
+        if (--runsInProgress()[m_connection] <= 0)
+            runsInProgress().remove(m_connection);
+    }
+    ConnectionInUse(const ConnectionInUse &) = delete;
+    ConnectionInUse &operator=(const ConnectionInUse &) = delete;
+
+private:
+    const db::Connection *m_connection;
+};
+
+// The window that waits takes no input until the request is over.
+class BlockedWindow {
+public:
+    explicit BlockedWindow(QWidget *window) : m_window(window) { WaitingWindows::instance().block(window); }
+    ~BlockedWindow() { WaitingWindows::instance().release(m_window); }
+    BlockedWindow(const BlockedWindow &) = delete;
+    BlockedWindow &operator=(const BlockedWindow &) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+};
+
+// A wait form shown around a long piece of work (pMostrarEspera), taken over by the request.
+tFrmWait *idleForm()
+{
+    const QList<tFrmWait *> forms = tFrmWait::all();
+    for (tFrmWait *f : forms) {
+        if (!f->inRun() && f->isVisible())
+            return f;
+    }
+    return nullptr;
+}
+
+// A new wait form over `window`: inside it when it is a child window of the work area, a
+// window of its own in front of it otherwise.
+tFrmWait *newFormOver(QWidget *window)
+{
+    auto *sub = qobject_cast<QMdiSubWindow *>(window);
+    if (sub && sub->widget() && sub->isVisible()) {
+        auto *form = new tFrmWait;
+        form->embedIn(sub->widget());
+        return form;
+    }
+    return new tFrmWait(window && window->isVisible() ? window : nullptr);
+}
+
+// Runs `loop` until `done()`: for waitFormDelayMs without user input (clicks and keys wait
+// in the queue, so that a quick request leaves them to the window as typed), then with the
+// wait form showing `prompt`, whose "Cancelar" calls `cancel`. Meanwhile only the window
+// that asked waits; the others take input as usual. The caller connects whatever ends the
+// wait to the loop's quit().
 void esperarConFormulario(QEventLoop &loop, const QString &prompt, const std::function<bool()> &done,
                           const std::function<void()> &cancel)
 {
+    QPointer<QWidget> window = WaitingWindows::instance().requester();
     QTimer delay;
     delay.setSingleShot(true);
     QObject::connect(&delay, &QTimer::timeout, &loop, &QEventLoop::quit);
@@ -35,19 +105,31 @@ void esperarConFormulario(QEventLoop &loop, const QString &prompt, const std::fu
     if (done())
         return;
 
-    tFrmWait *existing = tFrmWait::find();
-    QPointer<tFrmWait> form = existing ? existing : new tFrmWait;
+    BlockedWindow blocked(window);
+    const QPointer<QWidget> previousFocus = QApplication::focusWidget();
+    tFrmWait *existing = idleForm();
+    QPointer<tFrmWait> form = existing ? existing : newFormOver(window);
     const QString previousPrompt = form->prompt();
     form->setPrompt(prompt);
     const QMetaObject::Connection onCancel = QObject::connect(form, &tFrmWait::cancelRequested, &loop, cancel);
     form->beginRun();
     form->show();
     form->raise();
-    form->activateWindow();
+    if (form->isWindow()) {
+        form->activateWindow();
+    } else if (QWidget *focus = QApplication::focusWidget();
+               !focus || WaitingWindows::windowOf(focus) == window.data()) {
+        // Esc reaches the form only when the user is still in the window that waits.
+        form->findChild<QPushButton *>(QStringLiteral("btnCancelar"))->setFocus();
+    }
     while (!done())
         loop.exec();
     if (!existing) {
         delete form;
+        // The focus the form took goes back where it was, unless the user went elsewhere.
+        const QWidget *now = QApplication::focusWidget();
+        if (previousFocus && (!now || WaitingWindows::windowOf(now) == window.data()))
+            previousFocus->setFocus();
     } else if (form) {
         // An outer caller showed it: give it back as it was.
         QObject::disconnect(onCancel);
@@ -58,8 +140,24 @@ void esperarConFormulario(QEventLoop &loop, const QString &prompt, const std::fu
 
 } // namespace
 
+bool fVentanaEnEspera(const QWidget *ventana)
+{
+    return WaitingWindows::instance().isWaiting(WaitingWindows::windowOf(ventana));
+}
+
+bool fHayPeticionEnCurso()
+{
+    return !runsInProgress().isEmpty();
+}
+
+bool fConexionOcupada(const db::Connection &connection)
+{
+    return runsInProgress().value(&connection) > 0;
+}
+
 void pEjecutarConEspera(db::Connection &connection, const QString &prompt, db::Executor::Job job)
 {
+    ConnectionInUse inUse(connection);
     db::Executor run(connection, std::move(job));
     QEventLoop loop;
     QObject::connect(&run, &db::Executor::finished, &loop, &QEventLoop::quit);
@@ -105,6 +203,9 @@ void pAbrirConEspera(const std::vector<db::Query *> &queries, const QString &pro
 
 void pAbrirEnFlujo(db::Query &query, const QString &prompt)
 {
+    if (!query.connection())
+        throw db::DbError(QStringLiteral("La consulta no tiene conexión"));
+    ConnectionInUse inUse(*query.connection());
     query.openStream();
     QPointer<db::QueryLoad> load = query.load();
     QEventLoop loop;

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+class QWidget;
+
 namespace db {
 class Connection;
 class Query;
@@ -21,12 +23,23 @@ namespace dialogs {
 inline constexpr int waitFormDelayMs = 250;
 
 // Runs `job` on the connection off the GUI thread while the GUI keeps painting (a local
-// event loop; user input is held back until the wait form takes it). After
-// waitFormDelayMs the wait form shows `prompt`, the elapsed time and "Cancelar",
-// application-modal, until the job ends; "Cancelar" stops the running statement on the
-// server. The job's DbError (the server's interruption error after "Cancelar") is raised
-// here, on the GUI thread. The job must not touch widgets or anything views show.
+// event loop; user input is held back for waitFormDelayMs). Then the wait form shows
+// `prompt`, the elapsed time and "Cancelar" over the window that asked (the one the user's
+// last click or key went to) until the job ends: that window alone takes no input, the
+// others can be read, scrolled, copied from and edited. "Cancelar" stops the running
+// statement on the server. The job's DbError (the server's interruption error after
+// "Cancelar") is raised here, on the GUI thread. A connection serves one request at a time:
+// while one runs, another one on it is refused at once with "La conexión está ocupada con
+// otra petición". The job must not touch widgets or anything views show.
 void pEjecutarConEspera(db::Connection &connection, const QString &prompt, db::Executor::Job job);
+
+// Whether `ventana` (or the child window it is part of) waits for a request now; it cannot
+// be closed meanwhile.
+bool fVentanaEnEspera(const QWidget *ventana);
+// Whether any request runs now (the session is busy: closing the database or leaving waits).
+bool fHayPeticionEnCurso();
+// Whether a request runs on `connection` now: another one would be refused as busy.
+bool fConexionOcupada(const db::Connection &connection);
 
 // The same, returning what the job returns.
 template <typename Job>

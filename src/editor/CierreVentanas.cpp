@@ -2,6 +2,9 @@
 #include "TMsgGuardarCambios.h"
 #include "TaMdiEdicion.h"
 
+#include "dialogs/RunWithWait.h"
+#include "dialogs/SystemMessage.h"
+
 #include <QPointer>
 #include <QStringList>
 
@@ -9,6 +12,12 @@ namespace editor {
 
 bool fCerrarVentanas(const QList<Tamdi *> &ventanas, QWidget *parent)
 {
+    // A request still running holds the session and its window: nothing closes under it.
+    if (dialogs::fHayPeticionEnCurso()) {
+        dialogs::fMsgSistema(QStringLiteral("Hay una petición en curso: espere a que termine o cancélela."),
+                             dialogs::mbOk);
+        return false;
+    }
     QList<TaMdiEdicion *> sinGuardar;
     QStringList titulos;
     for (Tamdi *ventana : ventanas) {

@@ -1,6 +1,9 @@
 #include "Tamdi.h"
 #include "ChildWindowHost.h"
 
+#include "dialogs/Beep.h"
+#include "dialogs/RunWithWait.h"
+
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -81,6 +84,16 @@ QSize Tamdi::sizeHint() const
 void Tamdi::init(const QString &ADatos)
 {
     Q_UNUSED(ADatos);
+}
+
+bool Tamdi::event(QEvent *event)
+{
+    if (event->type() == QEvent::Close && dialogs::fVentanaEnEspera(this)) {
+        event->ignore();
+        dialogs::beep(440, 100);
+        return true;
+    }
+    return Tamain::event(event);
 }
 
 void Tamdi::showEvent(QShowEvent *event)

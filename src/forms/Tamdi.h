@@ -45,6 +45,8 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    // A window waiting for its request refuses to close: its suspended code still uses it.
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

@@ -1,10 +1,20 @@
 #include "DiagramaRelaciones.h"
 
+#include "OrthogonalRouter.h"
+
+#include "db/DbError.h"
+
 #include <QBrush>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGraphicsSimpleTextItem>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPen>
+#include <QSet>
+#include <QSvgGenerator>
 
 #include <map>
 #include <set>
@@ -31,17 +41,20 @@ QString fLineaColumna(const QString &campo, const QString &tipo, const QString *
 LineaRelacion::LineaRelacion(CajaTabla *hija, CajaTabla *padre, LlaveForanea llave)
     : m_hija(hija), m_padre(padre), m_llave(std::move(llave))
 {
-    setPen(QPen(QColor(0x1f, 0x5f, 0xbf), 2));
+    setPen(QPen(QColor(0x1f, 0x5f, 0xbf), 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     setZValue(-1);
     setToolTip(m_llave.nombre);
-    pActualizar();
 }
 
-void LineaRelacion::pActualizar()
+void LineaRelacion::setRuta(const QPolygonF &ruta)
 {
-    const bool padreALaDerecha = m_padre->sceneBoundingRect().center().x() > m_hija->sceneBoundingRect().center().x();
-    setLine(QLineF(m_hija->puntoDe(m_llave.columnas.value(0), padreALaDerecha),
-                   m_padre->puntoDe(m_llave.columnasReferidas.value(0), !padreALaDerecha)));
+    m_ruta = ruta;
+    QPainterPath camino;
+    camino.addPolygon(ruta);
+    // The parent's end is marked, so that which table refers to which can be read.
+    if (!ruta.isEmpty())
+        camino.addEllipse(ruta.last(), 3, 3);
+    setPath(camino);
 }
 
 CajaTabla::CajaTabla(const QString &tabla, const QStringList &lineas, const QStringList &campos)
@@ -71,18 +84,18 @@ CajaTabla::CajaTabla(const QString &tabla, const QStringList &lineas, const QStr
     }
 }
 
-QPointF CajaTabla::puntoDe(const QString &campo, bool derecha) const
+qreal CajaTabla::alturaDe(const QString &campo) const
 {
     const qsizetype fila = m_campos.indexOf(campo);
     const qreal y = fila < 0 ? kAlto / 2 : kAlto * (fila + 1) + kAlto / 2;
-    return mapToScene(QPointF(derecha ? rect().width() : 0, y));
+    return mapToScene(QPointF(0, y)).y();
 }
 
 QVariant CajaTabla::itemChange(GraphicsItemChange change, const QVariant &value)
 {
     if (change == ItemPositionHasChanged) {
-        for (LineaRelacion *r : relaciones)
-            r->pActualizar();
+        if (auto *diagrama = qobject_cast<DiagramaRelaciones *>(scene()))
+            diagrama->pCajaMovida(this);
     }
     return QGraphicsRectItem::itemChange(change, value);
 }
@@ -100,6 +113,123 @@ QList<CajaTabla *> DiagramaRelaciones::cajas() const
             l << c;
     }
     return l;
+}
+
+QList<LineaRelacion *> DiagramaRelaciones::lineas() const
+{
+    QList<LineaRelacion *> l;
+    const QList<QGraphicsItem *> todos = items(Qt::AscendingOrder);
+    for (QGraphicsItem *i : todos) {
+        if (auto *r = dynamic_cast<LineaRelacion *>(i))
+            l << r;
+    }
+    return l;
+}
+
+void DiagramaRelaciones::pRutear(const QList<LineaRelacion *> &aRutear)
+{
+    if (aRutear.isEmpty())
+        return;
+    QList<QRectF> rectangulos;
+    const QList<CajaTabla *> todas = cajas();
+    for (const CajaTabla *c : todas)
+        rectangulos << c->sceneBoundingRect();
+    OrthogonalRouter router(rectangulos);
+    // The lines that stay are avoided too.
+    const QSet<const LineaRelacion *> nuevas(aRutear.cbegin(), aRutear.cend());
+    const QList<LineaRelacion *> todasLasLineas = lineas();
+    for (const LineaRelacion *l : todasLasLineas) {
+        if (!nuevas.contains(l))
+            router.addUsed(l->ruta());
+    }
+    for (LineaRelacion *l : aRutear) {
+        const QRectF hija = l->hija()->sceneBoundingRect();
+        const QRectF padre = l->padre()->sceneBoundingRect();
+        const qreal yHija = l->hija()->alturaDe(l->llave().columnas.value(0));
+        const qreal yPadre = l->padre()->alturaDe(l->llave().columnasReferidas.value(0));
+        QPolygonF ruta = router.route({hija, yHija}, {padre, yPadre});
+        if (ruta.isEmpty()) {
+            // An end under another box has no way around: the straight line at least joins
+            // the two boxes.
+            const bool derecha = padre.center().x() > hija.center().x();
+            ruta << QPointF(derecha ? hija.right() : hija.left(), yHija)
+                 << QPointF(derecha ? padre.left() : padre.right(), yPadre);
+        }
+        l->setRuta(ruta);
+        router.addUsed(ruta);
+    }
+}
+
+void DiagramaRelaciones::pRutearTodas()
+{
+    pRutear(lineas());
+}
+
+void DiagramaRelaciones::pEnLote(const std::function<void()> &cambios)
+{
+    const bool antes = m_enLote;
+    m_enLote = true;
+    try {
+        cambios();
+    } catch (...) {
+        m_enLote = antes;
+        if (!antes)
+            pRutearTodas();
+        throw;
+    }
+    m_enLote = antes;
+    if (!antes)
+        pRutearTodas();
+}
+
+void DiagramaRelaciones::pCajaMovida(CajaTabla *caja)
+{
+    if (m_enLote)
+        return;
+    QList<LineaRelacion *> afectadas;
+    for (LineaRelacion *l : caja->relaciones)
+        afectadas << l;
+    const QRectF area = caja->sceneBoundingRect();
+    const QList<LineaRelacion *> todas = lineas();
+    for (LineaRelacion *l : todas) {
+        if (!afectadas.contains(l) && fRutaCruzaCaja(l->ruta(), area))
+            afectadas << l;
+    }
+    pRutear(afectadas);
+}
+
+void DiagramaRelaciones::pExportar(const QString &archivo)
+{
+    // The selection's frame is the screen's, not the diagram's.
+    const QList<QGraphicsItem *> elegidos = selectedItems();
+    clearSelection();
+    const QRectF area = itemsBoundingRect().adjusted(-10, -10, 10, 10);
+    bool escrito = false;
+    if (archivo.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+        QSvgGenerator svg;
+        svg.setFileName(archivo);
+        svg.setSize(area.size().toSize());
+        svg.setViewBox(QRectF(QPointF(0, 0), area.size()));
+        svg.setTitle(QStringLiteral("Relaciones"));
+        QPainter p;
+        if (p.begin(&svg)) {
+            p.fillRect(QRectF(QPointF(0, 0), area.size()), Qt::white);
+            render(&p, QRectF(QPointF(0, 0), area.size()), area);
+            escrito = p.end();
+        }
+    } else {
+        QImage imagen(area.size().toSize(), QImage::Format_ARGB32);
+        imagen.fill(Qt::white);
+        QPainter p(&imagen);
+        p.setRenderHint(QPainter::Antialiasing);
+        render(&p, QRectF(QPointF(0, 0), area.size()), area);
+        p.end();
+        escrito = imagen.save(archivo, "PNG");
+    }
+    for (QGraphicsItem *i : elegidos)
+        i->setSelected(true);
+    if (!escrito || !QFileInfo(archivo).size())
+        throw db::DbError(QStringLiteral("No se pudo guardar la imagen en ") + archivo);
 }
 
 CajaTabla *DiagramaRelaciones::fAgregarCaja(const QString &tabla, const QStringList &lineas, const QStringList &campos,
@@ -136,6 +266,7 @@ CajaTabla *DiagramaRelaciones::fAgregarCaja(const QString &tabla, const QStringL
             caja->relaciones.push_back(linea);
         }
     }
+    pCajaMovida(caja);
     return caja;
 }
 
@@ -193,21 +324,57 @@ void DiagramaRelaciones::pOrdenar()
         if (!cambio)
             break;
     }
-    std::map<int, qreal> y;
-    std::map<int, qreal> anchoCapa;
-    for (const CajaTabla *c : todas)
-        anchoCapa[capa[c->tabla()]] = std::max(anchoCapa[capa[c->tabla()]], c->rect().width());
-    std::map<int, qreal> x;
-    qreal acumulado = 0;
-    for (const auto &[n, ancho] : anchoCapa) {
-        x[n] = acumulado;
-        acumulado += ancho + 80;
+    std::map<int, std::vector<CajaTabla *>> capas;
+    for (CajaTabla *c : todas)
+        capas[capa[c->tabla()]].push_back(c);
+
+    // Each layer in the order of the mean place of its related boxes in the layer next to
+    // it, a few sweeps each way: related boxes end up level and lines cross less.
+    std::map<const CajaTabla *, qreal> lugar;
+    const auto numerar = [&lugar](const std::vector<CajaTabla *> &l) {
+        for (size_t i = 0; i < l.size(); ++i)
+            lugar[l[i]] = qreal(i);
+    };
+    for (const auto &[n, l] : capas)
+        numerar(l);
+    const auto ordenarPor = [&](std::vector<CajaTabla *> &l, int vecina) {
+        std::map<const CajaTabla *, qreal> media;
+        for (CajaTabla *c : l) {
+            qreal suma = 0;
+            int cuantos = 0;
+            for (const LineaRelacion *r : c->relaciones) {
+                const CajaTabla *otra = r->hija() == c ? r->padre() : r->hija();
+                if (otra != c && capa[otra->tabla()] == vecina) {
+                    suma += lugar[otra];
+                    ++cuantos;
+                }
+            }
+            media[c] = cuantos ? suma / cuantos : lugar[c];
+        }
+        std::stable_sort(l.begin(), l.end(), [&media](const CajaTabla *a, const CajaTabla *b) { return media[a] < media[b]; });
+        numerar(l);
+    };
+    for (int vuelta = 0; vuelta < 4; ++vuelta) {
+        for (auto &[n, l] : capas)
+            ordenarPor(l, n - 1);
+        for (auto it = capas.rbegin(); it != capas.rend(); ++it)
+            ordenarPor(it->second, it->first + 1);
     }
-    for (CajaTabla *c : todas) {
-        const int n = capa[c->tabla()];
-        c->setPos(x[n], y[n]);
-        y[n] += c->rect().height() + 30;
-    }
+
+    pEnLote([&capas] {
+        qreal x = 0;
+        for (const auto &[n, l] : capas) {
+            qreal ancho = 0;
+            qreal y = 0;
+            for (CajaTabla *c : l) {
+                c->setPos(x, y);
+                y += c->rect().height() + 40;
+                ancho = std::max(ancho, c->rect().width());
+            }
+            // Room between the layers for the lines that run between them.
+            x += ancho + 120;
+        }
+    });
 }
 
 int DiagramaRelaciones::relaciones() const

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QGraphicsPathItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace schema {
@@ -20,12 +22,15 @@ struct LlaveForanea {
     QStringList columnasReferidas;
 };
 
-// The line of a relation from the child's first key column to the parent's, drawn again
-// whenever either box moves.
-class LineaRelacion : public QGraphicsLineItem {
+// The line of a relation from the child's first key column to the parent's, routed around
+// every other box (OrthogonalRouter) and routed again whenever a box moves onto it or one
+// of its two boxes moves.
+class LineaRelacion : public QGraphicsPathItem {
 public:
     LineaRelacion(CajaTabla *hija, CajaTabla *padre, LlaveForanea llave);
-    void pActualizar();
+    // The points of the line, from the child's edge to the parent's.
+    const QPolygonF &ruta() const { return m_ruta; }
+    void setRuta(const QPolygonF &ruta);
     const LlaveForanea &llave() const { return m_llave; }
     CajaTabla *hija() const { return m_hija; }
     CajaTabla *padre() const { return m_padre; }
@@ -34,6 +39,7 @@ private:
     CajaTabla *m_hija;
     CajaTabla *m_padre;
     LlaveForanea m_llave;
+    QPolygonF m_ruta;
 };
 
 // A table's box: its name on top and one line per column ("id |T int(11) - "), movable.
@@ -42,8 +48,9 @@ public:
     CajaTabla(const QString &tabla, const QStringList &lineas, const QStringList &campos);
     const QString &tabla() const { return m_tabla; }
     const QStringList &lineas() const { return m_lineas; }
-    // Where the row of `campo` meets the box's left or right edge, in scene coordinates.
-    QPointF puntoDe(const QString &campo, bool derecha) const;
+    // The height of `campo`'s row in scene coordinates (the caption's when the box has no
+    // such column).
+    qreal alturaDe(const QString &campo) const;
     std::vector<LineaRelacion *> relaciones;
 
 protected:
@@ -71,14 +78,30 @@ public:
                             const QPointF &punto);
     void pQuitarCaja(CajaTabla *caja);
     QList<CajaTabla *> cajas() const;
+    QList<LineaRelacion *> lineas() const;
     // The tables `caja`'s keys reach (as child or parent) that have no box yet.
     QStringList fTablasRelacionadas(const CajaTabla *caja) const;
-    // Lays the boxes out in layers: each parent left of its children.
+    // Lays the boxes out in layers: each parent left of its children, each layer ordered
+    // to keep related boxes level; then routes every line again.
     void pOrdenar();
     int relaciones() const;
 
+    // Routes every line again, around the boxes where they are now.
+    void pRutearTodas();
+    // Runs `cambios` (boxes added or moved together) and routes the lines once, at the end.
+    void pEnLote(const std::function<void()> &cambios);
+    // After `caja` moved or appeared: its own lines, and the lines it now covers.
+    void pCajaMovida(CajaTabla *caja);
+
+    // The image of the diagram without what only the screen shows (the selection): as PNG,
+    // or as SVG when `archivo` ends in ".svg". Throws db::DbError when it cannot be written.
+    void pExportar(const QString &archivo);
+
 private:
+    void pRutear(const QList<LineaRelacion *> &lineas);
+
     std::vector<LlaveForanea> m_llaves;
+    bool m_enLote = false;   // boxes moved together: routed once at the end
 };
 
 // One column's line of a box: Field |T Type, then |D Default when it has one, then - Extra

@@ -12,7 +12,7 @@
 #include <QAction>
 #include <QDragEnterEvent>
 #include <QFileDialog>
-#include <QImage>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QPainter>
 #include <QToolBar>
@@ -83,10 +83,17 @@ Tfrelations1::Tfrelations1(QWidget *parent) : Tamdi(parent)
         vista->ensureVisible(escena->itemsBoundingRect().topLeft().x(), escena->itemsBoundingRect().topLeft().y(), 1, 1);
     });
     connect(acExportar, &QAction::triggered, this, [this] {
-        const QString archivo = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar imagen"), QString(),
-                                                             QStringLiteral("Imagen PNG (*.png)"));
-        if (!archivo.isEmpty())
-            db::pEjecutarSeguro([&] { pExportarImagen(archivo); });
+        const QString png = QStringLiteral("Imagen PNG (*.png)");
+        const QString svg = QStringLiteral("Imagen SVG (*.svg)");
+        QString filtro;
+        QString archivo = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar imagen"), QString(),
+                                                       png + QStringLiteral(";;") + svg, &filtro);
+        if (archivo.isEmpty())
+            return;
+        // A name typed without its extension takes the one of the kind chosen.
+        if (QFileInfo(archivo).suffix().isEmpty())
+            archivo += filtro == svg ? QStringLiteral(".svg") : QStringLiteral(".png");
+        db::pEjecutarSeguro([&] { pExportarImagen(archivo); });
     });
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -161,18 +168,20 @@ QList<CajaTabla *> Tfrelations1::fAgregarTablas(const QStringList &tablas, QPoin
         return todas;
     });
     QList<CajaTabla *> cajas;
-    for (size_t i = 0; i < columnas.size(); ++i) {
-        QStringList lineas;
-        QStringList campos;
-        for (const QStringList &f : columnas[i]) {
-            campos << f.at(0);
-            lineas << fLineaColumna(f.at(0), f.at(1), f.at(2).isNull() ? nullptr : &f.at(2),
-                                    f.at(3).isNull() ? nullptr : &f.at(3));
+    escena->pEnLote([&] {
+        for (size_t i = 0; i < columnas.size(); ++i) {
+            QStringList lineas;
+            QStringList campos;
+            for (const QStringList &f : columnas[i]) {
+                campos << f.at(0);
+                lineas << fLineaColumna(f.at(0), f.at(1), f.at(2).isNull() ? nullptr : &f.at(2),
+                                        f.at(3).isNull() ? nullptr : &f.at(3));
+            }
+            CajaTabla *caja = escena->fAgregarCaja(tablas.at(qsizetype(i)), lineas, campos, punto);
+            punto.ry() += caja->rect().height() + 30;
+            cajas << caja;
         }
-        CajaTabla *caja = escena->fAgregarCaja(tablas.at(qsizetype(i)), lineas, campos, punto);
-        punto.ry() += caja->rect().height() + 30;
-        cajas << caja;
-    }
+    });
     return cajas;
 }
 
@@ -199,15 +208,7 @@ void Tfrelations1::pAgregarRelacionadas()
 
 void Tfrelations1::pExportarImagen(const QString &archivo)
 {
-    const QRectF area = escena->itemsBoundingRect().adjusted(-10, -10, 10, 10);
-    QImage imagen(area.size().toSize(), QImage::Format_ARGB32);
-    imagen.fill(Qt::white);
-    QPainter p(&imagen);
-    p.setRenderHint(QPainter::Antialiasing);
-    escena->render(&p, QRectF(QPointF(0, 0), area.size()), area);
-    p.end();
-    if (!imagen.save(archivo, "PNG"))
-        throw db::DbError(QStringLiteral("No se pudo guardar la imagen en ") + archivo);
+    escena->pExportar(archivo);
 }
 
 } // namespace schema

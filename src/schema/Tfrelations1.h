@@ -47,7 +47,7 @@ public:
     QList<CajaTabla *> fAgregarTablas(const QStringList &tablas, QPointF punto);
     // The tables the selected boxes' keys reach.
     void pAgregarRelacionadas();
-    // Writes the whole diagram to a PNG file.
+    // Writes the whole diagram to a PNG file, or to an SVG one when the name ends in ".svg".
     void pExportarImagen(const QString &archivo);
 
 private:

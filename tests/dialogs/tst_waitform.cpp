@@ -10,6 +10,9 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSemaphore>
@@ -64,6 +67,7 @@ private slots:
     void showsOneFormWithLatestText();
     void closeWithoutFormDoesNothing();
     void cancelStopsRequestAndKeepsSession();
+    void onlyTheAskingWindowWaits();
     void quickRequest_data();
     void quickRequest();
     void outerFormComesBack();
@@ -133,7 +137,8 @@ void TestWaitForm::cancelStopsRequestAndKeepsSession()
         if (!form || !form->isVisible())
             return;
         watcher.stop();
-        modalWhileRunning = form->windowModality() == Qt::ApplicationModal;
+        // Only the window that asked waits: nothing holds the rest of the program.
+        modalWhileRunning = form->windowModality() != Qt::NonModal || QApplication::activeModalWidget();
         elapsedText = form->findChild<QLabel *>(QStringLiteral("elapsed"))->text();
         sinceCancel.start();
         form->findChild<QPushButton *>(QStringLiteral("btnCancelar"))->click();
@@ -151,13 +156,96 @@ void TestWaitForm::cancelStopsRequestAndKeepsSession()
     QVERIFY2(sinceCancel.elapsed() < 1000, qPrintable(QString::number(sinceCancel.elapsed())));
     QVERIFY2(stalls.longest() < 100, qPrintable(QString::number(stalls.longest())));
     QCOMPARE(errorNumber, 1317u);
-    QVERIFY(modalWhileRunning);
+    QVERIFY(!modalWhileRunning);
     QVERIFY(elapsedText.startsWith(QStringLiteral("Tiempo transcurrido: ")));
     QVERIFY(waitForms().isEmpty());
 
     QCOMPARE(value(QStringLiteral("SELECT @x")), QStringLiteral("1"));
     QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM tmp")), QStringLiteral("3"));
     DB_CHECK(cx.execute(QStringLiteral("DROP TEMPORARY TABLE tmp")));
+}
+
+void TestWaitForm::onlyTheAskingWindowWaits()
+{
+    QMdiArea area;
+    auto *asking = new QPlainTextEdit;
+    auto *other = new QPlainTextEdit;
+    asking->setPlainText(QStringLiteral("SELECT SLEEP(30)"));
+    other->setPlainText(QStringLiteral("SELECT 1;"));
+    QMdiSubWindow *askingFrame = area.addSubWindow(asking);
+    QMdiSubWindow *otherFrame = area.addSubWindow(other);
+    area.resize(1000, 700);
+    area.show();
+    askingFrame->setGeometry(0, 0, 480, 400);
+    otherFrame->setGeometry(500, 0, 480, 400);
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    // The user's click went to the first window: its request is the one that waits.
+    QTest::mouseClick(asking->viewport(), Qt::LeftButton);
+    asking->moveCursor(QTextCursor::End);
+
+    bool seen = false;
+    bool formInside = false;
+    bool modal = true;
+    QString typedElsewhere;
+    QString typedInWaiting;
+    QString selectedElsewhere;
+    QString secondRequest;
+    QTimer watcher;
+    watcher.setInterval(5);
+    connect(&watcher, &QTimer::timeout, this, [&] {
+        tFrmWait *form = tFrmWait::find();
+        if (!form || !form->isVisible())
+            return;
+        watcher.stop();
+        seen = true;
+        formInside = askingFrame->isAncestorOf(form);
+        modal = QApplication::activeModalWidget() != nullptr;
+        // The other window reads, selects and edits as usual.
+        QTest::mouseClick(other->viewport(), Qt::LeftButton);
+        other->moveCursor(QTextCursor::End);
+        QTest::keyClicks(other, QStringLiteral(" -- otra"));
+        typedElsewhere = other->toPlainText();
+        QTest::keyClick(other, Qt::Key_A, Qt::ControlModifier);
+        selectedElsewhere = other->textCursor().selectedText();
+        // The waiting one takes nothing.
+        QTest::keyClicks(asking, QStringLiteral("xyz"));
+        QTest::mouseDClick(asking->viewport(), Qt::LeftButton);
+        typedInWaiting = asking->toPlainText();
+        // Its session answers that it is busy instead of taking a second statement.
+        try {
+            pEjecutarConEspera(m_schema.connection(), QStringLiteral("Otra"),
+                               [](db::Connection &c) { c.execute(QStringLiteral("SELECT 1")); });
+            secondRequest = QStringLiteral("ran");
+        } catch (const db::DbError &e) {
+            secondRequest = e.message();
+        }
+        QVERIFY(fVentanaEnEspera(asking));
+        QVERIFY(!fVentanaEnEspera(other));
+        QVERIFY(fHayPeticionEnCurso());
+        form->findChild<QPushButton *>(QStringLiteral("btnCancelar"))->click();
+    });
+    watcher.start();
+    unsigned errorNumber = 0;
+    try {
+        pEjecutarConEspera(m_schema.connection(), QStringLiteral("Espere por favor"),
+                           [](db::Connection &c) { c.execute(QStringLiteral("SELECT SLEEP(30)")); });
+    } catch (const db::DbError &e) {
+        errorNumber = e.errorNumber();
+    }
+    QVERIFY(seen);
+    QCOMPARE(errorNumber, 1317u);
+    QVERIFY(formInside);
+    QVERIFY(!modal);
+    QCOMPARE(typedElsewhere, QStringLiteral("SELECT 1; -- otra"));
+    QCOMPARE(selectedElsewhere, QStringLiteral("SELECT 1; -- otra"));
+    QCOMPARE(typedInWaiting, QStringLiteral("SELECT SLEEP(30)"));
+    QCOMPARE(secondRequest, QStringLiteral("La conexión está ocupada con otra petición"));
+    QVERIFY(!fVentanaEnEspera(asking));
+    QVERIFY(!fHayPeticionEnCurso());
+    QVERIFY(!tFrmWait::find());
+    // Over, the window takes input again.
+    QTest::keyClicks(asking, QStringLiteral(";"));
+    QCOMPARE(asking->toPlainText(), QStringLiteral("SELECT SLEEP(30);"));
 }
 
 void TestWaitForm::quickRequest_data()

@@ -180,9 +180,9 @@ void TstHerramientas::diagrama()
     QCOMPARE(w.escena->relaciones(), 1);
     QCOMPARE(b->relaciones.size(), size_t(1));
     // The line follows a moved box.
-    const QLineF antes = b->relaciones.front()->line();
+    const QPolygonF antes = b->relaciones.front()->ruta();
     b->moveBy(50, 80);
-    QVERIFY(b->relaciones.front()->line() != antes);
+    QVERIFY(b->relaciones.front()->ruta() != antes);
     // The same table twice gives two boxes.
     DB_CHECK(w.fAgregarTabla(QStringLiteral("b"), QPointF(600, 0)));
     QCOMPARE(w.escena->cajas().size(), 3);
