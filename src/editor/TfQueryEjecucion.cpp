@@ -83,6 +83,8 @@ void TfQuery::acAplicarSqlExecute()
 {
     if (!fResolverEdicionPendiente())
         return;
+    // A transaction this run opens belongs to this window.
+    const TransactionWatch::RunningWindow autor(d().sesion.transaction(), this);
     pQuitarMarcaDeError();
     m_inicio = QDateTime::currentDateTime();
     m_errorCarga.reset();

@@ -8,6 +8,7 @@
 #include "editor/HistoryPanel.h"
 #include "editor/LogPanel.h"
 #include "editor/SqlEditor.h"
+#include "forms/TMsgTransaccion.h"
 #include "forms/Td.h"
 #include "grid/tDBGrid7.h"
 
@@ -375,6 +376,8 @@ bool TaListaRutinas::fEliminarObjeto(const QString &nombre)
 
 void TaListaRutinas::pCambiarDefiner()
 {
+    if (!forms::fResolverTransaccion(d().sesion, this))
+        return;
     QString definer;
     if (!dialogs::fPedirTexto(QStringLiteral("DEFINER"), QStringLiteral("Ejemplo: root@%"), definer))
         return;
@@ -391,6 +394,8 @@ void TaListaRutinas::pCambiarDefiner()
 
 void TaListaRutinas::pEliminar()
 {
+    if (!forms::fResolverTransaccion(d().sesion, this))
+        return;
     const QString texto = m_tipo == TipoRutina::Trigger
                               ? QStringLiteral("Confirme que desea ELIMINAR el o los triggers seleccionados?  <ES "
                                                "IRREVERSIBLE>")
