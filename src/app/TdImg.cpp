@@ -182,6 +182,25 @@ const QList<std::pair<const char *, Dibujo>> &fDibujos()
              const QPointF punta[] = {{22, 11}, {27, 15.5}, {21, 19}};
              g.drawPolygon(punta, 3);
          }},
+        {"acDesconectar", [](QPainter &g) {
+             pCilindro(g, QRectF(3, 3, 16, 22), kAzul);
+             pFlecha(g, QPointF(14, 22), QPointF(29, 22), kRojo);
+         }},
+        {"acConfirmarTransaccion", [](QPainter &g) {
+             g.setPen(QPen(kVerde, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+             g.setBrush(Qt::NoBrush);
+             const QPointF marca[] = {{6, 17}, {13, 24}, {26, 8}};
+             g.drawPolyline(marca, 3);
+         }},
+        {"acDeshacerTransaccion", [](QPainter &g) {
+             g.setPen(QPen(kRojo, 3, Qt::SolidLine, Qt::RoundCap));
+             g.setBrush(Qt::NoBrush);
+             g.drawArc(QRectF(8, 8, 18, 18), -90 * 16, 270 * 16);
+             g.setPen(Qt::NoPen);
+             g.setBrush(kRojo);
+             const QPointF punta[] = {{4, 17}, {12, 13}, {12, 21}};
+             g.drawPolygon(punta, 3);
+         }},
         {"ac3salir", [](QPainter &g) {
              g.setPen(QPen(QColor(0x7a, 0x4a, 0x22), 1.2));
              g.setBrush(QColor(0xb9, 0x7a, 0x3c));

@@ -1,6 +1,7 @@
 #include "Tfmain.h"
 #include "TRibbon.h"
 #include "forms/Td.h"
+#include "forms/TMsgTransaccion.h"
 #include "editor/CierreVentanas.h"
 
 #include "sqlgen/TORM.h"
@@ -226,9 +227,10 @@ void Tfmain::showEvent(QShowEvent *event)
 
 void Tfmain::closeEvent(QCloseEvent *event)
 {
-    // Leaving asks once for the texts it would lose; the windows then close as on any close,
+    // Leaving asks first about an open transaction (closing the session would roll it back),
+    // then once for the texts it would lose; the windows then close as on any close,
     // taking their recovery copies with them, so the next start finds nothing left behind.
-    if (!editor::fCerrarVentanas(fVentanasHijas(), this)) {
+    if (!forms::fResolverTransaccion(d().sesion, this) || !editor::fCerrarVentanas(fVentanasHijas(), this)) {
         event->ignore();
         return;
     }

@@ -62,9 +62,14 @@ public:
     TRibbon *Ribbon1 = nullptr;
     QActionGroup *ac1 = nullptr;
     QLabel *lblversion = nullptr;
+    QLabel *lblTransaccion = nullptr;       // status line: "Transacción abierta (Query 1)"
 
     QAction *ac2conectar = nullptr;         // tag 1
     QAction *acReconectar = nullptr;
+    QAction *acDesconectar = nullptr;       // tag 98: on once connected
+    // COMMIT and ROLLBACK of the session's open transaction: on only while there is one.
+    QAction *acConfirmarTransaccion = nullptr;
+    QAction *acDeshacerTransaccion = nullptr;
     QAction *ac3salir = nullptr;            // tag 99
     QAction *acSalirBaseDeDatos = nullptr;  // tag 99, "Cerrar BD"
     QAction *ac1salir_base = nullptr;       // tag 98, on no ribbon group
@@ -197,6 +202,10 @@ public:
     // "Cerrar BD": closes every child window and shows the database list again; with no
     // database open it changes nothing.
     void pCerrarBaseDeDatos();
+    // Ends the session after the questions of "Cerrar BD" (the open transaction, the windows'
+    // unsaved texts): every window closes, the lists go, and "Conectar con servidor" is on
+    // again. False when the user kept the session.
+    bool fDesconectar();
     // "Reconectar": checks the session; when the server dropped it, connects again with
     // the same server, user and default database and reloads the lists. Tells the user
     // which of the two it found.
@@ -294,6 +303,13 @@ private:
     // Reconnects a session the server dropped, reloads the lists and tells the user once.
     // False when the session was alive (or never opened).
     bool fRecuperarConexion();
+    // The status line's "Transacción abierta" and the two transaction commands follow the
+    // session's transaction.
+    void pMostrarTransaccion();
+    void pVigilarTransaccion();
+    // Connects with the login dialog's values behind the wait form. False, with the reason
+    // shown, when that failed; a cancelled connect shows nothing.
+    bool fConectarCon(const QStringList &lista);
     // Opens again, as they were, the lists a lost session closed.
     void pRestaurarListas();
 

@@ -6,6 +6,7 @@
 #include "forms/Td.h"
 #include "TdImg.h"
 #include "forms/CommandRegistry.h"
+#include "forms/TMsgTransaccion.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -91,6 +92,18 @@ void Tfmain::pCrearAcciones()
     // Tag 98: switched on by a login and kept on while a database is opened or closed.
     acReconectar = fNuevaAccion("acReconectar", QStringLiteral("Reconectar"), 98,
                                 QKeySequence(Qt::CTRL | Qt::Key_R), [this] { pReconectar(); });
+    acDesconectar = fNuevaAccion("acDesconectar", QStringLiteral("Desconectar"), 98, ninguno,
+                                 [this] { fDesconectar(); });
+    acDesconectar->setToolTip(QStringLiteral("Cerrar la sesión con el servidor"));
+    // Tag 999: not switched with the others; they follow the session's transaction.
+    acConfirmarTransaccion = fNuevaAccion("acConfirmarTransaccion", QStringLiteral("Confirmar"), 999, ninguno,
+                                          [] { forms::pConfirmarTransaccion(d().sesion); });
+    acConfirmarTransaccion->setToolTip(QStringLiteral("Confirmar la transacción abierta (COMMIT)"));
+    acDeshacerTransaccion = fNuevaAccion("acDeshacerTransaccion", QStringLiteral("Deshacer"), 999, ninguno,
+                                         [] { forms::pDeshacerTransaccion(d().sesion); });
+    acDeshacerTransaccion->setToolTip(QStringLiteral("Deshacer la transacción abierta (ROLLBACK)"));
+    acConfirmarTransaccion->setEnabled(false);
+    acDeshacerTransaccion->setEnabled(false);
     ac3salir = fNuevaAccion("ac3salir", QStringLiteral("Salir (Ctrl+Q)"), 99,
                             QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
     acSalirBaseDeDatos = fNuevaAccion("acSalirBaseDeDatos", QStringLiteral("Cerrar BD"), 99,
@@ -150,8 +163,12 @@ void Tfmain::pCrearRibbon()
     TRibbonGrupo *sesion = Ribbon1->addGroup(inicio, QStringLiteral("Sesión"));
     sesion->addLarge(ac2conectar);
     sesion->addLarge(acReconectar);
+    sesion->addLarge(acDesconectar);
     sesion->addLarge(ac3salir);
     Ribbon1->addGroup(inicio, QStringLiteral("Base de Datos"))->addLarge(acSalirBaseDeDatos);
+    TRibbonGrupo *transaccion = Ribbon1->addGroup(inicio, QStringLiteral("Transacción"));
+    transaccion->addLarge(acConfirmarTransaccion);
+    transaccion->addLarge(acDeshacerTransaccion);
 
     const int base = Ribbon1->addPage(QStringLiteral("Base de Datos"));
     TRibbonGrupo *adicionales = Ribbon1->addGroup(base, QStringLiteral("Adicionales"));

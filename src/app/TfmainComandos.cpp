@@ -3,6 +3,7 @@
 #include "Tfmain.h"
 #include "forms/Tamdi.h"
 #include "forms/Td.h"
+#include "forms/TMsgTransaccion.h"
 
 #include "db/DbError.h"
 #include "db/ErrorDisplay.h"
@@ -190,6 +191,8 @@ void Tfmain::pCrearAccionesListas()
 
 void Tfmain::pCrearBaseDeDatos()
 {
+    if (!forms::fResolverTransaccion(d().sesion, this))
+        return;
     try {
         QString nombre;
         if (!dialogs::inputQuery(QStringLiteral("Crear base de datos"),
@@ -213,6 +216,8 @@ void Tfmain::pCrearBaseDeDatos()
 
 void Tfmain::pEliminarBaseDeDatos()
 {
+    if (!forms::fResolverTransaccion(d().sesion, this))
+        return;
     Td &datos = d();
     if (!datos.qdatabase.isActive() || datos.qdatabase.currentRow() < 0)
         throw db::DbError(QStringLiteral("No hay ninguna base de datos seleccionada ..."));
@@ -257,6 +262,8 @@ void Tfmain::pCopiarNombreBaseDeDatos()
 
 void Tfmain::pCrearTabla()
 {
+    if (!forms::fResolverTransaccion(d().sesion, this))
+        return;
     try {
         QString nombre;
         if (!dialogs::inputQuery(QStringLiteral("Creacióndetabla"), QStringLiteral("Ingrese el nombre de la NUEVA TABLA"),
@@ -292,6 +299,8 @@ void Tfmain::pCerrarVentanasDeTabla(const QString &tabla)
 
 void Tfmain::pRenombrarTabla()
 {
+    if (!forms::fResolverTransaccion(d().sesion, this))
+        return;
     const QString anterior = fValorActual(d().tablas, QStringLiteral("TABLE_NAME"));
     QString nuevo = anterior;
     if (!dialogs::inputQuery(QStringLiteral("Cambiar nombre tabla"), QStringLiteral("Ingrese el nombre de la tabla"),
@@ -309,6 +318,8 @@ void Tfmain::pRenombrarTabla()
 
 void Tfmain::pEliminarTabla()
 {
+    if (!forms::fResolverTransaccion(d().sesion, this))
+        return;
     const QString nombre = fValorActual(d().tablas, QStringLiteral("TABLE_NAME"));
     if (nombre.isEmpty())
         throw db::DbError(QStringLiteral("No hay ningun registro seleccionado ..."));
@@ -401,6 +412,8 @@ void Tfmain::pSQLUpdate()
 void Tfmain::pEliminarObjeto(const QString &confirmacion, const QString &sqlDrop, const QString &nombre,
                              TipoObjeto tipo)
 {
+    if (!forms::fResolverTransaccion(d().sesion, this))
+        return;
     // An empty list has no current name: a drop would name nothing.
     if (nombre.isEmpty())
         throw db::DbError(QStringLiteral("No hay ningun registro seleccionado ..."));

@@ -1,6 +1,7 @@
 // The main window's login and the lists of the server it is connected to.
 #include "Tfmain.h"
 #include "forms/Tamdi.h"
+#include "forms/TMsgTransaccion.h"
 #include "forms/Td.h"
 #include "ConnectionStatusLabel.h"
 #include "LoginSecurity.h"
@@ -22,44 +23,30 @@
 #include <QLineEdit>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStatusBar>
 
+namespace {
+
+// What a connect given up with the wait form's "Cancelar" fails with.
+constexpr unsigned errorConexionCancelada = 1317;   // ER_QUERY_INTERRUPTED
+
+} // namespace
 
 void Tfmain::pConectar()
 {
-    // What was saved before the dialog saves this login: a password that fails to connect
-    // must not replace the one saved for the same login.
-    const QString guardadas = SessionStore::savedSessions();
+    // The dialog stays open until a connect succeeded (or the user gave up), with what was
+    // typed; the saved logins change only after that.
     QStringList lista;
-    if (!fIngresoSesion(lista, false, true))
+    if (!fIngresoSesion(lista, false, true, [this](const QStringList &valores) { return fConectarCon(valores); }))
         return;
 
     Td &datos = d();
-    pEnlazarListas();
     dialogs::CursorDeEspera cursor;
     try {
         const QString servidor = fValorLista(lista, QStringLiteral("SERVIDOR"));
         const QString usuario = fValorLista(lista, QStringLiteral("USUARIO"));
-        const QString textoPuerto = fValorLista(lista, QStringLiteral("PUERTO"));
-        bool esNumero = false;
-        const uint puerto = textoPuerto.toUInt(&esNumero, 10);
-
-        datos.cx.disconnect();
-        datos.cx.setServer(servidor);
-        datos.cx.setDatabase(QString());
-        if (!esNumero)
-            throw db::DbError(QStringLiteral("\"%1\" no es un número de puerto").arg(textoPuerto));
-        datos.cx.setPort(puerto);
-        datos.cx.setUserName(usuario);
-        datos.cx.setPassword(fValorLista(lista, QStringLiteral("PASSWORD")));
-        const LoginSecurity seguridad = LoginSecurity::fromResult(lista);
-        datos.cx.setTls(seguridad.tlsOptions());
-        datos.cx.setSshTunnel(seguridad.sshOptions());
-        // Connecting and the databases list run off the GUI thread, behind the wait form.
-        pAbrirConClaveSsh(datos.cx, [&datos] {
-            dialogs::pAbrirConEspera({&datos.qdatabase}, QStringLiteral("Espere por favor"),
-                                     [&datos](db::Connection &) { datos.sesion.open(); });
-        });
         ConnectionStatusLabel::pMostrar(this, datos.cx);
+        pVigilarTransaccion();
         listas->show();
         cursor.restore();
         listas->setCurrentWidget(pag1);
@@ -69,7 +56,7 @@ void Tfmain::pConectar()
         GBases->setFocus();
 
         txtserver->setText(QStringLiteral("SERVER: ") + servidor);
-        txtport->setText(QStringLiteral("PORT: ") + QString::number(puerto));
+        txtport->setText(QStringLiteral("PORT: ") + QString::number(datos.cx.port()));
         txtuser->setText(QStringLiteral("USER: ") + usuario);
         txtdatabase->clear();
         setWindowTitle(QStringLiteral("Brenlo Mysql - ") + servidor);
@@ -79,14 +66,112 @@ void Tfmain::pConectar()
         oORM = std::make_unique<sqlgen::TORM>(&datos.cx);
     } catch (const db::DbError &e) {
         cursor.restore();
-        if (!datos.cx.isConnected())
-            pConservarPasswordGuardado(guardadas);
+        dialogs::fMsgSistema(QStringLiteral("No se pudo conectar, quizá algunos de los parámetros "
+                                            "de ingreso están equivocados ...")
+                                 + QStringLiteral("\n\n") + e.texto(),
+                             dialogs::mbOk);
+    }
+}
+
+bool Tfmain::fConectarCon(const QStringList &lista)
+{
+    Td &datos = d();
+    pEnlazarListas();
+    try {
+        const QString textoPuerto = fValorLista(lista, QStringLiteral("PUERTO"));
+        bool esNumero = false;
+        const uint puerto = textoPuerto.toUInt(&esNumero, 10);
+
+        datos.sesion.close();
+        datos.cx.setServer(fValorLista(lista, QStringLiteral("SERVIDOR")));
+        datos.cx.setDatabase(QString());
+        if (!esNumero)
+            throw db::DbError(QStringLiteral("\"%1\" no es un número de puerto").arg(textoPuerto));
+        datos.cx.setPort(puerto);
+        datos.cx.setUserName(fValorLista(lista, QStringLiteral("USUARIO")));
+        datos.cx.setPassword(fValorLista(lista, QStringLiteral("PASSWORD")));
+        const LoginSecurity seguridad = LoginSecurity::fromResult(lista);
+        datos.cx.setTls(seguridad.tlsOptions());
+        datos.cx.setSshTunnel(seguridad.sshOptions());
+        // Connecting and the databases list run off the GUI thread, behind the wait form,
+        // whose "Cancelar" gives the connect up at once, handshake included.
+        pAbrirConClaveSsh(datos.cx, [&datos] {
+            dialogs::pAbrirConEspera({&datos.qdatabase}, QStringLiteral("Conectando con el servidor..."),
+                                     [&datos](db::Connection &) { datos.sesion.open(); });
+        });
+        return true;
+    } catch (const db::DbError &e) {
+        // Half a login (connected, the list refused) is no login.
+        datos.sesion.close();
+        // The user's own "Cancelar" needs no message: the dialog is still there.
+        if (e.errorNumber() == errorConexionCancelada)
+            return false;
         // The reason the server or the client library gave follows the fixed text.
         dialogs::fMsgSistema(QStringLiteral("No se pudo conectar, quizá algunos de los parámetros "
                                             "de ingreso están equivocados ...")
-                                 + QStringLiteral("\n\n") + e.message(),
+                                 + QStringLiteral("\n\n") + e.texto(),
                              dialogs::mbOk);
+        return false;
     }
+}
+
+bool Tfmain::fDesconectar()
+{
+    Td &datos = d();
+    if (!forms::fResolverTransaccion(datos.sesion, this))
+        return false;
+    if (!editor::fCerrarVentanas(fVentanasHijas(), this))
+        return false;
+    datos.stablasel.clear();
+    datos.catalogo.pCerrarBase();
+    for (grid::tDBGrid7 *g : {gTablas, gFunc, gEventos})
+        g->pQuitarFiltros();
+    for (db::Query *q : {&datos.tablas, &datos.proc, &datos.func, &datos.eventos}) {
+        q->setFiltered(false);
+        q->setFilter(QString());
+    }
+    oORM.reset();
+    // Closes every result set bound to the session, the lists' with them.
+    datos.sesion.close();
+
+    Panel1->hide();
+    listas->setCurrentWidget(pag1);
+    BaseDatos.clear();
+    for (QLineEdit *caja : {txtserver, txtport, txtuser, txtdatabase})
+        caja->clear();
+    ConnectionStatusLabel::pMostrar(this, datos.cx);
+    pMostrarTransaccion();
+    setWindowTitle(QStringLiteral("Brenlo Mysql"));
+    pHabilitarAccionesPorTag(ac1, QStringLiteral(" 1   99 "), true);
+    return true;
+}
+
+void Tfmain::pVigilarTransaccion()
+{
+    if (!lblTransaccion) {
+        lblTransaccion = new QLabel(this);
+        lblTransaccion->setObjectName(QStringLiteral("lblTransaccion"));
+        lblTransaccion->setContentsMargins(6, 0, 6, 0);
+        QFont negrita = lblTransaccion->font();
+        negrita.setBold(true);
+        lblTransaccion->setFont(negrita);
+        lblTransaccion->setStyleSheet(QStringLiteral("color: #b00000;"));
+        statusBar()->addWidget(lblTransaccion);
+        connect(&d().sesion.transaction(), &TransactionWatch::changed, this, &Tfmain::pMostrarTransaccion);
+    }
+    pMostrarTransaccion();
+}
+
+void Tfmain::pMostrarTransaccion()
+{
+    const TransactionWatch &transaccion = d().sesion.transaction();
+    const bool abierta = transaccion.isOpen();
+    if (lblTransaccion) {
+        lblTransaccion->setText(transaccion.statusText());
+        lblTransaccion->setVisible(abierta);
+    }
+    acConfirmarTransaccion->setEnabled(abierta);
+    acDeshacerTransaccion->setEnabled(abierta);
 }
 
 void Tfmain::pCerrarBaseDeDatos()
@@ -94,6 +179,10 @@ void Tfmain::pCerrarBaseDeDatos()
     // Before a login, or with the databases page shown, there is no database to close: the
     // commands stay as they are (switching them would leave "Conectar" off for good).
     const bool habiaBase = listas->currentWidget() == pag2;
+
+    // Closing the database ends what the windows were doing in it: an open transaction too.
+    if (!forms::fResolverTransaccion(d().sesion, this))
+        return;
 
     // A window the user chose to keep (CANCELAR) keeps the database open too.
     if (!editor::fCerrarVentanas(fVentanasHijas(), this))

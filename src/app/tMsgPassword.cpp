@@ -469,44 +469,28 @@ QStringList tMsgPassword::fResultado() const
 
 void tMsgPassword::done(int result)
 {
-    // The login is saved while the dialog closes, whether or not the connection then works.
-    if (result == dialogs::mrOk)
+    // Without a connect to try first, the login is saved while the dialog closes.
+    if (result == dialogs::mrOk && FGuardarAlAceptar)
         pGuardarSesiones();
     dialogs::ModalForm::done(result);
 }
 
-bool fIngresoSesion(QStringList &lista, bool colocarBaseDeDatos, bool usePassword)
+bool fIngresoSesion(QStringList &lista, bool colocarBaseDeDatos, bool usePassword,
+                    const std::function<bool(const QStringList &)> &intentar)
 {
     tMsgPassword dialogo(colocarBaseDeDatos, usePassword, QApplication::activeWindow());
-    if (dialogo.exec() != dialogs::mrOk)
-        return false;
-    lista = dialogo.fResultado();
-    return true;
-}
-
-void pConservarPasswordGuardado(const QString &textoAnterior)
-{
-    const auto leer = [](const QString &texto) {
-        QList<Sesion> sesiones;
-        const QJsonArray arreglo = QJsonDocument::fromJson(texto.toUtf8()).array();
-        for (const QJsonValue &valor : arreglo)
-            sesiones << fLeerSesion(valor.toObject());
-        return sesiones;
-    };
-    QList<Sesion> sesiones = leer(SessionStore::savedSessions());
-    if (sesiones.isEmpty())
-        return;
-    Sesion &actual = sesiones.first();
-    const QList<Sesion> anteriores = leer(textoAnterior);
-    for (const Sesion &s : anteriores) {
-        if (!s.mismoIngreso(actual) || s.password.isEmpty())
+    dialogo.FGuardarAlAceptar = !intentar;
+    for (;;) {
+        if (dialogo.exec() != dialogs::mrOk)
+            return false;
+        const QStringList valores = dialogo.fResultado();
+        // A login that failed brings the dialog back with what was typed, nothing saved.
+        if (intentar && !intentar(valores))
             continue;
-        if (s.password == actual.password)
-            return;
-        actual.password = s.password;
-        RegistroGuardarClave(SessionStore::sessionsKey(), SessionStore::sessionsValueName(),
-                             fTextoSesiones(sesiones));
-        return;
+        if (intentar)
+            dialogo.pGuardarSesiones();
+        lista = valores;
+        return true;
     }
 }
 

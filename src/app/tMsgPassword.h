@@ -6,6 +6,8 @@
 #include <QJsonObject>
 #include <QStringList>
 
+#include <functional>
+
 class LoginSecurityPanel;
 class QCheckBox;
 class QLabel;
@@ -47,6 +49,8 @@ public:
     QPushButton *FBtnAceptar = nullptr;
     QPushButton *FBtnCancelar = nullptr;
     QCheckBox *FcheckActualizar = nullptr;
+    // Whether confirming saves the login at once (see fIngresoSesion for a login tried first).
+    bool FGuardarAlAceptar = true;
     QLabel *FLogo = nullptr;
     QLabel *FLabelTitulo = nullptr;
     // "Seguridad (TLS / SSH)" shows or hides the TLS and SSH tunnel sections below the
@@ -93,13 +97,11 @@ private:
 
 // Runs the login dialog. False when it was not confirmed (the list is left alone);
 // otherwise the list holds the dialog's values (see tMsgPassword::fResultado) and the login
-// has been saved.
-bool fIngresoSesion(QStringList &lista, bool colocarBaseDeDatos, bool usePassword);
-
-// After a login that failed to connect. The login stays saved at the head of the list, but
-// when `textoAnterior` (the saved logins before it was saved) held the same login with a
-// password, that password takes the place of the one that failed.
-void pConservarPasswordGuardado(const QString &textoAnterior);
+// has been saved. With `intentar`, a confirmed login is first tried with it: when it returns
+// false the dialog comes back with what was typed and nothing is saved; the login is saved
+// only once it returned true.
+bool fIngresoSesion(QStringList &lista, bool colocarBaseDeDatos, bool usePassword,
+                    const std::function<bool(const QStringList &)> &intentar = {});
 
 // The value of "NAME=value" in a list of such lines, empty when the name is missing.
 QString fValorLista(const QStringList &lista, const QString &nombre);

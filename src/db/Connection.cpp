@@ -9,6 +9,10 @@
 #include <mysqld_error.h>
 
 #include <algorithm>
+#include <chrono>
+
+#include <poll.h>
+#include <sys/socket.h>
 
 namespace db {
 
@@ -36,6 +40,69 @@ bool isLoopback(const QString &host)
 {
     return host.isEmpty() || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0
         || host.startsWith(QLatin1String("127.")) || host == QLatin1String("::1");
+}
+
+// How often a connect in progress looks at its job's "Cancelar".
+constexpr int kCancelPollMs = 50;
+
+// What failed, in Spanish, ahead of the server's or the library's own message.
+QString connectContext(unsigned error, const QString &server, unsigned port)
+{
+    const QString where = QStringLiteral("%1:%2").arg(server).arg(port);
+    switch (error) {
+    case ER_ACCESS_DENIED_ERROR:
+    case 1698 /* ER_ACCESS_DENIED_NO_PASSWORD_ERROR */:
+        return QStringLiteral("al iniciar sesión en %1: el servidor rechazó el usuario o el password").arg(where);
+    case ER_DBACCESS_DENIED_ERROR:
+        return QStringLiteral("al iniciar sesión en %1: el usuario no tiene acceso a la base de datos").arg(where);
+    case ER_BAD_DB_ERROR:
+        return QStringLiteral("al iniciar sesión en %1: la base de datos no existe").arg(where);
+    case ER_HOST_NOT_PRIVILEGED:
+    case ER_HOST_IS_BLOCKED:
+        return QStringLiteral("al conectar con %1: el servidor no admite conexiones desde este equipo").arg(where);
+    case CR_UNKNOWN_HOST:
+        return QStringLiteral("al conectar con %1: no se encontró el servidor %2").arg(where, server);
+    case CR_CONNECTION_ERROR:
+    case CR_CONN_HOST_ERROR:
+        return QStringLiteral("al conectar con %1: no se pudo abrir la conexión (¿el servidor está en marcha "
+                              "y escucha en ese puerto?)")
+            .arg(where);
+    case CR_SERVER_LOST:
+    case CR_SERVER_LOST_EXTENDED:
+    case CR_SERVER_GONE_ERROR:
+        return QStringLiteral("al conectar con %1: el servidor aceptó la conexión pero no respondió al "
+                              "inicio de sesión")
+            .arg(where);
+    case ER_CON_COUNT_ERROR:
+        return QStringLiteral("al conectar con %1: el servidor no admite más conexiones").arg(where);
+    default:
+        return QStringLiteral("al conectar con %1").arg(where);
+    }
+}
+
+// The events a connect in progress waits for, as poll() takes them.
+short pollEvents(int status)
+{
+    short events = 0;
+    if (status & MYSQL_WAIT_READ)
+        events |= POLLIN;
+    if (status & MYSQL_WAIT_WRITE)
+        events |= POLLOUT;
+    if (status & MYSQL_WAIT_EXCEPT)
+        events |= POLLPRI;
+    return events;
+}
+
+int waitStatus(short revents)
+{
+    int status = 0;
+    if (revents & (POLLIN | POLLHUP | POLLERR))
+        status |= MYSQL_WAIT_READ;
+    if (revents & (POLLOUT | POLLHUP | POLLERR))
+        status |= MYSQL_WAIT_WRITE;
+    if (revents & POLLPRI)
+        status |= MYSQL_WAIT_EXCEPT;
+    return status;
 }
 
 } // namespace
@@ -71,6 +138,10 @@ void Connection::connect()
         mysql_optionsv(mysql, MYSQL_OPT_COMPRESS, nullptr);
     unsigned int timeout = 15;
     mysql_optionsv(mysql, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    // The handshake runs step by step, so that a cancelled job can leave it at any point.
+    // The TLS handshake runs on the step's own stack: give it room.
+    size_t stack = 1024 * 1024;
+    mysql_options(mysql, MYSQL_OPT_NONBLOCK, &stack);
     if (m_readTimeout > 0)
         mysql_optionsv(mysql, MYSQL_OPT_READ_TIMEOUT, &m_readTimeout);
     tls::applyOptions(mysql, m_tls);
@@ -79,10 +150,13 @@ void Connection::connect()
     const QByteArray user = m_user.toUtf8();
     const QByteArray password = m_password.toUtf8();
     const QByteArray database = this->database().toUtf8();
-    if (!mysql_real_connect(mysql, hostName.constData(), user.constData(), password.constData(),
-                            database.isEmpty() ? nullptr : database.constData(), port, nullptr,
-                            CLIENT_MULTI_RESULTS | CLIENT_FOUND_ROWS)) {
+    if (!connectCancellable(mysql, hostName, user, password, database, port)) {
+        if (cancelRequested()) {
+            mysql_close(mysql);
+            throw DbError(QStringLiteral("Conexión cancelada"), ER_QUERY_INTERRUPTED, QStringLiteral("70100"));
+        }
         DbError error = tls::connectError(mysql, m_tls, m_server, m_port, host);
+        error.setContext(connectContext(error.errorNumber(), m_server, m_port));
         mysql_close(mysql);
         const std::shared_ptr<SshTunnel> tunnel = m_tunnel.load();
         if (tunnel && !tunnel->lastForwardError().isEmpty())
@@ -93,7 +167,83 @@ void Connection::connect()
     }
     m_mysql = mysql;
     m_serverId = mysql_thread_id(mysql);
+    setInTransaction(false);
     readTlsStatus();
+}
+
+bool Connection::cancelRequested() const
+{
+    return m_jobThread.load() == std::this_thread::get_id() && m_jobCancelled && m_jobCancelled->load();
+}
+
+bool Connection::connectCancellable(st_mysql *mysql, const QByteArray &host, const QByteArray &user,
+                                    const QByteArray &password, const QByteArray &database, unsigned port)
+{
+    using Clock = std::chrono::steady_clock;
+    MYSQL *ret = nullptr;
+    int status = mysql_real_connect_start(&ret, mysql, host.constData(), user.constData(), password.constData(),
+                                          database.isEmpty() ? nullptr : database.constData(), port, nullptr,
+                                          CLIENT_MULTI_RESULTS | CLIENT_FOUND_ROWS);
+    Clock::time_point deadline = Clock::time_point::max();
+    if (status & MYSQL_WAIT_TIMEOUT)
+        deadline = Clock::now() + std::chrono::milliseconds(mysql_get_timeout_value_ms(mysql));
+    while (status != 0) {
+        if (cancelRequested()) {
+            // A server that accepted the connection and stays silent holds the handshake's
+            // read: shutting the socket ends it now, and every step after that fails.
+            const my_socket socket = mysql_get_socket(mysql);
+            if (socket >= 0)
+                ::shutdown(socket, SHUT_RDWR);
+            for (int step = 0; status != 0 && step < 8; ++step)
+                status = mysql_real_connect_cont(&ret, mysql, status | MYSQL_WAIT_TIMEOUT);
+            return false;
+        }
+        int events = 0;
+        const my_socket socket = mysql_get_socket(mysql);
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0 && (status & MYSQL_WAIT_TIMEOUT)) {
+            events = MYSQL_WAIT_TIMEOUT;
+        } else {
+            pollfd fd{socket, pollEvents(status), 0};
+            const int wait = int(std::min<long long>(kCancelPollMs, std::max<long long>(left, 0)));
+            const int ready = socket >= 0 ? ::poll(&fd, 1, wait) : ::poll(nullptr, 0, wait);
+            if (ready > 0)
+                events = waitStatus(fd.revents);
+        }
+        if (events == 0)
+            continue;
+        status = mysql_real_connect_cont(&ret, mysql, events);
+        if (status & MYSQL_WAIT_TIMEOUT)
+            deadline = Clock::now() + std::chrono::milliseconds(mysql_get_timeout_value_ms(mysql));
+        else
+            deadline = Clock::time_point::max();
+    }
+    return ret != nullptr;
+}
+
+void Connection::setTransactionListener(std::function<void()> listener)
+{
+    std::lock_guard<std::mutex> lock(m_listenerMutex);
+    m_transactionListener = std::move(listener);
+}
+
+void Connection::setInTransaction(bool open)
+{
+    if (m_inTransaction.exchange(open) == open)
+        return;
+    std::function<void()> listener;
+    {
+        std::lock_guard<std::mutex> lock(m_listenerMutex);
+        listener = m_transactionListener;
+    }
+    if (listener)
+        listener();
+}
+
+void Connection::noteStatus()
+{
+    if (st_mysql *h = m_mysql.load())
+        setInTransaction((h->server_status & SERVER_STATUS_IN_TRANS) != 0);
 }
 
 void Connection::setSshTunnel(const SshTunnelOptions &ssh)
@@ -155,6 +305,7 @@ void Connection::disconnect()
     m_tunnel.store(nullptr);
     m_tlsVersion.clear();
     m_tlsCipher.clear();
+    setInTransaction(false);
 }
 
 void Connection::closeQueries()
@@ -243,7 +394,11 @@ void Connection::raiseLastError()
         // connecting again starts afresh.
         mysql_close(m_mysql.exchange(nullptr));
         m_serverId = 0;
+        setInTransaction(false);
         closeQueries();
+    } else if (error.errorNumber() == ER_LOCK_DEADLOCK) {
+        // The server rolled the whole transaction back; the error packet says nothing of it.
+        setInTransaction(false);
     }
     throw error;
 }
@@ -273,6 +428,7 @@ void Connection::selectDatabase(const QString &database)
     const QByteArray name = database.toUtf8();
     if (mysql_select_db(m_mysql, name.constData()) != 0)
         raiseLastError();
+    noteStatus();
     setDatabase(database);
 }
 
@@ -345,6 +501,7 @@ bool Connection::executeWithResult(const QByteArray &sql, const ResultReader &re
         result.lastInsertId = mysql_insert_id(m_mysql);
     }
     result.moreResults = mysql_more_results(m_mysql) ? drainResults() : 0;
+    noteStatus();
     return hadResult;
 }
 

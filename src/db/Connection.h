@@ -68,6 +68,10 @@ public:
     const QString &tlsVersion() const { return m_tlsVersion; }
     const QString &tlsCipher() const { return m_tlsCipher; }
 
+    // Connects with the settings. Run as a job, the connect watches the job's "Cancelar":
+    // the handshake is given up at once (the socket is shut), not after the timeout, and
+    // the connect fails with the interruption error. A failure carries, as its context,
+    // what went wrong in Spanish; the message stays the server's or the library's own.
     void connect();
     void open() { connect(); }
     void disconnect();
@@ -75,6 +79,13 @@ public:
     // Safe to ask from any thread: a job that finds the session lost clears the handle on
     // its own thread while the GUI may be asking (a "Reconectar" during a streamed load).
     bool isConnected() const { return m_mysql.load() != nullptr; }
+
+    // Whether the session holds an open transaction, as the server reported with the last
+    // statement it answered (its in-transaction status flag). Safe to ask from any thread.
+    bool inTransaction() const { return m_inTransaction.load(); }
+    // Called, on whatever thread ran the statement, each time that answer changes (also when
+    // the session ends). Set it before jobs run; an empty function removes it.
+    void setTransactionListener(std::function<void()> listener);
 
     // The server's id of this session: another connection can stop a running statement
     // with "KILL QUERY <id>". Safe to read from any thread.
@@ -138,6 +149,13 @@ private:
     // The address the client library connects to: the server, or the tunnel's local end.
     std::pair<QString, unsigned> route();
     void readTlsStatus();
+    // mysql_real_connect that a cancelled job gives up at once; false on failure.
+    bool connectCancellable(st_mysql *mysql, const QByteArray &host, const QByteArray &user,
+                            const QByteArray &password, const QByteArray &database, unsigned port);
+    bool cancelRequested() const;
+    // Takes the transaction flag from the server's last answer.
+    void noteStatus();
+    void setInTransaction(bool open);
     unsigned drainResults();   // the number of result sets it read
 
     std::atomic<st_mysql *> m_mysql{nullptr};
@@ -158,6 +176,9 @@ private:
     std::vector<Query *> m_queries;
 
     std::atomic<quint64> m_serverId{0};
+    std::atomic<bool> m_inTransaction{false};
+    std::mutex m_listenerMutex;
+    std::function<void()> m_transactionListener;
     std::mutex m_jobMutex;
     std::atomic<std::thread::id> m_jobThread{};
     const std::atomic<bool> *m_jobCancelled = nullptr;

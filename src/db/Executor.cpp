@@ -99,8 +99,9 @@ void Executor::State::cancelLoop()
                 return;
             running = started;
         }
-        // A job still waiting for the connection has no statement on the server yet.
-        if (running)
+        // A job still waiting for the connection has no statement on the server yet, and
+        // one that is connecting has no session to stop: the connect watches the flag.
+        if (running && connection.isConnected())
             stopStatement(killer);
         std::unique_lock<std::mutex> lock(mutex);
         if (changed.wait_for(lock, killRetryInterval, [this] { return finished; }))

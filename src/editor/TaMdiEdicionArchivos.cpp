@@ -7,6 +7,8 @@
 
 #include "db/ErrorDisplay.h"
 #include "dialogs/TextPrompt.h"
+#include "forms/TMsgTransaccion.h"
+#include "forms/Td.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -237,6 +239,12 @@ bool TaMdiEdicion::fGuardarAntesDeCerrar()
 
 void TaMdiEdicion::closeEvent(QCloseEvent *event)
 {
+    // The window that opened the session's transaction does not leave it behind unasked.
+    Session &sesion = d().sesion;
+    if (sesion.transaction().owner() == this && !forms::fResolverTransaccion(sesion, this)) {
+        event->ignore();
+        return;
+    }
     if (textoSinGuardar()) {
         switch (fPreguntarGuardarCambios(windowTitle(), this)) {
         case RespuestaCierre::Guardar:

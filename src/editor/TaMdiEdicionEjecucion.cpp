@@ -17,6 +17,7 @@
 #include "dialogs/RunWithWait.h"
 #include "dialogs/WaitCursor.h"
 #include "forms/CatalogoEsquema.h"
+#include "forms/Td.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -243,6 +244,8 @@ bool TaMdiEdicion::fCorrerScript(const QString &sql)
 bool TaMdiEdicion::fEjecutarComoScript(bool historiaTrasFallo)
 {
     const dialogs::CursorDeEspera cursor;
+    // A transaction this run opens belongs to this window.
+    const TransactionWatch::RunningWindow autor(d().sesion.transaction(), this);
     bool exito = true;
     pQuitarMarcaDeError();
     // The text run starts where the selection does, or at the editor's first line.

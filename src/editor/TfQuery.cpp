@@ -8,6 +8,7 @@
 #include "dialogs/MsgST.h"
 #include "db/ErrorDisplay.h"
 #include "forms/TDBNavigator.h"
+#include "forms/TMsgTransaccion.h"
 #include "forms/Td.h"
 #include "grid/Generadores.h"
 #include "grid/tDBGrid7.h"
@@ -164,10 +165,30 @@ void TfQuery::pCrearAccionesQuery()
     if (acCargarNombresdeArchivosDeCarpeta->icon().isNull())
         acCargarNombresdeArchivosDeCarpeta->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
 
+    acConfirmarTransaccion = fAccion(QStringLiteral("acConfirmarTransaccion"), QStringLiteral("Confirmar"),
+                                     QStringLiteral("Confirmar la transacción abierta (COMMIT)"));
+    acDeshacerTransaccion = fAccion(QStringLiteral("acDeshacerTransaccion"), QStringLiteral("Deshacer"),
+                                    QStringLiteral("Deshacer la transacción abierta (ROLLBACK)"));
+
     tbLocal->addSeparator();
     for (QAction *accion : {acAplicarSql, acCopiarInsert, acCopiarUpdate, acCopiarExcel, acSelectTxtCampo,
                             acMejorarSql, acCargarNombresdeArchivosDeCarpeta})
         tbLocal->addAction(accion);
+    tbLocal->addSeparator();
+    tbLocal->addAction(acConfirmarTransaccion);
+    tbLocal->addAction(acDeshacerTransaccion);
+
+    TransactionWatch &transaccion = d().sesion.transaction();
+    const auto habilitar = [this, &transaccion] {
+        acConfirmarTransaccion->setEnabled(transaccion.isOpen());
+        acDeshacerTransaccion->setEnabled(transaccion.isOpen());
+    };
+    habilitar();
+    connect(&transaccion, &TransactionWatch::changed, this, habilitar);
+    connect(acConfirmarTransaccion, &QAction::triggered, this,
+            [] { db::pEjecutarSeguro([] { forms::pConfirmarTransaccion(d().sesion); }); });
+    connect(acDeshacerTransaccion, &QAction::triggered, this,
+            [] { db::pEjecutarSeguro([] { forms::pDeshacerTransaccion(d().sesion); }); });
 
     BitBtn1->setText(acCrearForm->text());
     BitBtn1->setToolTip(acCrearForm->toolTip());

@@ -51,6 +51,9 @@ public:
     QAction *acSelectTxtCampo = nullptr;
     QAction *acMejorarSql = nullptr;
     QAction *acCrearForm = nullptr;
+    // COMMIT and ROLLBACK of the session's open transaction; on only while there is one.
+    QAction *acConfirmarTransaccion = nullptr;
+    QAction *acDeshacerTransaccion = nullptr;
 
     // Widest a result column is shown after a run.
     static constexpr int anchoMaximoColumna = 90;

@@ -85,6 +85,8 @@ void TfQuery::acAplicarSqlExecute()
     pCerrarCompletado();
     if (!fResolverEdicionPendiente())
         return;
+    // A transaction this run opens belongs to this window.
+    const TransactionWatch::RunningWindow autor(d().sesion.transaction(), this);
     pQuitarMarcaDeError();
     m_inicio = QDateTime::currentDateTime();
     m_errorCarga.reset();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TransactionWatch.h"
+
 #include "db/Connection.h"
 
 #include <QString>
@@ -15,6 +17,9 @@ public:
 
     db::Connection &connection() { return m_cx; }
     const db::Connection &connection() const { return m_cx; }
+
+    // Whether the session holds an open transaction, and which window opened it.
+    TransactionWatch &transaction() { return m_transaction; }
 
     const QString &server() const { return m_cx.server(); }
     unsigned port() const { return m_cx.port(); }
@@ -41,5 +46,7 @@ public:
 
 private:
     db::Connection m_cx;
+    // Declared after the connection: it stops listening to it before the connection goes.
+    TransactionWatch m_transaction{m_cx};
     bool m_opened = false;
 };

@@ -2,6 +2,7 @@
 
 #include "editor/LogPanel.h"
 #include "editor/SqlEditor.h"
+#include "forms/TMsgTransaccion.h"
 #include "forms/Td.h"
 
 #include "db/Connection.h"
@@ -219,6 +220,8 @@ QString TaEditorRutina::fNombreUsuarioActual()
 
 void TaEditorRutina::pGrabar()
 {
+    if (!forms::fResolverTransaccion(d().sesion, this))
+        return;
     const dialogs::CursorDeEspera cursor;
     if (m_tipo == TipoRutina::Procedimiento)
         pLimpiarLogs();

@@ -10,6 +10,7 @@
 #include "editor/HistoryPanel.h"
 #include "editor/LogPanel.h"
 #include "editor/SqlEditor.h"
+#include "forms/TMsgTransaccion.h"
 #include "forms/Td.h"
 #include "grid/tDBGrid7.h"
 
@@ -427,6 +428,8 @@ bool TaListaRutinas::fEliminarObjeto(const QString &nombre)
 void TaListaRutinas::pCambiarDefiner()
 {
     pExigirSeleccion();
+    if (!forms::fResolverTransaccion(d().sesion, this))
+        return;
     QString definer;
     if (!dialogs::fPedirTexto(QStringLiteral("DEFINER"), QStringLiteral("Ejemplo: root@%"), definer))
         return;
@@ -443,12 +446,14 @@ void TaListaRutinas::pCambiarDefiner()
 
 void TaListaRutinas::pEliminar()
 {
+    pExigirSeleccion();
+    if (!forms::fResolverTransaccion(d().sesion, this))
+        return;
     const QString texto = m_tipo == TipoRutina::Trigger
                               ? QStringLiteral("Confirme que desea ELIMINAR el o los triggers seleccionados?  <ES "
                                                "IRREVERSIBLE>")
                               : QStringLiteral("Confirme que desea ELIMINAR el o los procedimientos seleccionados?  <ES "
                                                "IRREVERSIBLE>");
-    pExigirSeleccion();
     if (dialogs::fMsgSistema(texto, dialogs::mbOkCancel) != dialogs::mrOk)
         return;
     QStringList eliminados;

@@ -2,6 +2,7 @@
 
 #include "VaciadoBase.h"
 
+#include "forms/TMsgTransaccion.h"
 #include "forms/Td.h"
 
 #include "db/ErrorDisplay.h"
@@ -41,6 +42,8 @@ Tfcom::Tfcom(QWidget *parent) : Tamdi(parent)
 
 void Tfcom::pEliminarInformacion()
 {
+    if (!forms::fResolverTransaccion(d().sesion, this))
+        return;
     if (dialogs::fMsgSistema(QStringLiteral("Confirme que desea ejecutar este comando.  Es muy importante que esté "
                                             "CONSCIENTE de este proceso.  DE NINGUNA MANERA PODRÁ RECUPERAR LA "
                                             "INFORMACIÓN ELIMINADA.  Primero ejecute un BACK UP por favor"),

@@ -8,6 +8,7 @@
 #include "dialogs/ModalResult.h"
 #include "dialogs/RunWithWait.h"
 #include "dialogs/SystemMessage.h"
+#include "forms/TMsgTransaccion.h"
 #include "forms/Td.h"
 
 #include <QCheckBox>
@@ -252,6 +253,8 @@ void Tfcrearcolumna::done(int resultado)
     }
     // What runs is what the view shows.
     pConstruir();
+    if (!forms::fResolverTransaccion(d().sesion, this))
+        return;
     QString mensaje;
     try {
         if (!dialogs::fEjecutarScriptConEspera(sql, d().cx, mensaje))

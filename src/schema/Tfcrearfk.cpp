@@ -7,6 +7,7 @@
 #include "db/SqlText.h"
 #include "dialogs/ModalResult.h"
 #include "dialogs/RunWithWait.h"
+#include "forms/TMsgTransaccion.h"
 #include "forms/Td.h"
 #include "grid/tDBGrid7.h"
 
@@ -274,6 +275,8 @@ void Tfcrearfk::pConstruir()
 void Tfcrearfk::done(int resultado)
 {
     if (resultado == dialogs::mrOk) {
+        if (!forms::fResolverTransaccion(d().sesion, this))
+            return;
         QString mensaje;
         try {
             if (m1->toPlainText().trimmed().isEmpty())

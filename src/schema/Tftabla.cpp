@@ -4,6 +4,7 @@
 #include "Tfcrearfk.h"
 
 #include "editor/SqlEditor.h"
+#include "forms/TMsgTransaccion.h"
 #include "forms/Td.h"
 #include "grid/ColumnasLista.h"
 #include "grid/DataSetModel.h"
@@ -383,6 +384,9 @@ bool Tftabla::pIrACampo(const QString &nombre)
 
 bool Tftabla::fEjecutar(const QString &sql, const QString &volverA)
 {
+    // Every change of this window is DDL, which would commit an open transaction unasked.
+    if (!forms::fResolverTransaccion(d().sesion, this))
+        return false;
     bool ok = false;
     try {
         QString mensaje;

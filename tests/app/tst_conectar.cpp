@@ -1,4 +1,6 @@
-// Logging in from the main window against the private test server.
+// Logging in from the main window against the private test server: a failed login keeps
+// the dialog open with what was typed and leaves the saved sessions alone; "Cancelar" on a
+// server that never answers returns at once; "Desconectar" makes connecting possible again.
 #include "app/VentanasPrograma.h"
 #include "app/PasswordCipher.h"
 #include "app/SessionStore.h"
@@ -6,6 +8,7 @@
 #include "app/Tfmain.h"
 #include "app/tMsgPassword.h"
 
+#include "dialogs/FrmWait.h"
 #include "grid/tDBGrid7.h"
 #include "sqlgen/TORM.h"
 
@@ -26,7 +29,45 @@
 
 #include <memory>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
+
+// A listener that lets clients in and never sends the server's greeting.
+class OyenteMudo {
+public:
+    OyenteMudo()
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 || ::listen(m_fd, 8) != 0)
+            return;
+        socklen_t n = sizeof a;
+        ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&a), &n);
+        m_port = ntohs(a.sin_port);
+    }
+    ~OyenteMudo()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    unsigned port() const { return m_port; }
+
+private:
+    int m_fd = -1;
+    unsigned m_port = 0;
+};
+
+// What a login attempt left on screen.
+struct Resultado {
+    QString mensaje;          // the failure box's text, empty without one
+    bool dialogoAbierto = false;
+    QString usuarioEnDialogo;  // the user box of the dialog still open
+};
 
 struct Ingreso {
     QString servidor;
@@ -52,12 +93,14 @@ private slots:
     void initTestCase();
     void conexionFallida_data();
     void conexionFallida();
+    void cancelarServidorMudo();
     void ingresoReal();
+    void desconectar();
 
 private:
-    // Runs the connect command, filling the login dialog with `ingreso` and pressing Enter;
-    // the text of a message box that follows is returned (and the box closed).
-    QString conectar(const Ingreso &ingreso);
+    // Runs the connect command, filling the login dialog with `ingreso` and pressing Enter.
+    // A failure box is read and closed; a dialog still open afterwards is read and cancelled.
+    Resultado conectar(const Ingreso &ingreso);
 
     QTemporaryDir carpeta;
     std::unique_ptr<Tfmain> principal;
@@ -81,27 +124,41 @@ void TstConectar::initTestCase()
     QVERIFY(QTest::qWaitForWindowExposed(principal.get()));
 }
 
-QString TstConectar::conectar(const Ingreso &ingreso)
+Resultado TstConectar::conectar(const Ingreso &ingreso)
 {
-    auto mensaje = std::make_shared<QString>();
-    modaldriver::whenModal([ingreso, mensaje](QWidget *w) {
+    auto r = std::make_shared<Resultado>();
+    // A watcher still waiting when the command is over leaves later dialogs alone.
+    auto terminado = std::make_shared<bool>(false);
+    modaldriver::whenModal([ingreso, r, terminado](QWidget *w) {
         auto *d = qobject_cast<tMsgPassword *>(w);
         QVERIFY(d);
         d->Ftxtserver->setText(ingreso.servidor);
         d->Ftxtpuerto->setText(ingreso.puerto);
         d->Ftxtuser->setText(ingreso.usuario);
         d->Ftxtpassword->setText(ingreso.password);
-        // The failure message, if any, is the next modal box.
-        modaldriver::whenModal([mensaje](QWidget *caja) {
+        // The failure message, if any, is the next modal box; then the dialog again.
+        modaldriver::whenModal([r, terminado](QWidget *caja) {
+            if (*terminado)
+                return;
             if (auto *box = qobject_cast<QMessageBox *>(caja))
-                *mensaje = box->text();
+                r->mensaje = box->text();
+            modaldriver::whenModal([r, terminado](QWidget *otra) {
+                if (*terminado)
+                    return;
+                if (auto *dialogo = qobject_cast<tMsgPassword *>(otra)) {
+                    r->dialogoAbierto = true;
+                    r->usuarioEnDialogo = dialogo->Ftxtuser->text();
+                }
+                modaldriver::pressKey(otra, Qt::Key_Escape);
+            });
             modaldriver::pressKey(caja, Qt::Key_Return);
         });
         modaldriver::pressKey(d, Qt::Key_Return);
     });
     principal->pConectar();
+    *terminado = true;
     QTest::qWait(50);
-    return *mensaje;
+    return *r;
 }
 
 void TstConectar::conexionFallida_data()
@@ -117,18 +174,21 @@ void TstConectar::conexionFallida()
 {
     QFETCH(QString, puerto);
     QFETCH(QString, usuario);
-    const QString mensaje = conectar({testsupport::serverParams().host, puerto, usuario,
-                                      QStringLiteral("no-es-el-password")});
-    QVERIFY2(mensaje.startsWith(QStringLiteral("No se pudo conectar, quizá algunos de los "
-                                               "parámetros de ingreso están equivocados ...")),
-             qPrintable(mensaje));
-    QVERIFY(!mensaje.contains(QStringLiteral("no-es-el-password")));
+    const QString antes = SessionStore::savedSessions();
+    const Resultado r = conectar({testsupport::serverParams().host, puerto, usuario,
+                                  QStringLiteral("no-es-el-password")});
+    QVERIFY2(r.mensaje.startsWith(QStringLiteral("No se pudo conectar, quizá algunos de los "
+                                                 "parámetros de ingreso están equivocados ...")),
+             qPrintable(r.mensaje));
+    QVERIFY(!r.mensaje.contains(QStringLiteral("no-es-el-password")));
+    // What failed is said in Spanish.
+    QVERIFY2(r.mensaje.contains(QStringLiteral("\n\nError al ")) || r.mensaje.contains(QStringLiteral("puerto")),
+             qPrintable(r.mensaje));
 
-    // The failed login was saved first, and nothing else changed.
-    const QJsonArray s = sesiones();
-    QVERIFY(!s.isEmpty());
-    QCOMPARE(s.at(0).toObject().value(QStringLiteral("user")).toString(), usuario);
-    QCOMPARE(s.at(0).toObject().value(QStringLiteral("port")).toString(), puerto);
+    // The dialog stayed with what was typed; the saved sessions did not change.
+    QVERIFY(r.dialogoAbierto);
+    QCOMPARE(r.usuarioEnDialogo, usuario);
+    QCOMPARE(SessionStore::savedSessions(), antes);
     QVERIFY(principal->ac2conectar->isEnabled());
     QCOMPARE(principal->windowTitle(), QStringLiteral("Brenlo Mysql"));
     QVERIFY(principal->Panel1->isHidden());
@@ -136,11 +196,62 @@ void TstConectar::conexionFallida()
     QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
 
+// A server that accepts the connection and never answers: "Cancelar" on the wait form gives
+// the dialog back within a second, with what was typed, and nothing is saved.
+void TstConectar::cancelarServidorMudo()
+{
+    OyenteMudo oyente;
+    QVERIFY(oyente.port() != 0);
+    const QString antes = SessionStore::savedSessions();
+    auto reloj = std::make_shared<QElapsedTimer>();
+    auto tardanza = std::make_shared<qint64>(-1);
+    auto puertoEnDialogo = std::make_shared<QString>();
+    const QString puerto = QString::number(oyente.port());
+    modaldriver::whenModal([=](QWidget *w) {
+        auto *d = qobject_cast<tMsgPassword *>(w);
+        QVERIFY(d);
+        d->Ftxtserver->setText(QStringLiteral("127.0.0.1"));
+        d->Ftxtpuerto->setText(puerto);
+        d->Ftxtuser->setText(QStringLiteral("root"));
+        d->Ftxtpassword->setText(QStringLiteral("x"));
+        auto *vigia = new QTimer(qApp);
+        vigia->setInterval(10);
+        QObject::connect(vigia, &QTimer::timeout, [=] {
+            dialogs::tFrmWait *espera = dialogs::tFrmWait::find();
+            if (!espera || !espera->isVisible())
+                return;
+            vigia->stop();
+            vigia->deleteLater();
+            modaldriver::whenModal([=](QWidget *otra) {
+                *tardanza = reloj->elapsed();
+                if (auto *dialogo = qobject_cast<tMsgPassword *>(otra))
+                    *puertoEnDialogo = dialogo->Ftxtpuerto->text();
+                modaldriver::pressKey(otra, Qt::Key_Escape);
+            });
+            QTest::qWait(300);   // well into the handshake
+            reloj->start();
+            espera->reject();
+        });
+        vigia->start();
+        modaldriver::pressKey(d, Qt::Key_Return);
+    });
+    QElapsedTimer total;
+    total.start();
+    principal->pConectar();
+    QVERIFY2(*tardanza >= 0 && *tardanza < 1000, qPrintable(QString::number(*tardanza)));
+    QCOMPARE(*puertoEnDialogo, puerto);
+    QVERIFY2(total.elapsed() < 8000, qPrintable(QString::number(total.elapsed())));
+    QCOMPARE(SessionStore::savedSessions(), antes);
+    QVERIFY(!datos->cx.isConnected());
+    QVERIFY(principal->ac2conectar->isEnabled());
+}
+
 void TstConectar::ingresoReal()
 {
     const testsupport::ServerParams p = testsupport::serverParams();
-    const QString mensaje = conectar({p.host, QString::number(p.port), p.user, p.password});
-    QVERIFY2(mensaje.isEmpty(), qPrintable(mensaje));
+    const Resultado r = conectar({p.host, QString::number(p.port), p.user, p.password});
+    QVERIFY2(r.mensaje.isEmpty(), qPrintable(r.mensaje));
+    QVERIFY(!r.dialogoAbierto);
 
     QVERIFY(datos->cx.isConnected());
     QVERIFY(datos->cx.database().isEmpty());
@@ -178,6 +289,28 @@ void TstConectar::ingresoReal()
     QString descifrado;
     QVERIFY(PasswordCipher::fDescifrar(cifrado, descifrado));
     QVERIFY2(descifrado == p.password, "el password guardado no es el del ingreso");
+}
+
+// "Desconectar" ends the session, hides the lists and switches "Conectar con servidor" on.
+void TstConectar::desconectar()
+{
+    QVERIFY(datos->cx.isConnected());
+    QVERIFY(principal->acDesconectar->isEnabled());
+    principal->acDesconectar->trigger();
+    QVERIFY(!datos->cx.isConnected());
+    QVERIFY(principal->ac2conectar->isEnabled());
+    QVERIFY(!principal->acDesconectar->isEnabled());
+    QVERIFY(principal->Panel1->isHidden());
+    QVERIFY(!principal->oORM);
+    QCOMPARE(principal->windowTitle(), QStringLiteral("Brenlo Mysql"));
+    QVERIFY(principal->txtserver->text().isEmpty());
+
+    // And connecting works again.
+    const testsupport::ServerParams p = testsupport::serverParams();
+    const Resultado r = conectar({p.host, QString::number(p.port), p.user, p.password});
+    QVERIFY2(r.mensaje.isEmpty(), qPrintable(r.mensaje));
+    QVERIFY(datos->cx.isConnected());
+    QVERIFY(principal->Panel1->isVisible());
 }
 
 QTEST_MAIN(TstConectar)

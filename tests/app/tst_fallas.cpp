@@ -60,8 +60,12 @@ bool TstFallas::ingresarCon(const QString &password, bool falla)
         d->Ftxtpuerto->setText(QString::number(p.port));
         d->Ftxtuser->setText(p.user);
         d->Ftxtpassword->setText(password);
+        // A failed login leaves the dialog open once its message is answered: then it is cancelled.
         if (falla)
-            modaldriver::whenModal([](QWidget *caja) { modaldriver::pressKey(caja, Qt::Key_Return); });
+            modaldriver::whenModal([](QWidget *caja) {
+                modaldriver::whenModal([](QWidget *dialogo) { modaldriver::pressKey(dialogo, Qt::Key_Escape); });
+                modaldriver::pressKey(caja, Qt::Key_Return);
+            });
         modaldriver::pressKey(d, Qt::Key_Return);
     });
     v->principal->pConectar();
@@ -134,7 +138,7 @@ void TstFallas::passwordFallidoNoReemplazaAlGuardado()
     QCOMPARE(guardado, correcto);
 
     QVERIFY(!ingresarCon(QStringLiteral("mal-escrito"), true));
-    // Still saved first, as every login is, with the password that works.
+    // The failed login saved nothing: the one that works is still there, alone.
     const QJsonObject primera = primeraSesion();
     QCOMPARE(primera.value("user").toString(), testsupport::serverParams().user);
     QVERIFY(PasswordCipher::fDescifrar(primera.value("password").toString(), guardado));

@@ -235,6 +235,11 @@ QStringList TstSeguridad::conectar(const LoginSecurity &seguridad)
     *responder = [textos, responder, activo](QWidget *caja) {
         if (!*activo)
             return;
+        // A failed login leaves the dialog open with what was typed: the test gives up there.
+        if (qobject_cast<tMsgPassword *>(caja)) {
+            modaldriver::pressKey(caja, Qt::Key_Escape);
+            return;
+        }
         if (auto *box = qobject_cast<QMessageBox *>(caja))
             *textos << box->text();
         modaldriver::whenModal(*responder);

@@ -88,7 +88,8 @@ void TstSesionViva::listasConservanLaSesion_data()
 {
     QTest::addColumn<QString>("paso");
     QTest::addColumn<bool>("pendiente");
-    // CREATE and RENAME end a transaction on the server itself, so they come last.
+    // CREATE and RENAME would end the transaction on the server itself: the program asks
+    // first, the user confirms it ("Confirmar y seguir"), so they come last.
     QTest::newRow("actualizar tablas") << "actualizar" << true;
     QTest::newRow("abrir otra base") << "otra" << true;
     QTest::newRow("volver a la base") << "volver" << true;
@@ -105,8 +106,14 @@ void TstSesionViva::listasConservanLaSesion()
     if (paso == QLatin1String("actualizar")) {
         m.actualizar_tablas->trigger();
     } else if (paso == QLatin1String("crear")) {
-        responder(vistos, {escribir(QStringLiteral("t_nueva"))});
+        const Paso confirmar = [](QWidget *w) {
+            auto *boton = w->findChild<QPushButton *>(QStringLiteral("dtBtnSi"));
+            QVERIFY(boton);
+            boton->click();
+        };
+        responder(vistos, {confirmar, escribir(QStringLiteral("t_nueva"))});
         m.nueva_tabla->trigger();
+        QCOMPARE(vistos->value(0), QStringLiteral("TMsgTransaccion"));
         QVERIFY(v->existeTabla(QStringLiteral("t_nueva")));
     } else if (paso == QLatin1String("renombrar")) {
         QVERIFY(v->elegirTabla(QStringLiteral("t_base")));

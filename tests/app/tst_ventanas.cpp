@@ -177,8 +177,9 @@ void TstVentanas::ribbon()
 {
     // page / group: the commands in order
     QStringList esperado = {
-        "Inicio/Sesión: ac2conectar ac3salir acReconectar",
+        "Inicio/Sesión: ac2conectar ac3salir acDesconectar acReconectar",
         "Inicio/Base de Datos: acSalirBaseDeDatos",
+        "Inicio/Transacción: acConfirmarTransaccion acDeshacerTransaccion",
         "Base de Datos/Adicionales: Action1 ac2abrirprocedures ac2abrirtrigers",
         "Base de Datos/Ejecución: ac2abrirscript ac2abriselect acQueryTable",
         "Base de Datos/Varios: CrearTabla ExtraerEstructura ac2comandosespeciales ac2tablas "
@@ -535,8 +536,8 @@ void TstVentanas::cuatroPuntos_data()
     QTest::addColumn<bool>("flag");
     QTest::addColumn<QStringList>("activas");
 
-    // "Reconectar" (tag 98) comes on with the login and stays on.
-    const QStringList salir = {"ac1salir_base", "ac3salir", "acReconectar", "acSalirBaseDeDatos"};
+    // "Reconectar" and "Desconectar" (tag 98) come on with the login and stay on.
+    const QStringList salir = {"ac1salir_base", "ac3salir", "acDesconectar", "acReconectar", "acSalirBaseDeDatos"};
     QTest::newRow("mostrada") << " 1   99 " << true
                               << QStringList({"ac2conectar", "ac3salir", "acSalirBaseDeDatos"});
     QTest::newRow("conectado") << " 99  98 " << true << salir;
@@ -545,7 +546,7 @@ void TstVentanas::cuatroPuntos_data()
                                   << QStringList({"Action1", "CrearTabla", "ExtraerEstructura", "ac1salir_base", "ac2abrirprocedures",
                                                   "ac2abrirscript", "ac2abrirtrigers", "ac2abriselect",
                                                   "ac2comandosespeciales", "ac2tablas", "ac3estructura", "ac3salir",
-                                                  "acCascada", "acCodificacion", "acHorizontal", "acQueryTable",
+                                                  "acCascada", "acCodificacion", "acDesconectar", "acHorizontal", "acQueryTable",
                                                   "acReconectar", "acSalirBaseDeDatos", "acVentanasCerrarTodo",
                                                   "acVertical", "adRelacionesTabla"});
     QTest::newRow("base cerrada") << " 0  1  " << false << salir;
@@ -577,7 +578,7 @@ void TstVentanas::cerrarBaseDeDatos()
     QVERIFY(datos->stablasel.isEmpty());
     QCOMPARE(principal->listas->currentWidget(), principal->pag1);
     QCOMPARE(principal->windowTitle(), QStringLiteral("Brenlo Mysql - servidor.ejemplo"));
-    QCOMPARE(activas(), QStringList({"ac1salir_base", "ac3salir", "acReconectar", "acSalirBaseDeDatos"}));
+    QCOMPARE(activas(), QStringList({"ac1salir_base", "ac3salir", "acDesconectar", "acReconectar", "acSalirBaseDeDatos"}));
     Tfmain::pHabilitarAccionesPorTag(principal->ac1, QStringLiteral(" 1   99 "), true);
     principal->setWindowTitle(QStringLiteral("Brenlo Mysql"));
 }

@@ -62,6 +62,8 @@ void TstIngresoDemo::ingresoConLoQueDaRunSh()
         modaldriver::whenModal([mensaje](QWidget *caja) {
             if (auto *box = qobject_cast<QMessageBox *>(caja))
                 *mensaje = box->text();
+            // A failed login leaves the dialog open: it is given up then.
+            modaldriver::whenModal([](QWidget *dialogo) { modaldriver::pressKey(dialogo, Qt::Key_Escape); });
             modaldriver::pressKey(caja, Qt::Key_Return);
         });
         modaldriver::pressKey(d, Qt::Key_Return);
