@@ -22,6 +22,8 @@ constexpr qreal kLane = 12;
 // A wide gap gets no more lanes than this: enough for the lines that share it, without
 // making the grid slow to search.
 constexpr int kMostLanes = 4;
+// Grids up to this many search states keep their costs in arrays.
+constexpr size_t kMostDenseStates = size_t(1) << 20;
 
 enum Direction { Right = 0, Left = 1, Down = 2, Up = 3 };
 
@@ -293,11 +295,37 @@ QPolygonF OrthogonalRouter::routeAmong(const QList<QRectF> &boxes, const RouteEn
         bool operator>(const Entry &o) const { return f > o.f || (f == o.f && g < o.g); }
     };
     std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+    // The costs reached: in plain arrays on a grid of usual size (hash lookups were most of
+    // the search's time), in hash tables only on a grid too large to hold that way.
+    const size_t states = size_t(nx) * size_t(ny) * 4;
+    const bool dense = states <= kMostDenseStates;
+    std::vector<qreal> denseCost(dense ? states : 0, std::numeric_limits<qreal>::infinity());
+    std::vector<int> densePrevious(dense ? states : 0, -1);
     std::unordered_map<int, qreal> cost;
     std::unordered_map<int, int> previous;
-    const auto costOf = [&cost](int s) {
+    const auto costOf = [&](int s) {
+        if (dense)
+            return denseCost[size_t(s)];
         const auto it = cost.find(s);
         return it == cost.end() ? std::numeric_limits<qreal>::infinity() : it->second;
+    };
+    const auto setCost = [&](int s, qreal c) {
+        if (dense)
+            denseCost[size_t(s)] = c;
+        else
+            cost[s] = c;
+    };
+    const auto setPrevious = [&](int s, int from) {
+        if (dense)
+            densePrevious[size_t(s)] = from;
+        else
+            previous[s] = from;
+    };
+    const auto previousOf = [&](int s) {
+        if (dense)
+            return densePrevious[size_t(s)];
+        const auto it = previous.find(s);
+        return it == previous.end() ? -1 : it->second;
     };
     for (const Port &p : starts) {
         const int i = indexOf(xs, p.stub.x());
@@ -305,7 +333,7 @@ QPolygonF OrthogonalRouter::routeAmong(const QList<QRectF> &boxes, const RouteEn
         if (i < 0 || j < 0 || !nodeFree(i, j))
             continue;
         const int s = state(node(i, j), p.outward);
-        cost[s] = 0;
+        setCost(s, 0);
         open.push({estimate(i, j, p.outward), 0, s});
     }
     std::array<int, 2> goalStates{-1, -1};
@@ -365,8 +393,8 @@ QPolygonF OrthogonalRouter::routeAmong(const QList<QRectF> &boxes, const RouteEn
                 step += length * kSharedFactor;
             const int t = state(node(ni, nj), next);
             if (c + step < costOf(t)) {
-                cost[t] = c + step;
-                previous[t] = s;
+                setCost(t, c + step);
+                setPrevious(t, s);
                 open.push({c + step + estimate(ni, nj, next), c + step, t});
             }
         }
@@ -378,8 +406,7 @@ QPolygonF OrthogonalRouter::routeAmong(const QList<QRectF> &boxes, const RouteEn
     for (int s = reached; s >= 0;) {
         const int n = s / 4;
         points.prepend(QPointF(xs[size_t(n % nx)], ys[size_t(n / nx)]));
-        const auto it = previous.find(s);
-        s = it == previous.end() ? -1 : it->second;
+        s = previousOf(s);
     }
     const Port &start = starts[qAbs(points.first().x() - starts[0].stub.x()) < kSame
                                        && qAbs(points.first().y() - starts[0].stub.y()) < kSame
