@@ -106,22 +106,25 @@ OrthogonalRouter::OrthogonalRouter(QList<QRectF> boxes) : m_boxes(std::move(boxe
 {
 }
 
-bool OrthogonalRouter::overlapsUsed(bool horizontal, qreal at, qreal a, qreal b) const
+namespace {
+
+// Whether a..b runs along one of `used`'s spans (taken segments on one row or column).
+bool overlapsSpans(const std::vector<std::pair<qreal, qreal>> *used, qreal a, qreal b)
 {
-    const auto &used = horizontal ? m_usedHorizontal : m_usedVertical;
-    const auto it = used.constFind(keyOf(at));
-    if (it == used.constEnd())
+    if (!used)
         return false;
     const qreal lo = std::min(a, b);
     const qreal hi = std::max(a, b);
     // The spans are sorted and apart: only the last one starting before `hi` can overlap.
-    const auto after = std::lower_bound(it->begin(), it->end(), hi,
+    const auto after = std::lower_bound(used->begin(), used->end(), hi,
                                         [](const std::pair<qreal, qreal> &span, qreal v) { return span.first < v; });
-    if (after == it->begin())
+    if (after == used->begin())
         return false;
     const auto &span = *std::prev(after);
     return std::min(hi, span.second) - std::max(lo, span.first) > 1;
 }
+
+} // namespace
 
 void OrthogonalRouter::addUsed(const QPolygonF &route)
 {
@@ -258,6 +261,30 @@ QPolygonF OrthogonalRouter::routeAmong(const QList<QRectF> &boxes, const RouteEn
         }
         return inside(columnSpans[size_t(i)], y);
     };
+    // The segments taken along each grid row and column, looked up once each.
+    using Used = const std::vector<std::pair<qreal, qreal>> *;
+    std::vector<Used> rowUsed(static_cast<size_t>(ny), nullptr);
+    std::vector<Used> columnUsed(static_cast<size_t>(nx), nullptr);
+    std::vector<char> rowUsedKnown(static_cast<size_t>(ny), 0);
+    std::vector<char> columnUsedKnown(static_cast<size_t>(nx), 0);
+    const auto usedAlong = [](const QHash<qint64, std::vector<std::pair<qreal, qreal>>> &used, qreal at) -> Used {
+        const auto it = used.constFind(keyOf(at));
+        return it == used.constEnd() ? nullptr : &*it;
+    };
+    const auto overlapsRow = [&](int j, qreal a, qreal b) {
+        if (!rowUsedKnown[size_t(j)]) {
+            rowUsedKnown[size_t(j)] = 1;
+            rowUsed[size_t(j)] = usedAlong(m_usedHorizontal, ys[size_t(j)]);
+        }
+        return overlapsSpans(rowUsed[size_t(j)], a, b);
+    };
+    const auto overlapsColumn = [&](int i, qreal a, qreal b) {
+        if (!columnUsedKnown[size_t(i)]) {
+            columnUsedKnown[size_t(i)] = 1;
+            columnUsed[size_t(i)] = usedAlong(m_usedVertical, xs[size_t(i)]);
+        }
+        return overlapsSpans(columnUsed[size_t(i)], a, b);
+    };
     const auto nodeFree = [&](int i, int j) { return !insideRow(j, xs[size_t(i)]); };
     const auto node = [nx](int i, int j) { return j * nx + i; };
     const auto state = [](int n, int direction) { return n * 4 + direction; };
@@ -388,8 +415,8 @@ QPolygonF OrthogonalRouter::routeAmong(const QList<QRectF> &boxes, const RouteEn
             const bool horizontal = next == Right || next == Left;
             const qreal length = horizontal ? qAbs(xs[size_t(ni)] - xs[size_t(i)]) : qAbs(ys[size_t(nj)] - ys[size_t(j)]);
             qreal step = length + (next != direction ? kBend : 0);
-            if (horizontal ? overlapsUsed(true, ys[size_t(j)], xs[size_t(i)], xs[size_t(ni)])
-                           : overlapsUsed(false, xs[size_t(i)], ys[size_t(j)], ys[size_t(nj)]))
+            if (horizontal ? overlapsRow(j, xs[size_t(i)], xs[size_t(ni)])
+                           : overlapsColumn(i, ys[size_t(j)], ys[size_t(nj)]))
                 step += length * kSharedFactor;
             const int t = state(node(ni, nj), next);
             if (c + step < costOf(t)) {
