@@ -18,6 +18,7 @@
 
 #include <map>
 #include <set>
+#include <utility>
 
 namespace schema {
 
@@ -25,6 +26,12 @@ namespace {
 
 constexpr qreal kAlto = 18;     // a line of a box
 constexpr qreal kMargen = 4;
+// A dragged box's lines follow it at most this often: routing on every mouse move would
+// hold the screen back.
+constexpr int kIntervaloArrastre = 30;
+// Routing left for the event loop takes at most about this long at a time (ms), so that the
+// screen keeps answering; what is left follows on the next turns.
+constexpr int kPresupuesto = 15;
 
 } // namespace
 
@@ -44,6 +51,13 @@ LineaRelacion::LineaRelacion(CajaTabla *hija, CajaTabla *padre, LlaveForanea lla
     setPen(QPen(QColor(0x1f, 0x5f, 0xbf), 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     setZValue(-1);
     setToolTip(m_llave.nombre);
+}
+
+const QPolygonF &LineaRelacion::ruta() const
+{
+    if (auto *diagrama = qobject_cast<DiagramaRelaciones *>(scene()))
+        diagrama->pRutearPendientes();
+    return m_ruta;
 }
 
 void LineaRelacion::setRuta(const QPolygonF &ruta)
@@ -102,6 +116,61 @@ QVariant CajaTabla::itemChange(GraphicsItemChange change, const QVariant &value)
 
 DiagramaRelaciones::DiagramaRelaciones(QObject *parent) : QGraphicsScene(parent)
 {
+    m_rutear.setSingleShot(true);
+    connect(&m_rutear, &QTimer::timeout, this, [this] { pRutearHasta(QDeadlineTimer(kPresupuesto)); });
+}
+
+void DiagramaRelaciones::pProgramar(int ms)
+{
+    // Not pushed back by later moves: a long drag is still routed at a steady rate.
+    if (!m_rutear.isActive())
+        m_rutear.start(ms);
+}
+
+void DiagramaRelaciones::pRutearPendientes()
+{
+    pRutearHasta(QDeadlineTimer(QDeadlineTimer::Forever));
+}
+
+void DiagramaRelaciones::pRutearHasta(QDeadlineTimer plazo)
+{
+    if (!m_todasPendientes && m_movidas.isEmpty() && m_lineasPendientes.isEmpty())
+        return;
+    m_rutear.stop();
+    if (std::exchange(m_todasPendientes, false)) {
+        m_movidas.clear();
+        m_lineasPendientes = lineas();
+    }
+    const QSet<CajaTabla *> movidas = std::exchange(m_movidas, {});
+    QSet<const LineaRelacion *> vistas(m_lineasPendientes.cbegin(), m_lineasPendientes.cend());
+    QList<QRectF> areas;
+    for (CajaTabla *caja : movidas) {
+        areas << caja->sceneBoundingRect();
+        for (LineaRelacion *l : caja->relaciones) {
+            if (!vistas.contains(l)) {
+                vistas.insert(l);
+                m_lineasPendientes << l;
+            }
+        }
+    }
+    if (!areas.isEmpty()) {
+        const QList<LineaRelacion *> resto = lineas();
+        for (LineaRelacion *l : resto) {
+            if (vistas.contains(l))
+                continue;
+            for (const QRectF &area : std::as_const(areas)) {
+                if (fRutaCruzaCaja(l->m_ruta, area)) {
+                    m_lineasPendientes << l;
+                    break;
+                }
+            }
+        }
+    }
+    const qsizetype hechas = fRutear(m_lineasPendientes, plazo);
+    m_lineasPendientes.remove(0, hechas);
+    // What the time did not allow is routed on the next turn of the event loop.
+    if (!m_lineasPendientes.isEmpty())
+        pProgramar(0);
 }
 
 QList<CajaTabla *> DiagramaRelaciones::cajas() const
@@ -126,10 +195,10 @@ QList<LineaRelacion *> DiagramaRelaciones::lineas() const
     return l;
 }
 
-void DiagramaRelaciones::pRutear(const QList<LineaRelacion *> &aRutear)
+qsizetype DiagramaRelaciones::fRutear(const QList<LineaRelacion *> &aRutear, QDeadlineTimer plazo)
 {
     if (aRutear.isEmpty())
-        return;
+        return 0;
     QList<QRectF> rectangulos;
     const QList<CajaTabla *> todas = cajas();
     for (const CajaTabla *c : todas)
@@ -140,9 +209,13 @@ void DiagramaRelaciones::pRutear(const QList<LineaRelacion *> &aRutear)
     const QList<LineaRelacion *> todasLasLineas = lineas();
     for (const LineaRelacion *l : todasLasLineas) {
         if (!nuevas.contains(l))
-            router.addUsed(l->ruta());
+            router.addUsed(l->m_ruta);
     }
+    qsizetype hechas = 0;
     for (LineaRelacion *l : aRutear) {
+        if (hechas && plazo.hasExpired())
+            break;
+        ++hechas;
         const QRectF hija = l->hija()->sceneBoundingRect();
         const QRectF padre = l->padre()->sceneBoundingRect();
         const qreal yHija = l->hija()->alturaDe(l->llave().columnas.value(0));
@@ -158,11 +231,16 @@ void DiagramaRelaciones::pRutear(const QList<LineaRelacion *> &aRutear)
         l->setRuta(ruta);
         router.addUsed(ruta);
     }
+    return hechas;
 }
 
 void DiagramaRelaciones::pRutearTodas()
 {
-    pRutear(lineas());
+    m_movidas.clear();
+    m_lineasPendientes.clear();
+    m_todasPendientes = false;
+    m_rutear.stop();
+    fRutear(lineas());
 }
 
 void DiagramaRelaciones::pEnLote(const std::function<void()> &cambios)
@@ -173,33 +251,33 @@ void DiagramaRelaciones::pEnLote(const std::function<void()> &cambios)
         cambios();
     } catch (...) {
         m_enLote = antes;
-        if (!antes)
-            pRutearTodas();
+        if (!antes) {
+            m_todasPendientes = true;
+            pProgramar(0);
+        }
         throw;
     }
     m_enLote = antes;
-    if (!antes)
-        pRutearTodas();
+    if (!antes) {
+        // Routed on the next turn of the event loop, or as soon as a route is asked for: a
+        // batch followed by a layout is routed once.
+        m_todasPendientes = true;
+        m_movidas.clear();
+        pProgramar(0);
+    }
 }
 
 void DiagramaRelaciones::pCajaMovida(CajaTabla *caja)
 {
-    if (m_enLote)
+    if (m_enLote || m_todasPendientes)
         return;
-    QList<LineaRelacion *> afectadas;
-    for (LineaRelacion *l : caja->relaciones)
-        afectadas << l;
-    const QRectF area = caja->sceneBoundingRect();
-    const QList<LineaRelacion *> todas = lineas();
-    for (LineaRelacion *l : todas) {
-        if (!afectadas.contains(l) && fRutaCruzaCaja(l->ruta(), area))
-            afectadas << l;
-    }
-    pRutear(afectadas);
+    m_movidas.insert(caja);
+    pProgramar(kIntervaloArrastre);
 }
 
 void DiagramaRelaciones::pExportar(const QString &archivo)
 {
+    pRutearPendientes();
     // The selection's frame is the screen's, not the diagram's.
     const QList<QGraphicsItem *> elegidos = selectedItems();
     clearSelection();
@@ -277,10 +355,12 @@ void DiagramaRelaciones::pQuitarCaja(CajaTabla *caja)
             if (c != caja)
                 std::erase(c->relaciones, r);
         }
+        m_lineasPendientes.removeAll(r);
         removeItem(r);
         delete r;
     }
     caja->relaciones.clear();
+    m_movidas.remove(caja);
     removeItem(caja);
     delete caja;
 }
@@ -375,6 +455,7 @@ void DiagramaRelaciones::pOrdenar()
             x += ancho + 120;
         }
     });
+    pRutearPendientes();
 }
 
 int DiagramaRelaciones::relaciones() const

@@ -3,6 +3,9 @@
 #include <QGraphicsPathItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
+#include <QDeadlineTimer>
+#include <QSet>
+#include <QTimer>
 #include <QString>
 #include <QStringList>
 
@@ -24,18 +27,20 @@ struct LlaveForanea {
 
 // The line of a relation from the child's first key column to the parent's, routed around
 // every other box (OrthogonalRouter) and routed again whenever a box moves onto it or one
-// of its two boxes moves.
+// of its two boxes moves. Moves are routed together a moment later (a dragged box moves
+// many times a second); asking for the route routes what is still waiting first.
 class LineaRelacion : public QGraphicsPathItem {
 public:
     LineaRelacion(CajaTabla *hija, CajaTabla *padre, LlaveForanea llave);
     // The points of the line, from the child's edge to the parent's.
-    const QPolygonF &ruta() const { return m_ruta; }
+    const QPolygonF &ruta() const;
     void setRuta(const QPolygonF &ruta);
     const LlaveForanea &llave() const { return m_llave; }
     CajaTabla *hija() const { return m_hija; }
     CajaTabla *padre() const { return m_padre; }
 
 private:
+    friend class DiagramaRelaciones;   // routes from the routes as they are, without waiting
     CajaTabla *m_hija;
     CajaTabla *m_padre;
     LlaveForanea m_llave;
@@ -88,20 +93,31 @@ public:
 
     // Routes every line again, around the boxes where they are now.
     void pRutearTodas();
-    // Runs `cambios` (boxes added or moved together) and routes the lines once, at the end.
+    // Runs `cambios` (boxes added or moved together); every line is routed once, afterwards.
     void pEnLote(const std::function<void()> &cambios);
-    // After `caja` moved or appeared: its own lines, and the lines it now covers.
+    // After `caja` moved or appeared: its own lines, and the lines it now covers, are routed
+    // with the other moves of the next moment.
     void pCajaMovida(CajaTabla *caja);
+    // Routes now what moves left waiting.
+    void pRutearPendientes();
 
     // The image of the diagram without what only the screen shows (the selection): as PNG,
     // or as SVG when `archivo` ends in ".svg". Throws db::DbError when it cannot be written.
     void pExportar(const QString &archivo);
 
 private:
-    void pRutear(const QList<LineaRelacion *> &lineas);
+    // Routes `lineas` in order until `plazo` expires (at least one); how many it routed.
+    qsizetype fRutear(const QList<LineaRelacion *> &lineas, QDeadlineTimer plazo = QDeadlineTimer::Forever);
+    void pRutearHasta(QDeadlineTimer plazo);
+
+    void pProgramar(int ms);
 
     std::vector<LlaveForanea> m_llaves;
     bool m_enLote = false;   // boxes moved together: routed once at the end
+    QSet<CajaTabla *> m_movidas;   // moved since the last routing
+    QList<LineaRelacion *> m_lineasPendientes;   // found by moves, not routed yet
+    bool m_todasPendientes = false;
+    QTimer m_rutear;
 };
 
 // One column's line of a box: Field |T Type, then |D Default when it has one, then - Extra

@@ -22,6 +22,8 @@ constexpr qreal kLane = 12;
 // A wide gap gets no more lanes than this: enough for the lines that share it, without
 // making the grid slow to search.
 constexpr int kMostLanes = 4;
+// Grids up to this many search states keep their costs in arrays.
+constexpr size_t kMostDenseStates = size_t(1) << 20;
 
 enum Direction { Right = 0, Left = 1, Down = 2, Up = 3 };
 
@@ -104,22 +106,25 @@ OrthogonalRouter::OrthogonalRouter(QList<QRectF> boxes) : m_boxes(std::move(boxe
 {
 }
 
-bool OrthogonalRouter::overlapsUsed(bool horizontal, qreal at, qreal a, qreal b) const
+namespace {
+
+// Whether a..b runs along one of `used`'s spans (taken segments on one row or column).
+bool overlapsSpans(const std::vector<std::pair<qreal, qreal>> *used, qreal a, qreal b)
 {
-    const auto &used = horizontal ? m_usedHorizontal : m_usedVertical;
-    const auto it = used.constFind(keyOf(at));
-    if (it == used.constEnd())
+    if (!used)
         return false;
     const qreal lo = std::min(a, b);
     const qreal hi = std::max(a, b);
     // The spans are sorted and apart: only the last one starting before `hi` can overlap.
-    const auto after = std::lower_bound(it->begin(), it->end(), hi,
+    const auto after = std::lower_bound(used->begin(), used->end(), hi,
                                         [](const std::pair<qreal, qreal> &span, qreal v) { return span.first < v; });
-    if (after == it->begin())
+    if (after == used->begin())
         return false;
     const auto &span = *std::prev(after);
     return std::min(hi, span.second) - std::max(lo, span.first) > 1;
 }
+
+} // namespace
 
 void OrthogonalRouter::addUsed(const QPolygonF &route)
 {
@@ -256,6 +261,30 @@ QPolygonF OrthogonalRouter::routeAmong(const QList<QRectF> &boxes, const RouteEn
         }
         return inside(columnSpans[size_t(i)], y);
     };
+    // The segments taken along each grid row and column, looked up once each.
+    using Used = const std::vector<std::pair<qreal, qreal>> *;
+    std::vector<Used> rowUsed(static_cast<size_t>(ny), nullptr);
+    std::vector<Used> columnUsed(static_cast<size_t>(nx), nullptr);
+    std::vector<char> rowUsedKnown(static_cast<size_t>(ny), 0);
+    std::vector<char> columnUsedKnown(static_cast<size_t>(nx), 0);
+    const auto usedAlong = [](const QHash<qint64, std::vector<std::pair<qreal, qreal>>> &used, qreal at) -> Used {
+        const auto it = used.constFind(keyOf(at));
+        return it == used.constEnd() ? nullptr : &*it;
+    };
+    const auto overlapsRow = [&](int j, qreal a, qreal b) {
+        if (!rowUsedKnown[size_t(j)]) {
+            rowUsedKnown[size_t(j)] = 1;
+            rowUsed[size_t(j)] = usedAlong(m_usedHorizontal, ys[size_t(j)]);
+        }
+        return overlapsSpans(rowUsed[size_t(j)], a, b);
+    };
+    const auto overlapsColumn = [&](int i, qreal a, qreal b) {
+        if (!columnUsedKnown[size_t(i)]) {
+            columnUsedKnown[size_t(i)] = 1;
+            columnUsed[size_t(i)] = usedAlong(m_usedVertical, xs[size_t(i)]);
+        }
+        return overlapsSpans(columnUsed[size_t(i)], a, b);
+    };
     const auto nodeFree = [&](int i, int j) { return !insideRow(j, xs[size_t(i)]); };
     const auto node = [nx](int i, int j) { return j * nx + i; };
     const auto state = [](int n, int direction) { return n * 4 + direction; };
@@ -293,11 +322,37 @@ QPolygonF OrthogonalRouter::routeAmong(const QList<QRectF> &boxes, const RouteEn
         bool operator>(const Entry &o) const { return f > o.f || (f == o.f && g < o.g); }
     };
     std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+    // The costs reached: in plain arrays on a grid of usual size (hash lookups were most of
+    // the search's time), in hash tables only on a grid too large to hold that way.
+    const size_t states = size_t(nx) * size_t(ny) * 4;
+    const bool dense = states <= kMostDenseStates;
+    std::vector<qreal> denseCost(dense ? states : 0, std::numeric_limits<qreal>::infinity());
+    std::vector<int> densePrevious(dense ? states : 0, -1);
     std::unordered_map<int, qreal> cost;
     std::unordered_map<int, int> previous;
-    const auto costOf = [&cost](int s) {
+    const auto costOf = [&](int s) {
+        if (dense)
+            return denseCost[size_t(s)];
         const auto it = cost.find(s);
         return it == cost.end() ? std::numeric_limits<qreal>::infinity() : it->second;
+    };
+    const auto setCost = [&](int s, qreal c) {
+        if (dense)
+            denseCost[size_t(s)] = c;
+        else
+            cost[s] = c;
+    };
+    const auto setPrevious = [&](int s, int from) {
+        if (dense)
+            densePrevious[size_t(s)] = from;
+        else
+            previous[s] = from;
+    };
+    const auto previousOf = [&](int s) {
+        if (dense)
+            return densePrevious[size_t(s)];
+        const auto it = previous.find(s);
+        return it == previous.end() ? -1 : it->second;
     };
     for (const Port &p : starts) {
         const int i = indexOf(xs, p.stub.x());
@@ -305,7 +360,7 @@ QPolygonF OrthogonalRouter::routeAmong(const QList<QRectF> &boxes, const RouteEn
         if (i < 0 || j < 0 || !nodeFree(i, j))
             continue;
         const int s = state(node(i, j), p.outward);
-        cost[s] = 0;
+        setCost(s, 0);
         open.push({estimate(i, j, p.outward), 0, s});
     }
     std::array<int, 2> goalStates{-1, -1};
@@ -360,13 +415,13 @@ QPolygonF OrthogonalRouter::routeAmong(const QList<QRectF> &boxes, const RouteEn
             const bool horizontal = next == Right || next == Left;
             const qreal length = horizontal ? qAbs(xs[size_t(ni)] - xs[size_t(i)]) : qAbs(ys[size_t(nj)] - ys[size_t(j)]);
             qreal step = length + (next != direction ? kBend : 0);
-            if (horizontal ? overlapsUsed(true, ys[size_t(j)], xs[size_t(i)], xs[size_t(ni)])
-                           : overlapsUsed(false, xs[size_t(i)], ys[size_t(j)], ys[size_t(nj)]))
+            if (horizontal ? overlapsRow(j, xs[size_t(i)], xs[size_t(ni)])
+                           : overlapsColumn(i, ys[size_t(j)], ys[size_t(nj)]))
                 step += length * kSharedFactor;
             const int t = state(node(ni, nj), next);
             if (c + step < costOf(t)) {
-                cost[t] = c + step;
-                previous[t] = s;
+                setCost(t, c + step);
+                setPrevious(t, s);
                 open.push({c + step + estimate(ni, nj, next), c + step, t});
             }
         }
@@ -378,8 +433,7 @@ QPolygonF OrthogonalRouter::routeAmong(const QList<QRectF> &boxes, const RouteEn
     for (int s = reached; s >= 0;) {
         const int n = s / 4;
         points.prepend(QPointF(xs[size_t(n % nx)], ys[size_t(n / nx)]));
-        const auto it = previous.find(s);
-        s = it == previous.end() ? -1 : it->second;
+        s = previousOf(s);
     }
     const Port &start = starts[qAbs(points.first().x() - starts[0].stub.x()) < kSame
                                        && qAbs(points.first().y() - starts[0].stub.y()) < kSame

@@ -38,7 +38,6 @@ public:
 private:
     QPolygonF routeAmong(const QList<QRectF> &boxes, const RouteEnd &from, const RouteEnd &to,
                          const QRectF &limit) const;
-    bool overlapsUsed(bool horizontal, qreal at, qreal a, qreal b) const;
 
     QList<QRectF> m_boxes;
     // Segments taken, by their fixed coordinate (rounded): spans along the other one.

@@ -33,6 +33,8 @@ private slots:
     void initTestCase();
     void lineasRodeanLasCajas_data();
     void lineasRodeanLasCajas();
+    void arrastreSinPedirRutas_data();
+    void arrastreSinPedirRutas();
     void imagenSinSeleccion();
     void imagenSvg();
 };
@@ -133,6 +135,59 @@ void TstDiagrama::lineasRodeanLasCajas()
                      qPrintable(QStringLiteral("%1 -> %2 pasa bajo %3")
                                     .arg(l->llave().tabla, l->llave().referida, c->tabla())));
         }
+    }
+}
+
+void TstDiagrama::arrastreSinPedirRutas_data()
+{
+    QTest::addColumn<int>("pasos");
+    QTest::newRow("un paso") << 1;
+    QTest::newRow("arrastre por todo el diagrama") << 60;
+}
+
+// A dragged box's lines are routed by the event loop, a little at a time: once it is idle,
+// what the screen draws (never asked for through ruta()) goes around every other box.
+void TstDiagrama::arrastreSinPedirRutas()
+{
+    QFETCH(int, pasos);
+    Tfrelations1 w;
+    w.resize(900, 700);
+    w.show();
+    QStringList tablas;
+    for (int i = 0; i < kTablas; ++i)
+        tablas << nombreTabla(i);
+    DB_CHECK(w.fAgregarTablas(tablas, QPointF(0, 0)));
+    w.acOrdenar->trigger();
+    CajaTabla *caja = w.escena->cajas().value(kTablas / 2);
+    for (int paso = 0; paso < pasos; ++paso) {
+        caja->moveBy(7, 5);
+        QCoreApplication::processEvents();
+    }
+    const auto dibujada = [](const LineaRelacion *l) {
+        const QList<QPolygonF> partes = l->path().toSubpathPolygons();
+        return partes.isEmpty() ? QPolygonF() : partes.constFirst();
+    };
+    const auto todoRodeado = [&] {
+        const QList<CajaTabla *> cajas = w.escena->cajas();
+        const QList<LineaRelacion *> lineas = w.escena->lineas();
+        for (const LineaRelacion *l : lineas) {
+            const QPolygonF ruta = dibujada(l);
+            const QRectF hija = l->hija()->sceneBoundingRect();
+            if (ruta.size() < 2 || !(qFuzzyCompare(ruta.first().x(), hija.left()) || qFuzzyCompare(ruta.first().x(), hija.right())))
+                return false;
+            for (const CajaTabla *c : cajas) {
+                if (c != l->hija() && c != l->padre() && fRutaCruzaCaja(ruta, c->sceneBoundingRect()))
+                    return false;
+            }
+        }
+        return true;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(todoRodeado(), 20000);
+    // Nothing is left waiting: asking for the routes changes none of them.
+    const QList<LineaRelacion *> lineas = w.escena->lineas();
+    for (const LineaRelacion *l : lineas) {
+        const QPolygonF antes = dibujada(l);
+        QCOMPARE(l->ruta(), antes);
     }
 }
 
