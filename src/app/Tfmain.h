@@ -307,6 +307,9 @@ private:
     // session's transaction.
     void pMostrarTransaccion();
     void pVigilarTransaccion();
+    // Forgets the open database's lists, their filters and the picked tables (Cerrar BD
+    // and Desconectar).
+    void pOlvidarBase();
     // Connects with the login dialog's values behind the wait form. False, with the reason
     // shown, when that failed; a cancelled connect shows nothing.
     bool fConectarCon(const QStringList &lista);

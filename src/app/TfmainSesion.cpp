@@ -122,14 +122,7 @@ bool Tfmain::fDesconectar()
         return false;
     if (!editor::fCerrarVentanas(fVentanasHijas(), this))
         return false;
-    datos.stablasel.clear();
-    datos.catalogo.pCerrarBase();
-    for (grid::tDBGrid7 *g : {gTablas, gFunc, gEventos})
-        g->pQuitarFiltros();
-    for (db::Query *q : {&datos.tablas, &datos.proc, &datos.func, &datos.eventos}) {
-        q->setFiltered(false);
-        q->setFilter(QString());
-    }
+    pOlvidarBase();
     oORM.reset();
     // Closes every result set bound to the session, the lists' with them.
     datos.sesion.close();
@@ -144,6 +137,19 @@ bool Tfmain::fDesconectar()
     setWindowTitle(QStringLiteral("Brenlo Mysql"));
     pHabilitarAccionesPorTag(ac1, QStringLiteral(" 1   99 "), true);
     return true;
+}
+
+void Tfmain::pOlvidarBase()
+{
+    Td &datos = d();
+    datos.stablasel.clear();
+    datos.catalogo.pCerrarBase();
+    for (grid::tDBGrid7 *g : {gTablas, gFunc, gEventos})
+        g->pQuitarFiltros();
+    for (db::Query *q : {&datos.tablas, &datos.proc, &datos.func, &datos.eventos}) {
+        q->setFiltered(false);
+        q->setFilter(QString());
+    }
 }
 
 void Tfmain::pVigilarTransaccion()
@@ -190,14 +196,7 @@ void Tfmain::pCerrarBaseDeDatos()
 
     Td &datos = d();
     datos.tablas.close();
-    datos.stablasel.clear();
-    datos.catalogo.pCerrarBase();
-    for (grid::tDBGrid7 *g : {gTablas, gFunc, gEventos})
-        g->pQuitarFiltros();
-    for (db::Query *q : {&datos.tablas, &datos.proc, &datos.func, &datos.eventos}) {
-        q->setFiltered(false);
-        q->setFilter(QString());
-    }
+    pOlvidarBase();
 
     listas->setCurrentWidget(pag1);
     GBases->setFocus();

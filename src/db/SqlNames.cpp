@@ -151,4 +151,18 @@ QString fNombreSQL(const QString &nombre)
     return fEntreComillas(nombre);
 }
 
+bool fEsJuegoUtf8(const QString &juego)
+{
+    return juego.startsWith(QLatin1String("utf8"), Qt::CaseInsensitive);
+}
+
+bool fSoloAscii(const QString &texto)
+{
+    for (const QChar c : texto) {
+        if (c.unicode() > 0x7F)
+            return false;
+    }
+    return true;
+}
+
 } // namespace db

@@ -23,4 +23,11 @@ bool fEsIdentificadorSimple(const QString &nombre);
 // True for a word the server reserves (compared without regard to case).
 bool fEsPalabraReservada(const QString &palabra);
 
+// True for a character set whose bytes are UTF-8 for everything it holds (utf8, utf8mb3,
+// utf8mb4): a UTF-8 text sent under it reads as written.
+bool fEsJuegoUtf8(const QString &juego);
+// True when every character of `texto` is ASCII, which reads the same under any character
+// set the server offers a client.
+bool fSoloAscii(const QString &texto);
+
 } // namespace db

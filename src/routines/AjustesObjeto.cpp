@@ -23,20 +23,6 @@ struct AjustesSesion {
     QString timeZone;   // empty: left as it is
 };
 
-bool esUtf8(const QString &charset)
-{
-    return charset.startsWith(QLatin1String("utf8"), Qt::CaseInsensitive);
-}
-
-bool esAscii(const QString &texto)
-{
-    for (const QChar c : texto) {
-        if (c.unicode() > 0x7F)
-            return false;
-    }
-    return true;
-}
-
 void pPoner(db::Connection &c, const AjustesSesion &a)
 {
     // As the dump tools write their lines: the client character set first, then the
@@ -138,7 +124,7 @@ void pBajoAjustes(db::Connection &cx, const std::optional<AjustesObjeto> &ajuste
         propios = fAjustesDeSesion(c);
         // The text goes out as UTF-8: another client character set would read its non-ASCII
         // characters as other ones.
-        if (!esUtf8(objeto.characterSetClient) && !esAscii(texto))
+        if (!db::fEsJuegoUtf8(objeto.characterSetClient) && !db::fSoloAscii(texto))
             objeto.characterSetClient = propios.characterSetClient;
         if (objeto.timeZone.isEmpty())
             propios.timeZone.clear();

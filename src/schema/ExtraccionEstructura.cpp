@@ -27,28 +27,13 @@ struct Ajustes {
     QString zonaHoraria;     // time_zone, events only
 };
 
-// The character sets whose bytes are the script's own UTF-8 for everything they hold.
-bool fEsUtf8(const QString &juego)
-{
-    return juego.startsWith(QLatin1String("utf8"), Qt::CaseInsensitive);
-}
-
-bool fSoloAscii(const QString &texto)
-{
-    for (const QChar c : texto) {
-        if (c.unicode() > 0x7F)
-            return false;
-    }
-    return true;
-}
-
 // The lines that put the session under `a` for one object's CREATE, then `texto` and the
 // lines that put the script's settings back, as mariadb-dump writes them. The script is
 // UTF-8: a text that holds characters beyond ASCII keeps it when the object's client
 // character set would read those bytes as other characters.
 QStringList fBajoAjustes(const Ajustes &a, const QStringList &texto)
 {
-    const bool juego = !a.juegoCliente.isEmpty() && (fEsUtf8(a.juegoCliente) || fSoloAscii(texto.join(u'\n')));
+    const bool juego = !a.juegoCliente.isEmpty() && (db::fEsJuegoUtf8(a.juegoCliente) || db::fSoloAscii(texto.join(u'\n')));
     const bool zona = !a.zonaHoraria.isEmpty();
     QStringList l;
     l << QStringLiteral("SET @saved_cs_client = @@character_set_client;//")

@@ -13,6 +13,7 @@
 #include "sqlgen/TORM.h"
 
 #include "../dialogs/ModalDriver.h"
+#include "SilentListener.h"
 #include "TestServer.h"
 
 #include <QAction>
@@ -29,38 +30,7 @@
 
 #include <memory>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 namespace {
-
-// A listener that lets clients in and never sends the server's greeting.
-class OyenteMudo {
-public:
-    OyenteMudo()
-    {
-        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 || ::listen(m_fd, 8) != 0)
-            return;
-        socklen_t n = sizeof a;
-        ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&a), &n);
-        m_port = ntohs(a.sin_port);
-    }
-    ~OyenteMudo()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    unsigned port() const { return m_port; }
-
-private:
-    int m_fd = -1;
-    unsigned m_port = 0;
-};
 
 // What a login attempt left on screen.
 struct Resultado {
@@ -200,7 +170,7 @@ void TstConectar::conexionFallida()
 // the dialog back within a second, with what was typed, and nothing is saved.
 void TstConectar::cancelarServidorMudo()
 {
-    OyenteMudo oyente;
+    testsupport::SilentListener oyente;
     QVERIFY(oyente.port() != 0);
     const QString antes = SessionStore::savedSessions();
     auto reloj = std::make_shared<QElapsedTimer>();

@@ -1,6 +1,7 @@
 // What the session tells of itself: whether it holds an open transaction after each
 // statement, and a connect that the job's "Cancelar" gives up at once, also in the middle
 // of a handshake with a server that accepted the connection and never answers.
+#include "SilentListener.h"
 #include "TestServer.h"
 
 #include "db/Connection.h"
@@ -10,43 +11,6 @@
 #include <QTest>
 
 #include <atomic>
-
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-namespace {
-
-// A TCP listener on the loopback that lets clients in (the kernel completes the handshake)
-// and never says a word: a server that hangs before its greeting.
-class OyenteMudo {
-public:
-    OyenteMudo()
-    {
-        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = 0;
-        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 || ::listen(m_fd, 8) != 0)
-            return;
-        socklen_t n = sizeof a;
-        ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&a), &n);
-        m_port = ntohs(a.sin_port);
-    }
-    ~OyenteMudo()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    unsigned port() const { return m_port; }
-
-private:
-    int m_fd = -1;
-    unsigned m_port = 0;
-};
-
-} // namespace
 
 class TstConexion : public QObject {
     Q_OBJECT
@@ -132,7 +96,7 @@ void TstConexion::avisaCadaCambio()
 // after the connect timeout.
 void TstConexion::cancelarDuranteElSaludo()
 {
-    OyenteMudo oyente;
+    testsupport::SilentListener oyente;
     QVERIFY(oyente.port() != 0);
     db::Connection cx;
     cx.setServer(QStringLiteral("127.0.0.1"));

@@ -13,6 +13,7 @@
 
 #include "../dialogs/ModalDriver.h"
 #include "../editor/EditorWindowFixture.h"
+#include "EditoresPrueba.h"
 
 #include <QPushButton>
 
@@ -20,25 +21,6 @@
 #include <QSignalSpy>
 
 using namespace routines;
-
-namespace {
-
-std::unique_ptr<TaEditorRutina> fNuevoEditor(TipoRutina tipo)
-{
-    switch (tipo) {
-    case TipoRutina::Procedimiento:
-        return std::make_unique<TfST>();
-    case TipoRutina::Funcion:
-        return std::make_unique<TfFT>();
-    case TipoRutina::Trigger:
-        return std::make_unique<TfTG>();
-    case TipoRutina::Evento:
-        break;
-    }
-    return std::make_unique<TFEV>();
-}
-
-} // namespace
 
 class TstEditores : public QObject, private EditorWindowFixture<TfST> {
     Q_OBJECT

@@ -17,27 +17,13 @@
 #include "db/SharedOperations.h"
 
 #include "../editor/EditorWindowFixture.h"
+#include "EditoresPrueba.h"
 
 using namespace routines;
 
 namespace {
 
 const QString kOtro = QStringLiteral("brenlo_otro");
-
-std::unique_ptr<TaEditorRutina> fNuevoEditor(TipoRutina tipo)
-{
-    switch (tipo) {
-    case TipoRutina::Procedimiento:
-        return std::make_unique<TfST>();
-    case TipoRutina::Funcion:
-        return std::make_unique<TfFT>();
-    case TipoRutina::Trigger:
-        return std::make_unique<TfTG>();
-    case TipoRutina::Evento:
-        break;
-    }
-    return std::make_unique<TFEV>();
-}
 
 std::unique_ptr<TaListaRutinas> fNuevaLista(TipoRutina tipo)
 {

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "routines/TFEV.h"
+#include "routines/TaEditorRutina.h"
+#include "routines/TfFT.h"
+#include "routines/TfST.h"
+#include "routines/TfTG.h"
+
+#include <memory>
+
+// A new editor window of the kind the tests ask for.
+inline std::unique_ptr<routines::TaEditorRutina> fNuevoEditor(routines::TipoRutina tipo)
+{
+    switch (tipo) {
+    case routines::TipoRutina::Procedimiento:
+        return std::make_unique<routines::TfST>();
+    case routines::TipoRutina::Funcion:
+        return std::make_unique<routines::TfFT>();
+    case routines::TipoRutina::Trigger:
+        return std::make_unique<routines::TfTG>();
+    case routines::TipoRutina::Evento:
+        break;
+    }
+    return std::make_unique<routines::TFEV>();
+}
