@@ -398,9 +398,13 @@ void TstCompletar::alturaDeLaLista()
     ListaCompletado *lista = w.listaCompletado();
     QVERIFY(QTest::qWaitFor([lista] { return lista->isVisible(); }, 10000));
     const int filas = lista->vista()->model()->rowCount();
-    // Five procedures after CALL; columns and functions after WHERE, many more than eight.
+    // Every procedure of the schema after CALL (fewer than eight); columns and functions
+    // after WHERE, many more than eight.
     if (texto.startsWith(QStringLiteral("CALL")))
-        QCOMPARE(filas, 5);
+        QCOMPARE(QString::number(filas),
+                 valor(QStringLiteral("SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = '%1' "
+                                      "AND ROUTINE_TYPE = 'PROCEDURE'")
+                           .arg(m_esquema.name())));
     else
         QVERIFY(filas > 8);
     const int esperadas = qMin(filas, 8);
