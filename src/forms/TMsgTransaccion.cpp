@@ -9,6 +9,8 @@
 
 #include <QPushButton>
 
+#include <algorithm>
+
 TMsgTransaccion::TMsgTransaccion(const QString &texto, QWidget *parent) : dialogs::tMsgST(parent)
 {
     setObjectName(QStringLiteral("msgTransaccion"));
@@ -22,12 +24,16 @@ void TMsgTransaccion::setVisible(bool visible)
     dialogs::tMsgST::setVisible(visible);
     if (!visible)
         return;
-    if (dtBtnSi)
-        dtBtnSi->setText(QStringLiteral("Confirmar y seguir"));
-    if (dtBtnNo)
-        dtBtnNo->setText(QStringLiteral("Deshacer y seguir"));
-    if (dtBtnCancel)
-        dtBtnCancel->setText(QStringLiteral("Cancelar"));
+    const auto rotular = [](QPushButton *boton, const QString &texto) {
+        if (!boton)
+            return;
+        boton->setText(texto);
+        // The box's buttons are made for one word: these take the width their text needs.
+        boton->setFixedWidth(std::max(boton->width(), boton->sizeHint().width()));
+    };
+    rotular(dtBtnSi, QStringLiteral("Confirmar y seguir"));
+    rotular(dtBtnNo, QStringLiteral("Deshacer y seguir"));
+    rotular(dtBtnCancel, QStringLiteral("Cancelar"));
 }
 
 namespace forms {
