@@ -79,11 +79,17 @@ void GridColumnas::pAnchosIniciales()
     QHeaderView *header = m_grid->horizontalHeader();
     const QFontMetrics fm(m_grid->font());
     const QFontMetrics fmTitulos(header->font());
+    QFont nulo = m_grid->font();
+    nulo.setItalic(true);
+    const QFontMetrics fmNulo(nulo);
     for (int logical = 0; logical < header->count(); ++logical) {
         const db::Field *f = m_grid->fieldAt(logical);
         if (!f)
             continue;
-        const int datos = anchoEnCaracteres(*f) * fm.averageCharWidth() + 8;
+        // Wide enough for the "(NULL)" a column without values shows, in its slanted font.
+        const int datos = std::max(anchoEnCaracteres(*f) * fm.averageCharWidth(),
+                                   fmNulo.horizontalAdvance(DataSetModel::nullText()))
+                          + 8;
         const int titulo = fmTitulos.horizontalAdvance(f->displayLabel()) + 12;
         header->resizeSection(logical, std::max(datos, titulo));
     }
