@@ -6,6 +6,7 @@
 
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/SqlNames.h"
 #include "dialogs/RunWithWait.h"
 
 #include <algorithm>
@@ -72,9 +73,9 @@ QString fOrdenDelRespaldo(db::Connection &c, const AjustesObjeto &respaldo, cons
 
 QString fTextoDelServidor(const AjustesObjeto &cargado)
 {
-    QString nombre = cargado.nombre;
-    return QStringLiteral("DROP ") + cargado.tipo + QStringLiteral(" IF EXISTS `")
-           + nombre.replace(QLatin1Char('`'), QStringLiteral("``")) + QStringLiteral("`;\n") + cargado.create;
+    // The text runs as a script under "$$": the name is quoted against that delimiter too.
+    return QStringLiteral("DROP ") + cargado.tipo + QStringLiteral(" IF EXISTS ")
+           + db::fNombreSQL(cargado.nombre, QStringLiteral("$$")) + QStringLiteral(";\n") + cargado.create;
 }
 
 PlanGrabacion fPlanGrabacion(db::Connection &c, const QString &texto, const std::optional<AjustesObjeto> &cargado,
