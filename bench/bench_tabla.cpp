@@ -187,7 +187,7 @@ int main(int argc, char **argv)
             return 1;
         w.qestruc.setRecNo(4);   // c
         const QString sentencia = schema::fSentenciaMoverColumna(
-            w.stabla, schema::DefinicionColumna::fDeRegistro(w.qestruc), QStringLiteral("a"));
+            td.cx, w.stabla, schema::DefinicionColumna::fDeRegistro(w.qestruc), QStringLiteral("a"));
 
         // Measures `mover` (a statement through the execution service, then the lists again):
         // when the wait form comes up and the event loop's longest pause.

@@ -10,6 +10,7 @@
 
 #include "dialogs/RunWithWait.h"
 #include "dialogs/SystemMessage.h"
+#include "editor/RecoveryFactories.h"
 #include "editor/TfRecuperarTextos.h"
 
 #include <QAction>
@@ -19,7 +20,15 @@
 
 void pTrasMostrarPrincipal(Tfmain &principal, bool conectar)
 {
-    editor::pOfrecerTextosRecuperados(&principal);
+    // A recovered text reopens in the main window logged in to its server, or in this one.
+    editor::pOfrecerTextosRecuperados(&principal, [&principal](const QString &servidor) -> Td & {
+        const QList<Tfmain *> ventanas = Tfmain::fVentanasPrincipales();
+        for (Tfmain *v : ventanas) {
+            if (!servidor.isEmpty() && v->datos().cx.isConnected() && editor::fServidorDeSesion(v->datos()) == servidor)
+                return v->datos();
+        }
+        return principal.datos();
+    });
     if (conectar && principal.ac2conectar->isEnabled())
         principal.ac2conectar->trigger();
 }
@@ -57,21 +66,22 @@ int fIniciarPrograma(int &argc, char **argv)
     // re-entered by it.
     KeychainPassPhrase::load();
 
-    // The main window comes before the data module: nothing in its making may use the
-    // connection.
     // The window families' commands before the ribbon that shows them.
     pRegistrarVentanasPrograma();
     TdImg imagenes;
     QApplication::setWindowIcon(imagenes.img32(QStringLiteral("programa")));
     auto principal = std::make_unique<Tfmain>();
-    Td datos;
     principal->show();
     const bool conectar = fConectarAlIniciar(argc, argv);
     QTimer::singleShot(0, principal.get(), [&principal, conectar] { pTrasMostrarPrincipal(*principal, conectar); });
 
     const int resultado = app.exec();
-    // The main window goes first: the windows still open in it hold result sets bound to the
-    // data module's connection.
+    // Main windows "Nueva ventana" opened and the user did not close are gone with the first.
+    const QList<Tfmain *> otras = Tfmain::fVentanasPrincipales();
+    for (Tfmain *v : otras) {
+        if (v != principal.get())
+            delete v;
+    }
     principal.reset();
     return resultado;
 }

@@ -26,7 +26,12 @@
 
 namespace {
 
-Tfmain *g_fmain = nullptr;
+// The main windows alive now, the first made first.
+QList<Tfmain *> &ventanasPrincipales()
+{
+    static QList<Tfmain *> ventanas;
+    return ventanas;
+}
 
 QLineEdit *fCajaFranja(const char *name, bool destacada, QWidget *parent)
 {
@@ -46,18 +51,17 @@ QLineEdit *fCajaFranja(const char *name, bool destacada, QWidget *parent)
 
 } // namespace
 
-Tfmain *fmain()
+QList<Tfmain *> Tfmain::fVentanasPrincipales()
 {
-    return g_fmain;
+    return ventanasPrincipales();
 }
 
 Tfmain::Tfmain(QWidget *parent)
-    : QMainWindow(parent)
+    : QMainWindow(parent), FDatos(std::make_unique<Td>())
 {
-    if (!g_fmain)
-        g_fmain = this;
-    if (!ChildWindowHost::current())
-        ChildWindowHost::install(this);
+    ventanasPrincipales().append(this);
+    // The session's child windows are placed in this window's work area.
+    FDatos->anfitrion = this;
     setObjectName(QStringLiteral("fmain"));
     setWindowTitle(QStringLiteral("Brenlo Mysql"));
     resize(1100, 720);
@@ -90,11 +94,13 @@ Tfmain::Tfmain(QWidget *parent)
 
 Tfmain::~Tfmain()
 {
+    ventanasPrincipales().removeOne(this);
     // Child windows destroyed with the frame must not reach back into it.
-    if (g_fmain == this)
-        g_fmain = nullptr;
-    if (ChildWindowHost::current() == this)
-        ChildWindowHost::install(nullptr);
+    FDatos->anfitrion = nullptr;
+    // The child windows and the lists hold result sets bound to the session: they go before
+    // it does.
+    delete centralWidget();
+    oORM.reset();
 }
 
 QWidget *Tfmain::fCrearFranja()
@@ -225,17 +231,69 @@ void Tfmain::showEvent(QShowEvent *event)
     lblversion->setText(QStringLiteral("Ver. ") + fVersionArchivo(QStringLiteral("FileVersion")));
 }
 
+bool Tfmain::fEsUltimaVentana() const
+{
+    const QList<Tfmain *> &ventanas = ventanasPrincipales();
+    for (Tfmain *v : ventanas) {
+        if (v != this && v->isVisible())
+            return false;
+    }
+    return true;
+}
+
+Tfmain *Tfmain::pNuevaVentana()
+{
+    auto *nueva = new Tfmain;
+    nueva->setAttribute(Qt::WA_DeleteOnClose);
+    nueva->show();
+    nueva->pConectar();
+    return nueva;
+}
+
+bool Tfmain::pSalir()
+{
+    // One round of questions for everything the program would lose: each session's open
+    // transaction, then the unsaved texts of every window together.
+    QList<Tfmain *> ventanas;
+    for (Tfmain *v : std::as_const(ventanasPrincipales())) {
+        if (v == this || v->isVisible())
+            ventanas << v;
+    }
+    QList<Tamdi *> hijas;
+    for (Tfmain *v : std::as_const(ventanas)) {
+        if (!forms::fResolverTransaccion(v->datos().sesion, v))
+            return false;
+        hijas << v->fVentanasHijas();
+    }
+    if (!editor::fCerrarVentanas(hijas, this))
+        return false;
+    for (Tfmain *v : std::as_const(ventanas))
+        v->bSaliendo = true;
+    // The others first: this window's close ends the program.
+    for (Tfmain *v : std::as_const(ventanas)) {
+        if (v != this)
+            v->close();
+    }
+    close();
+    return true;
+}
+
 void Tfmain::closeEvent(QCloseEvent *event)
 {
-    // Leaving asks first about an open transaction (closing the session would roll it back),
+    // Closing asks first about an open transaction (closing the session would roll it back),
     // then once for the texts it would lose; the windows then close as on any close,
     // taking their recovery copies with them, so the next start finds nothing left behind.
-    if (!forms::fResolverTransaccion(d().sesion, this) || !editor::fCerrarVentanas(fVentanasHijas(), this)) {
+    // Only this window's session is asked about: the other main windows stay as they are.
+    // "Salir" asked about all of them already.
+    if (!bSaliendo
+        && (!forms::fResolverTransaccion(datos().sesion, this) || !editor::fCerrarVentanas(fVentanasHijas(), this))) {
         event->ignore();
         return;
     }
-    d().cx.close();
+    const bool ultima = fEsUltimaVentana();
+    datos().cx.close();
     event->accept();
     QMainWindow::closeEvent(event);
-    QCoreApplication::quit();
+    if (ultima)
+        QCoreApplication::quit();
 }

@@ -2,6 +2,7 @@
 
 #include "forms/CatalogoObjetos.h"
 #include "forms/ChildWindowHost.h"
+#include "forms/CommandRegistry.h"
 
 #include <QMainWindow>
 #include <QMetaType>
@@ -51,11 +52,20 @@ Q_DECLARE_METATYPE(TFormSel)
 // The main window: a ribbon of commands, a strip with the connection's boxes and the tab bar
 // of the open child windows, the work area holding those windows, the list of open windows
 // on the right and, after a login, the server's lists on the left.
+//
+// Each main window owns its session (the data module `Td`): its login, lists, child windows,
+// completion and wait forms belong to that session's server. "Nueva ventana" opens another
+// main window with a login of its own.
 class Tfmain : public QMainWindow, public ChildWindowHost {
     Q_OBJECT
 public:
     explicit Tfmain(QWidget *parent = nullptr);
     ~Tfmain() override;
+
+    // The window's session: its connection, lists and catalogues.
+    Td &datos() const { return *FDatos; }
+    // The main windows open now, the first made first.
+    static QList<Tfmain *> fVentanasPrincipales();
 
     // ---- ribbon and commands. The commands of `ac1` are switched on and off together by
     // their tags; a command without a handler is shown disabled and is not in `ac1`.
@@ -71,6 +81,7 @@ public:
     QAction *acConfirmarTransaccion = nullptr;
     QAction *acDeshacerTransaccion = nullptr;
     QAction *ac3salir = nullptr;            // tag 99
+    QAction *acNuevaVentana = nullptr;      // "Nueva ventana (Ctrl+Shift+N)"
     QAction *acSalirBaseDeDatos = nullptr;  // tag 99, "Cerrar BD"
     QAction *ac1salir_base = nullptr;       // tag 98, on no ribbon group
     QAction *ac2abrirtrigers = nullptr;
@@ -185,7 +196,7 @@ public:
     template <class T>
     T *fAbrirVentanaUnica()
     {
-        return static_cast<T *>(fAbrirVentanaUnica(T::staticMetaObject, [] { return new T; }));
+        return static_cast<T *>(fAbrirVentanaUnica(T::staticMetaObject, [this] { return new T(datos()); }));
     }
 
     // A value of the program's version record: "FileVersion" and "ProductVersion" give the
@@ -230,7 +241,7 @@ public:
     void pCrearTabla();
     void pRenombrarTabla();
     void pEliminarTabla();
-    // Closes every child window captioned "Tabla: " + the name.
+    // Closes every child window of this session that shows the table.
     void pCerrarVentanasDeTabla(const QString &tabla);
     // The column tools: their texts, and the commands that put them on the clipboard.
     QStringList fCamposSeleccionados() const;
@@ -290,8 +301,23 @@ private:
     QWidget *fCrearPaginaObjetos();
     void pCrearAccionesListas();
     // The handler a window family registered under the action's name (taking its caption,
-    // hint and shortcut when it gives them); empty when nobody did.
-    static std::function<void()> fComandoRegistrado(QAction *accion);
+    // hint and shortcut when it gives them), given this window's session and the selection
+    // of the list the action belongs to; empty when nobody registered one.
+    std::function<void()> fComandoRegistrado(QAction *accion);
+    // What a command acts on: the session and the current row of the list that holds the
+    // action (none for the ribbon's commands).
+    forms::ContextoComando fContexto(const QAction *accion) const;
+public:
+    // "Nueva ventana": another main window, which asks for its own login; returns it.
+    Tfmain *pNuevaVentana();
+    // "Salir": leaves the program, after one round of questions over every main window
+    // (their open transactions, then their unsaved texts together). False when the user
+    // stayed.
+    bool pSalir();
+
+private:
+    // Whether closing this window ends the program (it is the last main window).
+    bool fEsUltimaVentana() const;
     QAction *fAccionLista(const char *name, const QString &caption, const QString &hint,
                           const QIcon &icon, std::function<void()> handler);
     void pTituloClic(grid::tDBGrid7 *grilla, int columna);
@@ -316,8 +342,9 @@ private:
     // Opens again, as they were, the lists a lost session closed.
     void pRestaurarListas();
 
+    // Made first and destroyed last: every child window works on it.
+    std::unique_ptr<Td> FDatos;
     Td *FDatosEnlazados = nullptr;
+    // Leaving the program was asked for ("Salir"): the other main windows close too.
+    bool bSaliendo = false;
 };
-
-// The main window created at start; nullptr when there is none.
-Tfmain *fmain();

@@ -29,7 +29,41 @@ std::function<void()> Tfmain::fComandoRegistrado(QAction *accion)
         accion->setToolTip(comando->hint);
     if (!comando->shortcut.isEmpty())
         accion->setShortcut(comando->shortcut);
-    return comando->handler;
+    // The selection is read when the command runs, from this window's own lists.
+    return [this, accion, handler = comando->handler] { handler(fContexto(accion)); };
+}
+
+forms::ContextoComando Tfmain::fContexto(const QAction *accion) const
+{
+    // The lists' commands, by the list (named by the kind it shows) whose toolbar or menu
+    // holds them.
+    struct Lista {
+        TipoObjeto tipo;
+        std::initializer_list<const char *> acciones;
+    };
+    static const Lista listas[] = {
+        {TipoObjeto::BaseDeDatos, {"acAbrirBaseDeDatos", "acEliminarBaseDeDatos", "acCopiarBDName"}},
+        {TipoObjeto::Tabla,
+         {"estructura_tabla", "eliminar_tabla", "renombrar_tabla", "acQueryTabla", "acToolSelectAll",
+          "acSelectSome", "acSQLUpdate", "acSQLInsert"}},
+        {TipoObjeto::Procedimiento, {"acEDITST", "acDELST"}},
+        {TipoObjeto::Funcion, {"acEDITFT", "acDELFT"}},
+        {TipoObjeto::Trigger, {"acEDITTG", "acDELTG"}},
+        {TipoObjeto::Evento, {"acEDITEV", "acDELEV"}},
+    };
+    forms::ContextoComando contexto{datos(), {}};
+    const QString nombre = accion->objectName();
+    for (const Lista &l : listas) {
+        for (const char *a : l.acciones) {
+            if (nombre != QLatin1String(a))
+                continue;
+            contexto.seleccion.tipo = l.tipo;
+            contexto.seleccion.nombre = fValorActual(datos().catalogo.consulta(l.tipo), CatalogoObjetos::fCampoNombre(l.tipo));
+            contexto.seleccion.esquema = datos().catalogo.baseDatos();
+            return contexto;
+        }
+    }
+    return contexto;
 }
 
 int Tfmain::fTagAccion(const QAction *action)
@@ -97,15 +131,15 @@ void Tfmain::pCrearAcciones()
     acDesconectar->setToolTip(QStringLiteral("Cerrar la sesión con el servidor"));
     // Tag 999: not switched with the others; they follow the session's transaction.
     acConfirmarTransaccion = fNuevaAccion("acConfirmarTransaccion", QStringLiteral("Confirmar"), 999, ninguno,
-                                          [] { forms::pConfirmarTransaccion(d().sesion); });
+                                          [this] { forms::pConfirmarTransaccion(datos().sesion); });
     acConfirmarTransaccion->setToolTip(QStringLiteral("Confirmar la transacción abierta (COMMIT)"));
     acDeshacerTransaccion = fNuevaAccion("acDeshacerTransaccion", QStringLiteral("Deshacer"), 999, ninguno,
-                                         [] { forms::pDeshacerTransaccion(d().sesion); });
+                                         [this] { forms::pDeshacerTransaccion(datos().sesion); });
     acDeshacerTransaccion->setToolTip(QStringLiteral("Deshacer la transacción abierta (ROLLBACK)"));
     acConfirmarTransaccion->setEnabled(false);
     acDeshacerTransaccion->setEnabled(false);
     ac3salir = fNuevaAccion("ac3salir", QStringLiteral("Salir (Ctrl+Q)"), 99,
-                            QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
+                            QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { pSalir(); });
     acSalirBaseDeDatos = fNuevaAccion("acSalirBaseDeDatos", QStringLiteral("Cerrar BD"), 99,
                                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Q),
                                       [this] { pCerrarBaseDeDatos(); });
@@ -149,6 +183,16 @@ void Tfmain::pCrearAcciones()
                                         [this] { pCerrarTodasLasVentanas(); });
     acVentanasCerrarTodo->setToolTip(QStringLiteral("CERRAR TODAS LAS VENTANAS"));
 
+    // Always on, whatever this window's session does: not switched with the others.
+    acNuevaVentana = new QAction(QStringLiteral("Nueva ventana"), this);
+    acNuevaVentana->setObjectName(QStringLiteral("acNuevaVentana"));
+    acNuevaVentana->setToolTip(QStringLiteral("Abrir otra ventana principal, con su propia conexión"));
+    acNuevaVentana->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
+    if (TdImg *imagenes = dImg())
+        acNuevaVentana->setIcon(imagenes->img32(QStringLiteral("ac2conectar")));
+    addAction(acNuevaVentana);
+    connect(acNuevaVentana, &QAction::triggered, this, [this] { db::pEjecutarSeguro([this] { pNuevaVentana(); }); });
+
     // Reached from the tab bar's menu, not from the ribbon: not switched with the others.
     acCambiarNombreVentana = new QAction(QStringLiteral("Cambiar Nombre esta Ventana"), this);
     acCambiarNombreVentana->setObjectName(QStringLiteral("acCambiarNombreVentana"));
@@ -164,6 +208,7 @@ void Tfmain::pCrearRibbon()
     sesion->addLarge(ac2conectar);
     sesion->addLarge(acReconectar);
     sesion->addLarge(acDesconectar);
+    sesion->addLarge(acNuevaVentana);
     sesion->addLarge(ac3salir);
     Ribbon1->addGroup(inicio, QStringLiteral("Base de Datos"))->addLarge(acSalirBaseDeDatos);
     TRibbonGrupo *transaccion = Ribbon1->addGroup(inicio, QStringLiteral("Transacción"));

@@ -73,7 +73,7 @@ void Tfmain::pCrearAccionesListas()
                                       [this] { pAbrirBaseDeDatos(); });
     acActualizarBases = fAccionLista("acActualizarBases", QStringLiteral("Actualizar"),
                                      QStringLiteral("Actualizar"), fIconoEstandar(QStyle::SP_BrowserReload),
-                                     [this] { pRefrescar([] { d().catalogo.pCargar(ListaObjetos::Bases); }); });
+                                     [this] { pRefrescar([this] { datos().catalogo.pCargar(TipoObjeto::BaseDeDatos); }); });
     acCrearBaseDeDatos = fAccionLista("acCrearBaseDeDatos", QStringLiteral("Crear nueva base de datos"),
                                       QStringLiteral("Crear nueva base de datos"), fIconoTexto("+", colores::verde),
                                       [this] { pCrearBaseDeDatos(); });
@@ -102,19 +102,15 @@ void Tfmain::pCrearAccionesListas()
                                    [this] { pRenombrarTabla(); });
     acQueryTabla = fAccionLista("acQueryTabla", QStringLiteral("Query de Tabla"), QString(),
                                 fIconoTexto("Q", colores::azul), [this] {
-                                    const QString nombre = fValorActual(d().tablas, QStringLiteral("TABLE_NAME"));
+                                    const QString nombre = fValorActual(datos().tablas, QStringLiteral("TABLE_NAME"));
                                     if (nombre.isEmpty())
                                         return;
                                     // The table's own window, when it is open, already shows its rows.
-                                    const QString titulo = QStringLiteral("Tabla: ") + nombre;
-                                    const QList<Tamdi *> ventanas = fVentanasHijas();
-                                    for (Tamdi *ventana : ventanas) {
-                                        if (ventana->windowTitle() == titulo) {
-                                            ventana->pTraerAlFrente();
-                                            return;
-                                        }
+                                    if (Tamdi *ventana = schema::fVentanaDeTabla(datos(), nombre)) {
+                                        ventana->pTraerAlFrente();
+                                        return;
                                     }
-                                    editor::pAbrirQuery(QStringLiteral("SELECT * FROM ") + db::fNombreSQL(nombre)
+                                    editor::pAbrirQuery(datos(), QStringLiteral("SELECT * FROM ") + db::fNombreSQL(nombre)
                                                         + QStringLiteral(" \nLIMIT 1000"));
                                 });
     acQueryTabla->setShortcut(QKeySequence(Qt::Key_F10));
@@ -145,7 +141,7 @@ void Tfmain::pCrearAccionesListas()
                            [this] { pEliminarProcedimiento(); });
     acRefrescarST = fAccionLista("acRefrescarST", QStringLiteral("REFRESAR PROCEDIMIENTOS"),
                                  QStringLiteral("REFRESAR PROCEDIMIENTOS"), fIconoEstandar(QStyle::SP_BrowserReload),
-                                 [this] { pRefrescar([] { d().catalogo.pCargar(ListaObjetos::Procedimientos); }); });
+                                 [this] { pRefrescar([this] { datos().catalogo.pCargar(TipoObjeto::Procedimiento); }); });
     acOrdenarST = fAccionLista("acOrdenarST", QStringLiteral("Ordenar por modificados"),
                                QStringLiteral("ORDERNAR POR MODIFICADOS"), fIconoTexto("\u2193", colores::gris), {});
     acQuitarOrdenST = fAccionLista("acQuitarOrdenST", QStringLiteral("Quitar orden"), QStringLiteral("QUITAR ORDEN"),
@@ -159,7 +155,7 @@ void Tfmain::pCrearAccionesListas()
                            fIconoTexto(QStringLiteral("\u2716"), colores::rojo), [this] { pEliminarFuncion(); });
     acRefresarFT = fAccionLista("acRefresarFT", QStringLiteral("Recargar funciones"),
                                 QStringLiteral("RECARGAR FUNCIONES"), fIconoEstandar(QStyle::SP_BrowserReload),
-                                [this] { pRefrescar([] { d().catalogo.pCargar(ListaObjetos::Funciones); }); });
+                                [this] { pRefrescar([this] { datos().catalogo.pCargar(TipoObjeto::Funcion); }); });
 
     acADDTG = fAccionLista("acADDTG", QStringLiteral("Crear trigger"), QStringLiteral("CREAR TRIGGER"),
                            fIconoTexto("+", colores::verde), {});
@@ -169,7 +165,7 @@ void Tfmain::pCrearAccionesListas()
                            fIconoTexto(QStringLiteral("\u2716"), colores::rojo), [this] { pEliminarTrigger(); });
     acRefrescarTG = fAccionLista("acRefrescarTG", QStringLiteral("Recargar triggers"),
                                  QStringLiteral("RECARGAR TRIGGERS"), fIconoEstandar(QStyle::SP_BrowserReload),
-                                 [this] { pRefrescar([] { d().catalogo.pCargar(ListaObjetos::Triggers); }); });
+                                 [this] { pRefrescar([this] { datos().catalogo.pCargar(TipoObjeto::Trigger); }); });
 
     acADDEV = fAccionLista("acADDEV", QStringLiteral("Crear evento"), QStringLiteral("CREAR EVENTO"),
                            fIconoTexto("+", colores::verde), {});
@@ -180,8 +176,8 @@ void Tfmain::pCrearAccionesListas()
     acRECARGAREV = fAccionLista("acRECARGAREV", QStringLiteral("Recargar eventos"),
                                 QStringLiteral("RECARGAR EVENTOS"), fIconoEstandar(QStyle::SP_BrowserReload),
                                 [this] {
-                                    pRefrescar([] {
-                                        d().catalogo.pOrdenar(ListaObjetos::Eventos, QStringLiteral("EVENT_NAME"),
+                                    pRefrescar([this] {
+                                        datos().catalogo.pOrdenar(TipoObjeto::Evento, QStringLiteral("EVENT_NAME"),
                                                               false);
                                     });
                                 });
@@ -191,14 +187,14 @@ void Tfmain::pCrearAccionesListas()
 
 void Tfmain::pCrearBaseDeDatos()
 {
-    if (!forms::fResolverTransaccion(d().sesion, this))
+    if (!forms::fResolverTransaccion(datos().sesion, this))
         return;
     try {
         QString nombre;
         if (!dialogs::inputQuery(QStringLiteral("Crear base de datos"),
                                  QStringLiteral("Ingrese el nombre de la base de datos"), nombre))
             return;
-        Td &datos = d();
+        Td &datos = this->datos();
         QString mensaje;
         if (!dialogs::fEjecutarScriptConEspera(QStringLiteral("create database ") + db::fNombreSQL(nombre),
                                                datos.cx, mensaje))
@@ -216,9 +212,9 @@ void Tfmain::pCrearBaseDeDatos()
 
 void Tfmain::pEliminarBaseDeDatos()
 {
-    if (!forms::fResolverTransaccion(d().sesion, this))
+    if (!forms::fResolverTransaccion(datos().sesion, this))
         return;
-    Td &datos = d();
+    Td &datos = this->datos();
     if (!datos.qdatabase.isActive() || datos.qdatabase.currentRow() < 0)
         throw db::DbError(QStringLiteral("No hay ninguna base de datos seleccionada ..."));
     const QString nombre = fValorActual(datos.qdatabase, QStringLiteral("Database"));
@@ -241,12 +237,12 @@ void Tfmain::pEliminarBaseDeDatos()
         db::showError(db::DbError(mensaje));
         // The database may still be there with some of its tables dropped, or may have gone
         // before: the lists show what the server has, and nobody hears of a drop.
-        datos.catalogo.pCargar(ListaObjetos::Bases);
+        datos.catalogo.pCargar(TipoObjeto::BaseDeDatos);
         datos.qdatabase.locate([&nombre](const db::Query &q) {
             return q.fieldByName(QStringLiteral("Database")).asString() == nombre;
         });
         if (datos.catalogo.baseDatos() == nombre)
-            datos.catalogo.pCargar(ListaObjetos::Tablas);
+            datos.catalogo.pCargar(TipoObjeto::Tabla);
         return;
     }
     dialogs::fMsgSistema(QStringLiteral("Hecho !!!"), dialogs::mbOk);
@@ -255,14 +251,14 @@ void Tfmain::pEliminarBaseDeDatos()
 
 void Tfmain::pCopiarNombreBaseDeDatos()
 {
-    QApplication::clipboard()->setText(fValorActual(d().qdatabase, QStringLiteral("Database")));
+    QApplication::clipboard()->setText(fValorActual(datos().qdatabase, QStringLiteral("Database")));
 }
 
 // ---------------------------------------------------------------- tables
 
 void Tfmain::pCrearTabla()
 {
-    if (!forms::fResolverTransaccion(d().sesion, this))
+    if (!forms::fResolverTransaccion(datos().sesion, this))
         return;
     try {
         QString nombre;
@@ -278,10 +274,10 @@ void Tfmain::pCrearTabla()
         QString mensaje;
         if (!dialogs::fEjecutarScriptConEspera(QStringLiteral("CREATE TABLE ") + db::fNombreSQL(nombre)
                                                    + QStringLiteral(" (campo1 varchar(10));"),
-                                               d().cx, mensaje))
+                                               datos().cx, mensaje))
             throw db::DbError(mensaje);
-        d().catalogo.pNotificar({TipoObjeto::Tabla, TipoCambio::Creado, nombre, {}});
-        schema::fAbrirTablaNueva(nombre);
+        datos().catalogo.pNotificar({TipoObjeto::Tabla, TipoCambio::Creado, nombre, {}});
+        schema::fAbrirTablaNueva(datos(), nombre);
     } catch (const db::DbError &e) {
         dialogs::fMsgSistema(QStringLiteral("ERROR: ") + e.message(), dialogs::mbOk);
     }
@@ -289,19 +285,16 @@ void Tfmain::pCrearTabla()
 
 void Tfmain::pCerrarVentanasDeTabla(const QString &tabla)
 {
-    const QString titulo = QStringLiteral("Tabla: ") + tabla;
-    const QList<Tamdi *> ventanas = fVentanasHijas();
-    for (Tamdi *ventana : ventanas) {
-        if (ventana->windowTitle() == titulo)
-            ventana->close();
-    }
+    const QList<Tamdi *> ventanas = Tamdi::fVentanasDeObjeto(datos(), TipoObjeto::Tabla, tabla);
+    for (Tamdi *ventana : ventanas)
+        ventana->close();
 }
 
 void Tfmain::pRenombrarTabla()
 {
-    if (!forms::fResolverTransaccion(d().sesion, this))
+    if (!forms::fResolverTransaccion(datos().sesion, this))
         return;
-    const QString anterior = fValorActual(d().tablas, QStringLiteral("TABLE_NAME"));
+    const QString anterior = fValorActual(datos().tablas, QStringLiteral("TABLE_NAME"));
     QString nuevo = anterior;
     if (!dialogs::inputQuery(QStringLiteral("Cambiar nombre tabla"), QStringLiteral("Ingrese el nombre de la tabla"),
                              nuevo)
@@ -310,17 +303,17 @@ void Tfmain::pRenombrarTabla()
     QString mensaje;
     if (!dialogs::fEjecutarScriptConEspera(QStringLiteral("ALTER TABLE ") + db::fNombreSQL(anterior)
                                                + QStringLiteral(" RENAME TO ") + db::fNombreSQL(nuevo),
-                                           d().cx, mensaje))
+                                           datos().cx, mensaje))
         throw db::DbError(mensaje);
     // The table's windows close as the catalogue tells of the change.
-    d().catalogo.pNotificar({TipoObjeto::Tabla, TipoCambio::Renombrado, nuevo, anterior});
+    datos().catalogo.pNotificar({TipoObjeto::Tabla, TipoCambio::Renombrado, nuevo, anterior});
 }
 
 void Tfmain::pEliminarTabla()
 {
-    if (!forms::fResolverTransaccion(d().sesion, this))
+    if (!forms::fResolverTransaccion(datos().sesion, this))
         return;
-    const QString nombre = fValorActual(d().tablas, QStringLiteral("TABLE_NAME"));
+    const QString nombre = fValorActual(datos().tablas, QStringLiteral("TABLE_NAME"));
     if (nombre.isEmpty())
         throw db::DbError(QStringLiteral("No hay ningun registro seleccionado ..."));
     if (dialogs::fMsgSistema(QStringLiteral("Confirme que desea eliminar la tabla seleccionada.  CUIDADO:  Es definitivo"),
@@ -333,16 +326,16 @@ void Tfmain::pEliminarTabla()
         != dialogs::mrYes)
         return;
     QString mensaje;
-    if (!dialogs::fEjecutarScriptConEspera(QStringLiteral("DROP TABLE ") + db::fNombreSQL(nombre), d().cx, mensaje))
+    if (!dialogs::fEjecutarScriptConEspera(QStringLiteral("DROP TABLE ") + db::fNombreSQL(nombre), datos().cx, mensaje))
         throw db::DbError(mensaje);
-    d().catalogo.pNotificar({TipoObjeto::Tabla, TipoCambio::Eliminado, nombre, {}});
+    datos().catalogo.pNotificar({TipoObjeto::Tabla, TipoCambio::Eliminado, nombre, {}});
 }
 
 // ---------------------------------------------------------------- column tools
 
 QStringList Tfmain::fCamposSeleccionados() const
 {
-    const db::Query &campos = d().campos;
+    const db::Query &campos = datos().campos;
     QStringList nombres;
     if (!campos.isActive())
         return nombres;
@@ -369,7 +362,7 @@ QString Tfmain::fSQLSelect(bool fromEnUnaLinea) const
     const QStringList columnas = fCamposSeleccionados();
     if (columnas.isEmpty())
         return {};
-    return sqlgen::fTextoSQLSelect(fValorActual(d().tablas, QStringLiteral("TABLE_NAME")), columnas, fromEnUnaLinea);
+    return sqlgen::fTextoSQLSelect(fValorActual(datos().tablas, QStringLiteral("TABLE_NAME")), columnas, fromEnUnaLinea);
 }
 
 QString Tfmain::fSQLInsert() const
@@ -377,7 +370,7 @@ QString Tfmain::fSQLInsert() const
     const QStringList columnas = fCamposSeleccionados();
     if (columnas.isEmpty())
         return {};
-    return sqlgen::fTextoSQLInsert(fValorActual(d().tablas, QStringLiteral("TABLE_NAME")), columnas);
+    return sqlgen::fTextoSQLInsert(fValorActual(datos().tablas, QStringLiteral("TABLE_NAME")), columnas);
 }
 
 QString Tfmain::fSQLUpdate() const
@@ -385,7 +378,7 @@ QString Tfmain::fSQLUpdate() const
     const QStringList columnas = fCamposSeleccionados();
     if (columnas.isEmpty())
         return {};
-    return sqlgen::fTextoSQLUpdate(fValorActual(d().tablas, QStringLiteral("TABLE_NAME")), columnas);
+    return sqlgen::fTextoSQLUpdate(fValorActual(datos().tablas, QStringLiteral("TABLE_NAME")), columnas);
 }
 
 // Without a column there is no statement: the clipboard keeps what it had.
@@ -412,7 +405,7 @@ void Tfmain::pSQLUpdate()
 void Tfmain::pEliminarObjeto(const QString &confirmacion, const QString &sqlDrop, const QString &nombre,
                              TipoObjeto tipo)
 {
-    if (!forms::fResolverTransaccion(d().sesion, this))
+    if (!forms::fResolverTransaccion(datos().sesion, this))
         return;
     // An empty list has no current name: a drop would name nothing.
     if (nombre.isEmpty())
@@ -427,26 +420,26 @@ void Tfmain::pEliminarObjeto(const QString &confirmacion, const QString &sqlDrop
         throw db::DbError(QStringLiteral("Error: ") + mensaje);
     // The lists follow the drop; a reload that fails says it came after the drop.
     db::fConContexto(QStringLiteral("al recargar la lista tras eliminar ") + nombre,
-                     [&] { d().catalogo.pNotificar({tipo, TipoCambio::Eliminado, nombre, {}}); });
+                     [&] { datos().catalogo.pNotificar({tipo, TipoCambio::Eliminado, nombre, {}}); });
 }
 
 void Tfmain::pEliminarProcedimiento()
 {
     pEliminarObjeto(QStringLiteral("Confirme que desea ELIMINAR \n<PERMANENTEMENTE> \nEL PROCEDIMIENTO: "),
                     QStringLiteral("DROP PROCEDURE IF EXISTS ?"),
-                    fValorActual(d().proc, QStringLiteral("ROUTINE_NAME")), TipoObjeto::Procedimiento);
+                    fValorActual(datos().proc, QStringLiteral("ROUTINE_NAME")), TipoObjeto::Procedimiento);
 }
 
 void Tfmain::pEliminarFuncion()
 {
     pEliminarObjeto(QStringLiteral("Confirme que desea ELIMINAR\n <PERMANENTEMENTE> \n LA FUNCION ALMACENADA: "),
                     QStringLiteral("DROP FUNCTION IF EXISTS ?"),
-                    fValorActual(d().func, QStringLiteral("ROUTINE_NAME")), TipoObjeto::Funcion);
+                    fValorActual(datos().func, QStringLiteral("ROUTINE_NAME")), TipoObjeto::Funcion);
 }
 
 void Tfmain::pEliminarTrigger()
 {
-    const db::Query &trig = d().trig;
+    const db::Query &trig = datos().trig;
     if (!trig.isActive() || trig.isEmpty())
         throw db::DbError(QStringLiteral("No hay ningun registro seleccionado ..."));
     pEliminarObjeto(QStringLiteral("Confirme que desea ELIMINAR\n <PERMANENTEMENTE> \n EL TRIGGER: "),
@@ -458,6 +451,6 @@ void Tfmain::pEliminarEvento()
 {
     pEliminarObjeto(QStringLiteral("Confirme que desea ELIMINAR\n <PERMANENTEMENTE> \n EL EVENTO: "),
                     QStringLiteral("DROP EVENT IF EXISTS ?"),
-                    fValorActual(d().eventos, QStringLiteral("EVENT_NAME")),
+                    fValorActual(datos().eventos, QStringLiteral("EVENT_NAME")),
                     TipoObjeto::Evento);
 }

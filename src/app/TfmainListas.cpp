@@ -95,7 +95,7 @@ void Tfmain::pCrearPanelListas()
     connect(TimerShowFields, &QTimer::timeout, this, [this] {
         // Moving along the tables while another window's request runs is no command: the
         // columns wait for the session instead of saying that it is busy.
-        if (dialogs::fConexionOcupada(d().cx)) {
+        if (dialogs::fConexionOcupada(datos().cx)) {
             TimerShowFields->start();
             return;
         }
@@ -249,14 +249,14 @@ QWidget *Tfmain::fCrearPaginaObjetos()
     // Enter and double-click: the tables list notes the table picked and opens its window.
     auto *eventosTablas = new TListaEventos(gTablas);
     eventosTablas->alEnter = [this] {
-        d().stablasel = fValorActual(d().tablas, QStringLiteral("TABLE_NAME"));
+        datos().stablasel = fValorActual(datos().tablas, QStringLiteral("TABLE_NAME"));
         if (estructura_tabla->isEnabled())
             estructura_tabla->trigger();
     };
     eventosTablas->alDobleClic = eventosTablas->alEnter;
-    eventosTablas->alPresionar = [] { d().sobjeto = QStringLiteral("tabla"); };
-    eventosTablas->alIniciarArrastre = [] {
-        Td &datos = d();
+    eventosTablas->alPresionar = [this] { datos().sobjeto = QStringLiteral("tabla"); };
+    eventosTablas->alIniciarArrastre = [this] {
+        Td &datos = this->datos();
         const QString nombre = fValorActual(datos.tablas, QStringLiteral("TABLE_NAME"));
         if (!nombre.isEmpty())
             datos.stablasel = nombre;
@@ -292,7 +292,7 @@ QWidget *Tfmain::fCrearPaginaObjetos()
 
 void Tfmain::pEnlazarListas()
 {
-    Td &datos = d();
+    Td &datos = this->datos();
     if (FDatosEnlazados == &datos)
         return;
     FDatosEnlazados = &datos;
@@ -348,7 +348,7 @@ QString Tfmain::fValorActual(const db::Query &query, const QString &campo)
 
 void Tfmain::pAbrirBaseDeDatos()
 {
-    Td &datos = d();
+    Td &datos = this->datos();
     if (!datos.qdatabase.isActive() || datos.qdatabase.currentRow() < 0)
         return;
     BaseDatos = fValorActual(datos.qdatabase, QStringLiteral("Database"));
@@ -370,7 +370,7 @@ void Tfmain::pAbrirBaseDeDatos()
 
 void Tfmain::pCargarBaseDeDatos()
 {
-    Td &datos = d();
+    Td &datos = this->datos();
     for (grid::tDBGrid7 *g : {gTablas, gFunc, gEventos})
         g->pQuitarFiltros();
     for (db::Query *q : {&datos.tablas, &datos.proc, &datos.func, &datos.eventos}) {
@@ -390,7 +390,7 @@ void Tfmain::pCargarBaseDeDatos()
 
 void Tfmain::pMostrarCampos()
 {
-    Td &datos = d();
+    Td &datos = this->datos();
     if (!datos.tablas.isActive() || datos.tablas.currentRow() < 0
         || datos.tablas.state() != db::DataSetState::Browse)
         return;
@@ -407,14 +407,14 @@ void Tfmain::pTituloClic(grid::tDBGrid7 *grilla, int columna)
     const QStringList nombres = grilla->dataSetModel()->columnNames();
     if (columna < 0 || columna >= nombres.size())
         return;
-    const std::pair<grid::tDBGrid7 *, ListaObjetos> listasOrdenables[] = {
-        {gTablas, ListaObjetos::Tablas},
-        {gEventos, ListaObjetos::Eventos},
-        {gProcs, ListaObjetos::Procedimientos},
-        {gFunc, ListaObjetos::Funciones},
+    const std::pair<grid::tDBGrid7 *, TipoObjeto> listasOrdenables[] = {
+        {gTablas, TipoObjeto::Tabla},
+        {gEventos, TipoObjeto::Evento},
+        {gProcs, TipoObjeto::Procedimiento},
+        {gFunc, TipoObjeto::Funcion},
     };
     for (const auto &[g, lista] : listasOrdenables) {
         if (g == grilla)
-            d().catalogo.pInvertirOrden(lista, nombres.at(columna));
+            datos().catalogo.pInvertirOrden(lista, nombres.at(columna));
     }
 }

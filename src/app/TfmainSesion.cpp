@@ -40,7 +40,7 @@ void Tfmain::pConectar()
     if (!fIngresoSesion(lista, false, true, [this](const QStringList &valores) { return fConectarCon(valores); }))
         return;
 
-    Td &datos = d();
+    Td &datos = this->datos();
     dialogs::CursorDeEspera cursor;
     try {
         const QString servidor = fValorLista(lista, QStringLiteral("SERVIDOR"));
@@ -52,7 +52,7 @@ void Tfmain::pConectar()
         listas->setCurrentWidget(pag1);
         Panel1->show();
         div1->show();
-        datos.catalogo.pCargar(ListaObjetos::Bases);
+        datos.catalogo.pCargar(TipoObjeto::BaseDeDatos);
         GBases->setFocus();
 
         txtserver->setText(QStringLiteral("SERVER: ") + servidor);
@@ -75,7 +75,7 @@ void Tfmain::pConectar()
 
 bool Tfmain::fConectarCon(const QStringList &lista)
 {
-    Td &datos = d();
+    Td &datos = this->datos();
     pEnlazarListas();
     try {
         const QString textoPuerto = fValorLista(lista, QStringLiteral("PUERTO"));
@@ -117,7 +117,7 @@ bool Tfmain::fConectarCon(const QStringList &lista)
 
 bool Tfmain::fDesconectar()
 {
-    Td &datos = d();
+    Td &datos = this->datos();
     if (!forms::fResolverTransaccion(datos.sesion, this))
         return false;
     if (!editor::fCerrarVentanas(fVentanasHijas(), this))
@@ -141,7 +141,7 @@ bool Tfmain::fDesconectar()
 
 void Tfmain::pOlvidarBase()
 {
-    Td &datos = d();
+    Td &datos = this->datos();
     datos.stablasel.clear();
     datos.catalogo.pCerrarBase();
     for (grid::tDBGrid7 *g : {gTablas, gFunc, gEventos})
@@ -163,14 +163,14 @@ void Tfmain::pVigilarTransaccion()
         lblTransaccion->setFont(negrita);
         lblTransaccion->setStyleSheet(QStringLiteral("color: #b00000;"));
         statusBar()->addWidget(lblTransaccion);
-        connect(&d().sesion.transaction(), &TransactionWatch::changed, this, &Tfmain::pMostrarTransaccion);
+        connect(&datos().sesion.transaction(), &TransactionWatch::changed, this, &Tfmain::pMostrarTransaccion);
     }
     pMostrarTransaccion();
 }
 
 void Tfmain::pMostrarTransaccion()
 {
-    const TransactionWatch &transaccion = d().sesion.transaction();
+    const TransactionWatch &transaccion = datos().sesion.transaction();
     const bool abierta = transaccion.isOpen();
     if (lblTransaccion) {
         lblTransaccion->setText(transaccion.statusText());
@@ -187,14 +187,14 @@ void Tfmain::pCerrarBaseDeDatos()
     const bool habiaBase = listas->currentWidget() == pag2;
 
     // Closing the database ends what the windows were doing in it: an open transaction too.
-    if (!forms::fResolverTransaccion(d().sesion, this))
+    if (!forms::fResolverTransaccion(datos().sesion, this))
         return;
 
     // A window the user chose to keep (CANCELAR) keeps the database open too.
     if (!editor::fCerrarVentanas(fVentanasHijas(), this))
         return;
 
-    Td &datos = d();
+    Td &datos = this->datos();
     datos.tablas.close();
     pOlvidarBase();
 
@@ -213,7 +213,7 @@ void Tfmain::pReconectar()
     if (fRecuperarConexion())
         return;
     cursor.restore();
-    if (d().cx.isConnected())
+    if (datos().cx.isConnected())
         dialogs::fMsgSistema(QStringLiteral("La conexión con el servidor está activa"), dialogs::mbOk);
 }
 
@@ -225,7 +225,7 @@ void Tfmain::pRefrescar(const std::function<void()> &carga)
     } catch (const db::DbError &) {
         // A statement the server refused leaves the session as it was; only a lost session
         // (the connection has closed itself) is recovered here.
-        if (d().cx.isConnected())
+        if (datos().cx.isConnected())
             throw;
     }
     fRecuperarConexion();
@@ -235,10 +235,10 @@ void Tfmain::pRefrescar(const std::function<void()> &carga)
 bool Tfmain::fRecuperarConexion()
 {
     // The check, and a reconnect to a server that may be slow to answer, run off the GUI thread.
-    if (!dialogs::fEjecutarConEspera(d().cx, QStringLiteral("Espere por favor"),
-                                     [](db::Connection &) { return d().pReconectar(); }))
+    if (!dialogs::fEjecutarConEspera(datos().cx, QStringLiteral("Espere por favor"),
+                                     [this](db::Connection &) { return datos().pReconectar(); }))
         return false;
-    ConnectionStatusLabel::pMostrar(this, d().cx);
+    ConnectionStatusLabel::pMostrar(this, datos().cx);
     pRestaurarListas();
     dialogs::fMsgSistema(QStringLiteral("Se perdió la conexión con el servidor; se volvió a conectar."),
                          dialogs::mbOk);
@@ -250,5 +250,5 @@ void Tfmain::pRestaurarListas()
     if (!Panel1->isVisibleTo(this))
         return;
     // The lost session closed every result set bound to it.
-    d().catalogo.pRestaurar(listas->currentWidget() == pag2);
+    datos().catalogo.pRestaurar(listas->currentWidget() == pag2);
 }

@@ -3,6 +3,8 @@
 #include "SqlEditor.h"
 #include "TaMdiEdicion.h"
 
+#include "forms/Td.h"
+
 #include <QHash>
 
 namespace editor {
@@ -37,11 +39,19 @@ RecoveryFactory recoveryFactory(const QString &kind)
     return fFabricas().value(kind);
 }
 
-TaMdiEdicion *fRestaurarTexto(const RecoveryStore::Entry &entry)
+QString fServidorDeSesion(const Td &datos)
+{
+    const db::Connection &cx = datos.cx;
+    if (cx.server().isEmpty())
+        return {};
+    return cx.userName() + u'@' + cx.server() + u':' + QString::number(cx.port());
+}
+
+TaMdiEdicion *fRestaurarTexto(Td &datos, const RecoveryStore::Entry &entry)
 {
     // A kind that is no longer registered still gets its text back, in the plain window.
     RecoveryFactory make = recoveryFactory(entry.kind);
-    TaMdiEdicion *window = make ? make() : new TaMdiEdicion;
+    TaMdiEdicion *window = make ? make(datos) : new TaMdiEdicion(datos);
     if (!window)
         return nullptr;
     window->m1->setText(entry.text);

@@ -111,6 +111,7 @@ bool RecoveryStore::save(const Entry &entry)
         {QStringLiteral("time"), (entry.time.isValid() ? entry.time : QDateTime::currentDateTime())
                                      .toString(Qt::ISODateWithMs)},
         {QStringLiteral("fileName"), entry.fileName},
+        {QStringLiteral("server"), entry.server},
         {QStringLiteral("textBytes"), qint64(text.size())},
     };
     QSaveFile file(fArchivo(entry.id));
@@ -160,7 +161,8 @@ QList<RecoveryStore::Entry> RecoveryStore::entries() const
                       QDateTime::fromString(header.value(QStringLiteral("time")).toString(), Qt::ISODateWithMs),
                       QString::fromUtf8(text),
                       header.value(QStringLiteral("fileName")).toString(),
-                      file.fileName()});
+                      file.fileName(),
+                      header.value(QStringLiteral("server")).toString()});
     }
     std::stable_sort(found.begin(), found.end(),
                      [](const Entry &a, const Entry &b) { return a.time < b.time; });

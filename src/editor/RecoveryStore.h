@@ -27,6 +27,7 @@ public:
         QString text;
         QString fileName;   // the SQL file the text belongs to; empty when never saved
         QString source;     // the entry's file in the store (filled by entries())
+        QString server;     // "user@server:port" of the window's session; empty before a login
     };
 
     static RecoveryStore &instance();

@@ -37,8 +37,8 @@ constexpr int margenSeparador = 2;
 
 } // namespace
 
-TaMdiEdicion::TaMdiEdicion(QWidget *parent)
-    : Tamdi(parent), q(&d().cx), DataSourceQ(&q), SC(&d().cx)
+TaMdiEdicion::TaMdiEdicion(Td &datos, QWidget *parent)
+    : Tamdi(datos, parent), q(&datos.cx), DataSourceQ(&q), SC(&datos.cx)
 {
     m_idRecuperacion = QUuid::createUuid().toString(QUuid::WithoutBraces);
     pCrearComponentes();

@@ -12,6 +12,8 @@
 
 #include <functional>
 
+class Td;
+
 class QAction;
 class QButtonGroup;
 class QGroupBox;
@@ -48,7 +50,7 @@ class TfBuscarReemplazar;
 class TaMdiEdicion : public Tamdi {
     Q_OBJECT
 public:
-    explicit TaMdiEdicion(QWidget *parent = nullptr);
+    explicit TaMdiEdicion(Td &datos, QWidget *parent = nullptr);
     ~TaMdiEdicion() override;
 
     // The completion list (Ctrl+Space), shown over the editor while open.

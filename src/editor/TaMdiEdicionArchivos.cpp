@@ -1,6 +1,7 @@
 #include "TaMdiEdicion.h"
 
 #include "ObjectNames.h"
+#include "RecoveryFactories.h"
 #include "RecoveryStore.h"
 #include "SqlEditor.h"
 #include "TMsgGuardarCambios.h"
@@ -207,6 +208,7 @@ void TaMdiEdicion::pGuardarRecuperacion()
     entry.time = QDateTime::currentDateTime();
     entry.text = m1->wholeText();
     entry.fileName = FileName;
+    entry.server = fServidorDeSesion(datos());
     RecoveryStore::instance().save(entry);
 }
 
@@ -240,7 +242,7 @@ bool TaMdiEdicion::fGuardarAntesDeCerrar()
 void TaMdiEdicion::closeEvent(QCloseEvent *event)
 {
     // The window that opened the session's transaction does not leave it behind unasked.
-    Session &sesion = d().sesion;
+    Session &sesion = datos().sesion;
     if (sesion.transaction().owner() == this && !forms::fResolverTransaccion(sesion, this)) {
         event->ignore();
         return;

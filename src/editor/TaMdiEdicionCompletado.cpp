@@ -111,11 +111,11 @@ void TaMdiEdicion::pMostrarCompletado(bool soloNombres, bool automatico)
 
     std::vector<ItemCompletado> items;
     QString titulo;
-    const QString baseActual = d().cx.database();
+    const QString baseActual = datos().cx.database();
     bool esperar = false;       // a catalogue is loading: the list opens once it is there
     bool sinCatalogo = false;   // none could be read (no database open, no server)
     auto esquemaDe = [&](const QString &base) -> std::shared_ptr<const db::EsquemaBase> {
-        CatalogoEsquema &catalogo = CatalogoEsquema::de(base.isEmpty() ? baseActual : base);
+        CatalogoEsquema &catalogo = CatalogoEsquema::de(datos(), base.isEmpty() ? baseActual : base);
         auto e = fEsquema(catalogo);
         sinCatalogo = sinCatalogo || (!e && !catalogo.cargando());
         if (!e && catalogo.cargando()) {

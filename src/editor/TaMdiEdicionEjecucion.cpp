@@ -177,9 +177,9 @@ bool TaMdiEdicion::fCorrerScript(const QString &sql)
     pCerrarCompletado();
     // What the completion knows of the database follows DDL, also from a run that failed
     // half-way.
-    const auto alFinal = qScopeGuard([&sql] {
+    const auto alFinal = qScopeGuard([this, &sql] {
         if (fCambiaEsquema(sql))
-            CatalogoEsquema::pRecargarTodos();
+            CatalogoEsquema::pRecargarTodos(datos());
     });
     // The runner works on another thread, where the log cannot be touched: what it reports is
     // kept and told to the window's handlers afterwards. The log holds one entry, so the last
@@ -245,7 +245,7 @@ bool TaMdiEdicion::fEjecutarComoScript(bool historiaTrasFallo)
 {
     const dialogs::CursorDeEspera cursor;
     // A transaction this run opens belongs to this window.
-    const TransactionWatch::RunningWindow autor(d().sesion.transaction(), this);
+    const TransactionWatch::RunningWindow autor(datos().sesion.transaction(), this);
     bool exito = true;
     pQuitarMarcaDeError();
     // The text run starts where the selection does, or at the editor's first line.
@@ -274,7 +274,7 @@ void TaMdiEdicion::pAbrirVentanaConLlamada(const QString &tipo)
     // Window kinds register how they are made (for recovered texts too); a kind not
     // registered yet opens the call in a plain editor window.
     const RecoveryFactory make = recoveryFactory(tipo);
-    TaMdiEdicion *ventana = make ? make() : new TaMdiEdicion;
+    TaMdiEdicion *ventana = make ? make(datos()) : new TaMdiEdicion(datos());
     if (!ventana)
         return;
     ventana->m1->setText(llamada);

@@ -42,7 +42,7 @@ public:
 
 } // namespace
 
-TfQuery::TfQuery(QWidget *parent) : TaMdiEdicion(parent), dsq1(&q)
+TfQuery::TfQuery(Td &datos, QWidget *parent) : TaMdiEdicion(datos, parent), dsq1(&q)
 {
     pCrearPanelDatos();
     pCrearAccionesQuery();
@@ -67,7 +67,7 @@ TfQuery::~TfQuery()
 void TfQuery::FormCreate()
 {
     // The number is taken once: later shows and renames keep it.
-    Td &datos = d();
+    Td &datos = this->datos();
     ++datos.NumeroVentanaQuery;
     setWindowTitle(QStringLiteral("Query ") + QString::number(datos.NumeroVentanaQuery));
 
@@ -178,7 +178,7 @@ void TfQuery::pCrearAccionesQuery()
     tbLocal->addAction(acConfirmarTransaccion);
     tbLocal->addAction(acDeshacerTransaccion);
 
-    TransactionWatch &transaccion = d().sesion.transaction();
+    TransactionWatch &transaccion = datos().sesion.transaction();
     const auto habilitar = [this, &transaccion] {
         acConfirmarTransaccion->setEnabled(transaccion.isOpen());
         acDeshacerTransaccion->setEnabled(transaccion.isOpen());
@@ -186,9 +186,9 @@ void TfQuery::pCrearAccionesQuery()
     habilitar();
     connect(&transaccion, &TransactionWatch::changed, this, habilitar);
     connect(acConfirmarTransaccion, &QAction::triggered, this,
-            [] { db::pEjecutarSeguro([] { forms::pConfirmarTransaccion(d().sesion); }); });
+            [this] { db::pEjecutarSeguro([this] { forms::pConfirmarTransaccion(datos().sesion); }); });
     connect(acDeshacerTransaccion, &QAction::triggered, this,
-            [] { db::pEjecutarSeguro([] { forms::pDeshacerTransaccion(d().sesion); }); });
+            [this] { db::pEjecutarSeguro([this] { forms::pDeshacerTransaccion(datos().sesion); }); });
 
     BitBtn1->setText(acCrearForm->text());
     BitBtn1->setToolTip(acCrearForm->toolTip());
@@ -267,9 +267,9 @@ void TfQuery::pLimitarAnchoColumnas()
     }
 }
 
-TfQuery *pAbrirQuery(const QString &text)
+TfQuery *pAbrirQuery(Td &datos, const QString &text)
 {
-    auto *ventana = new TfQuery;
+    auto *ventana = new TfQuery(datos);
     ventana->m1->setText(text);
     ventana->pMarcarComoGuardado();
     ventana->show();

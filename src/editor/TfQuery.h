@@ -12,6 +12,8 @@
 #include <functional>
 #include <optional>
 
+class Td;
+
 class QAbstractItemDelegate;
 class QModelIndex;
 class QPushButton;
@@ -33,7 +35,7 @@ namespace editor {
 class TfQuery : public TaMdiEdicion {
     Q_OBJECT
 public:
-    explicit TfQuery(QWidget *parent = nullptr);
+    explicit TfQuery(Td &datos, QWidget *parent = nullptr);
     ~TfQuery() override;
 
     QWidget *Panel1 = nullptr;
@@ -101,6 +103,6 @@ private:
 };
 
 // Opens a new query window with `text` in its editor; nothing runs until the user does.
-TfQuery *pAbrirQuery(const QString &text);
+TfQuery *pAbrirQuery(Td &datos, const QString &text);
 
 } // namespace editor

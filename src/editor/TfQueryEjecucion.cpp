@@ -86,7 +86,7 @@ void TfQuery::acAplicarSqlExecute()
     if (!fResolverEdicionPendiente())
         return;
     // A transaction this run opens belongs to this window.
-    const TransactionWatch::RunningWindow autor(d().sesion.transaction(), this);
+    const TransactionWatch::RunningWindow autor(datos().sesion.transaction(), this);
     pQuitarMarcaDeError();
     m_inicio = QDateTime::currentDateTime();
     m_errorCarga.reset();
@@ -118,7 +118,7 @@ void TfQuery::acAplicarSqlExecute()
     }
     // What the completion knows of the database follows DDL, run or failed.
     if (fCambiaEsquema(sql))
-        CatalogoEsquema::pRecargarTodos();
+        CatalogoEsquema::pRecargarTodos(datos());
     setTextoPanel(2, fTextoDuracion(m_inicio, QDateTime::currentDateTime()));
     pLimitarAnchoColumnas();
 }
@@ -209,7 +209,7 @@ void TfQuery::pInformarError(const db::DbError &error, const QString &sql)
     QString texto = QStringLiteral("ERROR: \n\r") + error.message() + fLineaInterrumpida(error, sql);
     // Only a session the server no longer has is opened again: an ordinary error keeps it,
     // with its transaction, variables and temporary tables.
-    Td &datos = d();
+    Td &datos = this->datos();
     if (fSesionPerdida(error) || !datos.cx.isConnected()) {
         try {
             if (datos.pReconectar())

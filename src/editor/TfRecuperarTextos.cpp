@@ -32,8 +32,9 @@ QString fPrimeraLinea(const QString &text)
 
 } // namespace
 
-TfRecuperarTextos::TfRecuperarTextos(const QList<RecoveryStore::Entry> &entries, QWidget *parent)
-    : Tadia2(parent), m_entries(entries)
+TfRecuperarTextos::TfRecuperarTextos(const QList<RecoveryStore::Entry> &entries, SesionDe sesionDe,
+                                     QWidget *parent)
+    : Tadia2(parent), m_entries(entries), m_sesionDe(std::move(sesionDe))
 {
     setObjectName(QStringLiteral("fRecuperarTextos"));
     setWindowTitle(QStringLiteral("Recuperar textos no guardados"));
@@ -116,7 +117,7 @@ void TfRecuperarTextos::pRestaurarMarcados()
         const RecoveryStore::Entry &entry = m_entries.at(row);
         if (!marcados.contains(row)) {
             quedan.append(entry);
-        } else if (fRestaurarTexto(entry)) {
+        } else if (fRestaurarTexto(m_sesionDe(entry.server), entry)) {
             // The window keeps its own entry from now on.
             RecoveryStore::instance().discard(entry);
         } else {
@@ -150,12 +151,12 @@ void TfRecuperarTextos::pDescartarMarcados()
         done(dialogs::mrOk);
 }
 
-void pOfrecerTextosRecuperados(QWidget *parent)
+void pOfrecerTextosRecuperados(QWidget *parent, const TfRecuperarTextos::SesionDe &sesionDe)
 {
     const QList<RecoveryStore::Entry> entries = RecoveryStore::instance().entries();
     if (entries.isEmpty())
         return;
-    TfRecuperarTextos dialog(entries, parent);
+    TfRecuperarTextos dialog(entries, sesionDe, parent);
     dialog.exec();
 }
 

@@ -5,17 +5,23 @@
 
 #include <QList>
 
+#include <functional>
+
 class QTableWidget;
+class Td;
 
 namespace editor {
 
 // "Recuperar textos no guardados": the texts a crash or a kill left behind, one row each
 // (caption, time, first line); the chosen ones are restored in windows of their kind or
-// discarded.
+// discarded. `sesionDe` gives the session a text reopens on from the server it was written
+// for ("user@server:port").
 class TfRecuperarTextos : public Tadia2 {
     Q_OBJECT
 public:
-    explicit TfRecuperarTextos(const QList<RecoveryStore::Entry> &entries, QWidget *parent = nullptr);
+    using SesionDe = std::function<Td &(const QString &servidor)>;
+
+    TfRecuperarTextos(const QList<RecoveryStore::Entry> &entries, SesionDe sesionDe, QWidget *parent = nullptr);
 
     QTableWidget *lista() const { return m_lista; }
     // The entries still listed.
@@ -31,10 +37,11 @@ private:
 
     QTableWidget *m_lista = nullptr;
     QList<RecoveryStore::Entry> m_entries;
+    SesionDe m_sesionDe;
 };
 
 // Offers the texts left behind by an earlier run, if any (called once after the main window
-// is shown).
-void pOfrecerTextosRecuperados(QWidget *parent);
+// is shown); each restored text opens on the session `sesionDe` gives for its server.
+void pOfrecerTextosRecuperados(QWidget *parent, const TfRecuperarTextos::SesionDe &sesionDe);
 
 } // namespace editor

@@ -14,7 +14,7 @@
 
 namespace editor {
 
-TfSC::TfSC(QWidget *parent) : TaMdiEdicion(parent)
+TfSC::TfSC(Td &datos, QWidget *parent) : TaMdiEdicion(datos, parent)
 {
     FormCreate();
 }
@@ -50,9 +50,9 @@ void TfSC::pEjecutarScript()
     fEjecutarComoScript(true);
 }
 
-TfSC *pAbrirScript(const QString &text)
+TfSC *pAbrirScript(Td &datos, const QString &text)
 {
-    auto *ventana = new TfSC;
+    auto *ventana = new TfSC(datos);
     ventana->m1->setText(text);
     ventana->pMarcarComoGuardado();
     ventana->show();

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class Td;
+
 class QAction;
 
 namespace editor {
@@ -17,7 +19,7 @@ namespace editor {
 class TfSC : public TaMdiEdicion {
     Q_OBJECT
 public:
-    explicit TfSC(QWidget *parent = nullptr);
+    explicit TfSC(Td &datos, QWidget *parent = nullptr);
     ~TfSC() override;
 
     QAction *acEjecutarScript = nullptr;
@@ -32,6 +34,6 @@ private:
 };
 
 // Opens a new script window with `text` in its editor; nothing runs until the user does.
-TfSC *pAbrirScript(const QString &text);
+TfSC *pAbrirScript(Td &datos, const QString &text);
 
 } // namespace editor

@@ -14,23 +14,24 @@
 // live and die with the data module, and follow its signals.
 class CatalogosEsquema : public QObject {
 public:
-    explicit CatalogosEsquema(CatalogoObjetos &objetos) : QObject(&objetos)
+    explicit CatalogosEsquema(Td &datos) : QObject(&datos.catalogo), m_datos(datos)
     {
+        CatalogoObjetos &objetos = datos.catalogo;
         setObjectName(QStringLiteral("catalogosEsquema"));
         connect(&objetos, &CatalogoObjetos::cambiado, this, [this](const CambioObjeto &) { pRecargar(); });
         connect(&objetos, &CatalogoObjetos::recargada, this, [this] { pRecargar(); });
     }
 
-    static CatalogosEsquema &instancia()
+    static CatalogosEsquema &de(Td &datos)
     {
-        CatalogoObjetos &objetos = d().catalogo;
-        auto *r = objetos.findChild<CatalogosEsquema *>(QStringLiteral("catalogosEsquema"), Qt::FindDirectChildrenOnly);
-        return r ? *r : *new CatalogosEsquema(objetos);
+        auto *r = datos.catalogo.findChild<CatalogosEsquema *>(QStringLiteral("catalogosEsquema"),
+                                                               Qt::FindDirectChildrenOnly);
+        return r ? *r : *new CatalogosEsquema(datos);
     }
 
     CatalogoEsquema &de(const QString &base)
     {
-        const db::Connection &cx = d().cx;
+        const db::Connection &cx = m_datos.cx;
         const QString sesion = cx.server() + u'\n' + QString::number(cx.port()) + u'\n' + cx.userName();
         if (sesion != m_sesion) {
             // Another login: what the catalogues know belongs to another server or user.
@@ -40,7 +41,7 @@ public:
         }
         CatalogoEsquema *&c = m_catalogos[base];
         if (!c)
-            c = new CatalogoEsquema(base, this);
+            c = new CatalogoEsquema(m_datos, base, this);
         return *c;
     }
 
@@ -53,21 +54,23 @@ public:
     }
 
 private:
+    Td &m_datos;
     QString m_sesion;
     QHash<QString, CatalogoEsquema *> m_catalogos;
 };
 
-CatalogoEsquema &CatalogoEsquema::de(const QString &base)
+CatalogoEsquema &CatalogoEsquema::de(Td &datos, const QString &base)
 {
-    return CatalogosEsquema::instancia().de(base);
+    return CatalogosEsquema::de(datos).de(base);
 }
 
-void CatalogoEsquema::pRecargarTodos()
+void CatalogoEsquema::pRecargarTodos(Td &datos)
 {
-    CatalogosEsquema::instancia().pRecargar();
+    CatalogosEsquema::de(datos).pRecargar();
 }
 
-CatalogoEsquema::CatalogoEsquema(const QString &base, QObject *parent) : QObject(parent), m_base(base)
+CatalogoEsquema::CatalogoEsquema(Td &datos, const QString &base, QObject *parent)
+    : QObject(parent), m_datos(datos), m_base(base)
 {
 }
 
@@ -109,7 +112,7 @@ void CatalogoEsquema::pIniciar()
         return;
     }
     // The settings are copied here, on the GUI thread; the thread only reads its own copy.
-    std::shared_ptr<db::Connection> cx = d().cx.sibling();
+    std::shared_ptr<db::Connection> cx = m_datos.cx.sibling();
     cx->setDatabase(QString());
     // A server that stops answering mid-load must not hold this thread, and the program's
     // exit that waits for it, for longer than a minute.

@@ -8,6 +8,7 @@
 #include <memory>
 
 class QThread;
+class Td;
 
 // The tables, views, columns and routines of one database of the session, shared by every
 // editor that completes names. It loads on first use, on a short-lived connection of its
@@ -19,11 +20,11 @@ class QThread;
 class CatalogoEsquema : public QObject {
     Q_OBJECT
 public:
-    // The catalogue of `base` on the data module's session, made on first ask. Catalogues
-    // of another server or user than the session's now are let go.
-    static CatalogoEsquema &de(const QString &base);
-    // Every catalogue made so far loads again (see pRecargar).
-    static void pRecargarTodos();
+    // The catalogue of `base` on the session of `datos`, made on first ask. Catalogues of
+    // another server or user than the session's now are let go. Each session keeps its own.
+    static CatalogoEsquema &de(Td &datos, const QString &base);
+    // Every catalogue the session of `datos` made so far loads again (see pRecargar).
+    static void pRecargarTodos(Td &datos);
 
     ~CatalogoEsquema() override;
 
@@ -47,10 +48,11 @@ signals:
     void cargado();
 
 private:
-    explicit CatalogoEsquema(const QString &base, QObject *parent);
+    CatalogoEsquema(Td &datos, const QString &base, QObject *parent);
     void pIniciar();
     void pTerminar(std::shared_ptr<const db::EsquemaBase> esquema, const QString &error);
 
+    Td &m_datos;
     QString m_base;
     std::shared_ptr<const db::EsquemaBase> m_esquema;
     QString m_error;

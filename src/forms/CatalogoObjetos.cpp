@@ -28,108 +28,90 @@ QString fDireccion(bool descendente)
     return descendente ? QStringLiteral("DESC") : QStringLiteral("ASC");
 }
 
-ListaObjetos fListaDe(TipoObjeto tipo)
-{
-    switch (tipo) {
-    case TipoObjeto::BaseDeDatos:
-        return ListaObjetos::Bases;
-    case TipoObjeto::Tabla:
-    case TipoObjeto::Vista:
-        return ListaObjetos::Tablas;
-    case TipoObjeto::Procedimiento:
-        return ListaObjetos::Procedimientos;
-    case TipoObjeto::Funcion:
-        return ListaObjetos::Funciones;
-    case TipoObjeto::Trigger:
-        return ListaObjetos::Triggers;
-    case TipoObjeto::Evento:
-        break;
-    }
-    return ListaObjetos::Eventos;
-}
-
 } // namespace
 
 CatalogoObjetos::CatalogoObjetos(Td &datos) : m_datos(datos)
 {
     qRegisterMetaType<CambioObjeto>();
-    m_ordenes[fIndice(ListaObjetos::Tablas)] = {QStringLiteral("TABLE_NAME"), false};
-    m_ordenes[fIndice(ListaObjetos::Eventos)] = {QStringLiteral("EVENT_NAME"), false};
+    m_ordenes[fIndice(TipoObjeto::Tabla)] = {QStringLiteral("TABLE_NAME"), false};
+    m_ordenes[fIndice(TipoObjeto::Evento)] = {QStringLiteral("EVENT_NAME"), false};
     // The routine lists start with the data module's own texts (no column until a title is
     // clicked): procedures by name, functions newest first.
-    m_ordenes[fIndice(ListaObjetos::Funciones)] = {QString(), true};
+    m_ordenes[fIndice(TipoObjeto::Funcion)] = {QString(), true};
 }
 
-db::Query &CatalogoObjetos::consulta(ListaObjetos lista) const
+db::Query &CatalogoObjetos::consulta(TipoObjeto lista) const
 {
     switch (lista) {
-    case ListaObjetos::Bases:
+    case TipoObjeto::BaseDeDatos:
         return m_datos.qdatabase;
-    case ListaObjetos::Tablas:
+    case TipoObjeto::Tabla:
+    case TipoObjeto::Vista:
         return m_datos.tablas;
-    case ListaObjetos::Procedimientos:
+    case TipoObjeto::Procedimiento:
         return m_datos.proc;
-    case ListaObjetos::Funciones:
+    case TipoObjeto::Funcion:
         return m_datos.func;
-    case ListaObjetos::Triggers:
+    case TipoObjeto::Trigger:
         return m_datos.trig;
-    case ListaObjetos::Eventos:
+    case TipoObjeto::Evento:
         break;
     }
     return m_datos.eventos;
 }
 
-const CatalogoObjetos::Orden &CatalogoObjetos::orden(ListaObjetos lista) const
+const CatalogoObjetos::Orden &CatalogoObjetos::orden(TipoObjeto lista) const
 {
     return m_ordenes[fIndice(lista)];
 }
 
-QString CatalogoObjetos::fTexto(ListaObjetos lista) const
+QString CatalogoObjetos::fTexto(TipoObjeto lista) const
 {
     const Orden &o = orden(lista);
     switch (lista) {
-    case ListaObjetos::Bases:
+    case TipoObjeto::BaseDeDatos:
         return m_datos.qdatabase.sql();
-    case ListaObjetos::Tablas:
+    case TipoObjeto::Tabla:
+    case TipoObjeto::Vista:
         return m_datos.txttable.text() + QLatin1Char('\n') + QStringLiteral(" ORDER BY TABLE_NAME ")
             + fDireccion(o.descendente);
-    case ListaObjetos::Procedimientos:
+    case TipoObjeto::Procedimiento:
         return o.columna.isEmpty() ? Td::sqlProcedimientos()
                                    : kProcedimientosOrdenados + db::fNombreSQL(o.columna) + QLatin1Char(' ')
                 + fDireccion(o.descendente);
-    case ListaObjetos::Funciones:
+    case TipoObjeto::Funcion:
         return o.columna.isEmpty() ? Td::sqlFunciones()
                                    : kFuncionesOrdenadas + db::fNombreSQL(o.columna) + QLatin1Char(' ')
                 + fDireccion(o.descendente);
-    case ListaObjetos::Triggers:
+    case TipoObjeto::Trigger:
         return QStringLiteral("show triggers from ") + db::fNombreSQL(m_baseDatos);
-    case ListaObjetos::Eventos:
+    case TipoObjeto::Evento:
         break;
     }
     return kEventosOrdenados + db::fNombreSQL(o.columna) + QLatin1Char(' ') + fDireccion(o.descendente);
 }
 
-void CatalogoObjetos::pOrdenar(ListaObjetos lista, const QString &columna, bool descendente)
+void CatalogoObjetos::pOrdenar(TipoObjeto lista, const QString &columna, bool descendente)
 {
     Orden &o = m_ordenes[fIndice(lista)];
     o.descendente = descendente;
-    if (lista != ListaObjetos::Tablas && lista != ListaObjetos::Triggers && lista != ListaObjetos::Bases)
+    if (lista != TipoObjeto::Tabla && lista != TipoObjeto::Trigger && lista != TipoObjeto::BaseDeDatos)
         o.columna = columna;
     pCargar(lista);
 }
 
-void CatalogoObjetos::pInvertirOrden(ListaObjetos lista, const QString &columna)
+void CatalogoObjetos::pInvertirOrden(TipoObjeto lista, const QString &columna)
 {
     pOrdenar(lista, columna, !orden(lista).descendente);
 }
 
-void CatalogoObjetos::pCargar(ListaObjetos lista)
+void CatalogoObjetos::pCargar(TipoObjeto lista)
 {
     db::Query &q = consulta(lista);
     q.close();
-    if (lista != ListaObjetos::Bases) {
+    if (lista != TipoObjeto::BaseDeDatos) {
         q.setSql(fTexto(lista));
-        if (lista != ListaObjetos::Triggers)
+        if (lista != TipoObjeto::Trigger)
             q.setParam(QStringLiteral("db"), m_baseDatos);
     }
     const bool avisar = !m_porAbrir && !m_notificando;
@@ -149,14 +131,14 @@ void CatalogoObjetos::pAbrir(db::Query &consulta)
 void CatalogoObjetos::pCargarBase(const QString &baseDatos, const db::Executor::Job &antes)
 {
     m_baseDatos = baseDatos;
-    m_ordenes[fIndice(ListaObjetos::Tablas)].descendente = false;
-    m_ordenes[fIndice(ListaObjetos::Eventos)] = {QStringLiteral("EVENT_NAME"), false};
+    m_ordenes[fIndice(TipoObjeto::Tabla)].descendente = false;
+    m_ordenes[fIndice(TipoObjeto::Evento)] = {QStringLiteral("EVENT_NAME"), false};
     std::vector<db::Query *> porAbrir;
     {
         m_porAbrir = &porAbrir;
         const auto fin = qScopeGuard([this] { m_porAbrir = nullptr; });
-        for (ListaObjetos l : {ListaObjetos::Bases, ListaObjetos::Tablas, ListaObjetos::Procedimientos,
-                               ListaObjetos::Funciones, ListaObjetos::Eventos, ListaObjetos::Triggers})
+        for (TipoObjeto l : {TipoObjeto::BaseDeDatos, TipoObjeto::Tabla, TipoObjeto::Procedimiento,
+                               TipoObjeto::Funcion, TipoObjeto::Evento, TipoObjeto::Trigger})
             pCargar(l);
     }
     db::fConContexto(QStringLiteral("al abrir la base de datos ") + baseDatos,
@@ -170,8 +152,8 @@ void CatalogoObjetos::pRestaurar(bool objetos)
     // the user left them.
     std::vector<db::Query *> porAbrir{&m_datos.qdatabase};
     if (objetos) {
-        for (ListaObjetos l : {ListaObjetos::Tablas, ListaObjetos::Procedimientos, ListaObjetos::Funciones,
-                               ListaObjetos::Eventos, ListaObjetos::Triggers}) {
+        for (TipoObjeto l : {TipoObjeto::Tabla, TipoObjeto::Procedimiento, TipoObjeto::Funcion,
+                               TipoObjeto::Evento, TipoObjeto::Trigger}) {
             db::Query &q = consulta(l);
             if (!q.sql().isEmpty())
                 porAbrir.push_back(&q);
@@ -186,19 +168,20 @@ void CatalogoObjetos::pCerrarBase()
     m_baseDatos.clear();
 }
 
-QString CatalogoObjetos::fCampoNombre(ListaObjetos lista)
+QString CatalogoObjetos::fCampoNombre(TipoObjeto lista)
 {
     switch (lista) {
-    case ListaObjetos::Bases:
+    case TipoObjeto::BaseDeDatos:
         return QStringLiteral("Database");
-    case ListaObjetos::Tablas:
+    case TipoObjeto::Tabla:
+    case TipoObjeto::Vista:
         return QStringLiteral("TABLE_NAME");
-    case ListaObjetos::Procedimientos:
-    case ListaObjetos::Funciones:
+    case TipoObjeto::Procedimiento:
+    case TipoObjeto::Funcion:
         return QStringLiteral("ROUTINE_NAME");
-    case ListaObjetos::Triggers:
+    case TipoObjeto::Trigger:
         return QStringLiteral("Trigger");
-    case ListaObjetos::Eventos:
+    case TipoObjeto::Evento:
         break;
     }
     return QStringLiteral("EVENT_NAME");
@@ -207,10 +190,10 @@ QString CatalogoObjetos::fCampoNombre(ListaObjetos lista)
 void CatalogoObjetos::pNotificar(const CambioObjeto &cambio)
 {
     emit cambiado(cambio);
-    const ListaObjetos lista = fListaDe(cambio.tipo);
+    const TipoObjeto lista = fListaDe(cambio.tipo);
     // Only lists that are shown load again: before a login, or with no database open, there
     // is nothing to follow.
-    const bool cargada = lista == ListaObjetos::Bases ? m_datos.qdatabase.isActive() : !m_baseDatos.isEmpty();
+    const bool cargada = lista == TipoObjeto::BaseDeDatos ? m_datos.qdatabase.isActive() : !m_baseDatos.isEmpty();
     if (!cargada || !m_datos.cx.isConnected())
         return;
     // The list stays on the object the user had picked (under its new name when that one

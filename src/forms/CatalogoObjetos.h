@@ -14,7 +14,9 @@ namespace db {
 class Query;
 }
 
-// The kinds of objects the program lists and changes.
+// The kinds of objects the program lists, changes, edits and shows in its windows: the one
+// set of kinds every layer above uses (a list is named by the kind it shows; views are
+// shown in the tables list).
 enum class TipoObjeto { BaseDeDatos, Tabla, Vista, Procedimiento, Funcion, Trigger, Evento };
 enum class TipoCambio { Creado, Modificado, Eliminado, Renombrado };
 
@@ -28,8 +30,6 @@ struct CambioObjeto {
 };
 Q_DECLARE_METATYPE(CambioObjeto)
 
-// The lists of the server's objects the main window shows, one shared result set each.
-enum class ListaObjetos { Bases, Tablas, Procedimientos, Funciones, Triggers, Eventos };
 
 // The live catalogue of the server's objects: it owns the statements of the lists (the data
 // module's shared result sets), keeps how each is ordered, loads them off the GUI thread
@@ -47,20 +47,23 @@ public:
 
     explicit CatalogoObjetos(Td &datos);
 
-    db::Query &consulta(ListaObjetos lista) const;
+    // The list that shows objects of kind `tipo` (a view: the tables list).
+    static TipoObjeto fListaDe(TipoObjeto tipo) { return tipo == TipoObjeto::Vista ? TipoObjeto::Tabla : tipo; }
+
+    db::Query &consulta(TipoObjeto lista) const;
     // The column of a list that holds the objects' names.
-    static QString fCampoNombre(ListaObjetos lista);
-    const Orden &orden(ListaObjetos lista) const;
+    static QString fCampoNombre(TipoObjeto lista);
+    const Orden &orden(TipoObjeto lista) const;
 
     // The open database, whose objects the lists show (empty: none).
     const QString &baseDatos() const { return m_baseDatos; }
 
     // Orders the list and loads it again. The tables are always ordered by name.
-    void pOrdenar(ListaObjetos lista, const QString &columna, bool descendente);
+    void pOrdenar(TipoObjeto lista, const QString &columna, bool descendente);
     // A click on a list's title: ordered by that column in the other direction than now.
-    void pInvertirOrden(ListaObjetos lista, const QString &columna);
+    void pInvertirOrden(TipoObjeto lista, const QString &columna);
     // Loads the list again with its statement and order.
-    void pCargar(ListaObjetos lista);
+    void pCargar(TipoObjeto lista);
     // Opens `baseDatos`'s lists in one run behind one wait form, the tables and events back
     // in their first order; `antes` runs first in the same run (switching the session's
     // default database, for example).
@@ -82,13 +85,13 @@ signals:
     void recargada();
 
 private:
-    QString fTexto(ListaObjetos lista) const;
+    QString fTexto(TipoObjeto lista) const;
     void pAbrir(db::Query &consulta);
-    static int fIndice(ListaObjetos lista) { return int(lista); }
+    static int fIndice(TipoObjeto lista) { return int(fListaDe(lista)); }
 
     Td &m_datos;
     QString m_baseDatos;
-    Orden m_ordenes[6];
+    Orden m_ordenes[7];
     // Queries collected while pCargarBase gathers its one run.
     std::vector<db::Query *> *m_porAbrir = nullptr;
     bool m_notificando = false;   // pNotificar reloads a list

@@ -1,23 +1,9 @@
 #include "ChildWindowHost.h"
+#include "Td.h"
 
-namespace {
+ChildWindowHost::~ChildWindowHost() = default;
 
-ChildWindowHost *g_host = nullptr;
-
-} // namespace
-
-ChildWindowHost::~ChildWindowHost()
+ChildWindowHost *ChildWindowHost::of(const Td &datos)
 {
-    if (g_host == this)
-        g_host = nullptr;
-}
-
-ChildWindowHost *ChildWindowHost::current()
-{
-    return g_host;
-}
-
-void ChildWindowHost::install(ChildWindowHost *host)
-{
-    g_host = host;
+    return datos.anfitrion;
 }

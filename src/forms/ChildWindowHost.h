@@ -5,12 +5,13 @@
 class QMdiSubWindow;
 class QWidget;
 class Tamdi;
+class Td;
 struct QMetaObject;
 
 // What a child window needs from the window that holds it: a place in its work area, and
-// an entry in its tab bar and window list that follows the window's caption. The main
-// window implements it and installs itself at start; without a host (a test's window) a
-// child window stands alone.
+// an entry in its tab bar and window list that follows the window's caption. A main window
+// implements it and names itself the host of the session it owns (`Td::anfitrion`); a
+// window made on a session without a host (a test's) stands alone.
 class ChildWindowHost {
 public:
     virtual ~ChildWindowHost();
@@ -29,20 +30,18 @@ public:
     // shown again; otherwise `crear` makes one, which is shown.
     virtual QWidget *openToolWindow(const QMetaObject &clase, const std::function<QWidget *()> &crear) = 0;
 
-    // The installed host, nullptr when none is.
-    static ChildWindowHost *current();
-    // Installs `host` (nullptr removes the one installed).
-    static void install(ChildWindowHost *host);
+    // The host of a session's windows, nullptr when the session has none.
+    static ChildWindowHost *of(const Td &datos);
 };
 
-// The one window of tool class T, through the installed host; without a host (a test) a
-// new one is made and shown.
+// The one window of tool class T of a session, through the session's host (each main window
+// has its own); without a host (a test) a new one is made and shown.
 template <class T>
-T *fAbrirVentanaUnica()
+T *fAbrirVentanaUnica(Td &datos)
 {
-    if (ChildWindowHost *host = ChildWindowHost::current())
-        return static_cast<T *>(host->openToolWindow(T::staticMetaObject, [] { return new T; }));
-    T *ventana = new T;
+    if (ChildWindowHost *host = ChildWindowHost::of(datos))
+        return static_cast<T *>(host->openToolWindow(T::staticMetaObject, [&datos] { return new T(datos); }));
+    T *ventana = new T(datos);
     ventana->show();
     return ventana;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CatalogoObjetos.h"
+
 #include <QKeySequence>
 #include <QString>
 #include <QStringList>
@@ -7,7 +9,26 @@
 #include <functional>
 #include <map>
 
+class Td;
+
 namespace forms {
+
+// The object a command acts on: the row picked in the list that fired it. An empty name
+// means none was picked (or the command came from the ribbon).
+struct Seleccion {
+    TipoObjeto tipo = TipoObjeto::Tabla;
+    QString nombre;
+    QString esquema;
+
+    bool vacia() const { return nombre.isEmpty(); }
+};
+
+// What a command is given when it runs: the session of the main window it came from, and
+// the selection it acts on.
+struct ContextoComando {
+    Td &datos;
+    Seleccion seleccion;
+};
 
 // What a window family offers for one of the main window's commands. Empty texts and an
 // empty shortcut keep what the main window's layout gives the command.
@@ -15,7 +36,7 @@ struct Comando {
     QString caption;
     QString hint;
     QKeySequence shortcut;
-    std::function<void()> handler;
+    std::function<void(const ContextoComando &)> handler;
 };
 
 // The commands the window families offer, by the fixed action names the main window lays

@@ -4,6 +4,7 @@
 #include "dialogs/Beep.h"
 #include "dialogs/RunWithWait.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -34,8 +35,8 @@ int fNuevoIdentificador()
 
 } // namespace
 
-Tamdi::Tamdi(QWidget *parent)
-    : Tamain(parent)
+Tamdi::Tamdi(Td &datos, QWidget *parent)
+    : Tamain(parent), m_datos(datos)
 {
     FTag = fNuevoIdentificador();
     resize(812, 554);
@@ -43,7 +44,7 @@ Tamdi::Tamdi(QWidget *parent)
     // window's toolbars would make it wider than the area, half hidden behind scroll bars.
     setMinimumSize(200, 120);
 
-    ChildWindowHost *host = ChildWindowHost::current();
+    ChildWindowHost *host = ChildWindowHost::of(m_datos);
     if (!parent && host)
         FSubVentana = host->placeChildWindow(this);
     if (FSubVentana) {
@@ -69,6 +70,33 @@ Tamdi::~Tamdi()
     // (it deletes its children), so it is only handled as a plain object.
     if (FMarco)
         FMarco->deleteLater();
+}
+
+void Tamdi::pPonerObjeto(TipoObjeto tipo, const QString &nombre)
+{
+    m_tipoObjeto = tipo;
+    m_nombreObjeto = nombre;
+}
+
+QList<Tamdi *> Tamdi::fVentanasDeObjeto(const Td &datos, TipoObjeto tipo, const QString &nombre)
+{
+    QList<Tamdi *> encontradas;
+    if (nombre.isEmpty())
+        return encontradas;
+    // A window in a work area is a child of its main window; a window alone is a window of
+    // its own. Either way the first one made is found first.
+    const QWidgetList ventanas = QApplication::topLevelWidgets();
+    for (QWidget *w : ventanas) {
+        QList<Tamdi *> hijas = w->findChildren<Tamdi *>();
+        if (auto *propia = qobject_cast<Tamdi *>(w))
+            hijas.prepend(propia);
+        for (Tamdi *v : std::as_const(hijas)) {
+            if (&v->m_datos == &datos && !v->isHidden() && !v->bCerrada && v->m_tipoObjeto == tipo
+                && v->m_nombreObjeto == nombre)
+                encontradas << v;
+        }
+    }
+    return encontradas;
 }
 
 QMdiSubWindow *Tamdi::subVentana() const
@@ -132,19 +160,19 @@ void Tamdi::FormActivate()
 
 void Tamdi::taba1()
 {
-    if (ChildWindowHost *host = ChildWindowHost::current())
+    if (ChildWindowHost *host = ChildWindowHost::of(m_datos))
         host->registerChildWindow(this);
 }
 
 void Tamdi::ocultartba1()
 {
-    if (ChildWindowHost *host = ChildWindowHost::current())
+    if (ChildWindowHost *host = ChildWindowHost::of(m_datos))
         host->unregisterChildWindow(this);
 }
 
 void Tamdi::pBuscarNombreParaTab()
 {
-    if (ChildWindowHost *host = ChildWindowHost::current())
+    if (ChildWindowHost *host = ChildWindowHost::of(m_datos))
         host->updateChildCaption(this);
 }
 

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "CatalogoObjetos.h"
 #include "Tamain.h"
 
 #include <QPointer>
 
 class QMdiSubWindow;
+class Td;
 
 // A child window of the main window. Each one carries a window identifier (`Tag`) by which
 // the main window's tab bar and window list find it: it registers there (through the
-// installed ChildWindowHost) after it has been shown, its tab follows its caption, and
+// ChildWindowHost of its session) after it has been shown, its tab follows its caption, and
 // closing it removes both and destroys it.
 //
 // Every descendant declares Q_OBJECT: the main window tells tool windows apart by their
@@ -16,10 +18,23 @@ class QMdiSubWindow;
 class Tamdi : public Tamain {
     Q_OBJECT
 public:
-    // Placed in the host's work area when a host is installed; a window without one (a
-    // test's) stands alone.
-    explicit Tamdi(QWidget *parent = nullptr);
+    // Works on the session `datos` for its whole life, and is placed in the work area of the
+    // main window that owns that session; on a session without one (a test's) it stands
+    // alone.
+    explicit Tamdi(Td &datos, QWidget *parent = nullptr);
     ~Tamdi() override;
+
+    // The session the window works on.
+    Td &datos() const { return m_datos; }
+
+    // The object the window shows (a table, a routine, ...), by which the program finds it
+    // again; a window of no object has an empty name.
+    void pPonerObjeto(TipoObjeto tipo, const QString &nombre);
+    TipoObjeto tipoObjeto() const { return m_tipoObjeto; }
+    const QString &nombreObjeto() const { return m_nombreObjeto; }
+    // The open windows of a session that show that object, the first made first; a closed
+    // window (hidden until it is destroyed) is not among them.
+    static QList<Tamdi *> fVentanasDeObjeto(const Td &datos, TipoObjeto tipo, const QString &nombre);
 
     int Tag() const { return FTag; }
 
@@ -57,6 +72,9 @@ private:
     void pRepintar();
     void FormActivate();
 
+    Td &m_datos;
+    TipoObjeto m_tipoObjeto = TipoObjeto::Tabla;
+    QString m_nombreObjeto;
     int FTag = 0;
     QPointer<QMdiSubWindow> FSubVentana;
     QPointer<QObject> FMarco;   // the same frame, for comparing events while it is destroyed

@@ -8,8 +8,6 @@
 
 namespace {
 
-Td *g_instance = nullptr;
-
 QString lines(std::initializer_list<const char *> texts)
 {
     QStringList l;
@@ -20,12 +18,6 @@ QString lines(std::initializer_list<const char *> texts)
 
 } // namespace
 
-Td &d()
-{
-    Q_ASSERT_X(g_instance, "d()", "the data module has not been created");
-    return *g_instance;
-}
-
 Td::Td()
     : cx(sesion.connection()), qdatabase(&cx), tablas(&cx), campos(&cx), trig(&cx), indices(&cx), qestruc(&cx),
       proc(&cx), func(&cx), eventos(&cx),
@@ -33,9 +25,6 @@ Td::Td()
       dsindices(&indices), dsqestruc(&qestruc), dsproc(&proc), dsfunc(&func),
       dseventos(&eventos), catalogo(*this)
 {
-    if (!g_instance)
-        g_instance = this;
-
     // The login supplies server, user and password; until then the connection only knows
     // the port it will use by default.
     cx.setPort(3312);
@@ -60,11 +49,7 @@ Td::Td()
     DataModuleCreate();
 }
 
-Td::~Td()
-{
-    if (g_instance == this)
-        g_instance = nullptr;
-}
+Td::~Td() = default;
 
 void Td::DataModuleCreate()
 {

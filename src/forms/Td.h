@@ -13,6 +13,8 @@
 
 #include <vector>
 
+class ChildWindowHost;
+
 // One entry of the column type table: an upper-case MySQL type name and its group
 // ("NUMERICO", "TEXTO", "FECHA" or "OTROS").
 struct oTipo {
@@ -20,9 +22,10 @@ struct oTipo {
     QString categoria;
 };
 
-// The data module: the program's one server connection, the result sets the main window and
+// The data module of one session: its server connection, the result sets the main window and
 // the structure views share, the column type table and the hand-over fields of the table
-// drag-and-drop. One instance lives for the whole run (see d()).
+// drag-and-drop. Each main window owns one; its child windows are given it when they are
+// made, so two main windows on two servers never share a statement, a list or a catalogue.
 class Td {
 public:
     Td();
@@ -64,8 +67,13 @@ public:
 
     std::vector<oTipo> oLTipos;
 
-    // The lists' statements and orders, and the change signal every list follows.
+    // The lists' statements and orders, and the change signal every list follows. The
+    // completion catalogues of the session hang from it (CatalogoEsquema::de).
     CatalogoObjetos catalogo;
+
+    // The main window that owns the session and places its child windows; nullptr for a
+    // session without one (a test's), whose windows stand alone.
+    ChildWindowHost *anfitrion = nullptr;
 
     // "varchar(50)" -> "varchar"; a text without "(" is returned unchanged.
     static QString fnTipo_Columna(const QString &s);
@@ -115,7 +123,3 @@ public:
 private:
     void DataModuleCreate();
 };
-
-// The program's data module: the instance created first (by main) and not yet destroyed.
-// Tests that create their own Td get theirs.
-Td &d();

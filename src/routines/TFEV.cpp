@@ -6,7 +6,7 @@
 
 namespace routines {
 
-TFEV::TFEV(QWidget *parent) : TaEditorRutina(TipoRutina::Evento, parent)
+TFEV::TFEV(Td &datos, QWidget *parent) : TaEditorRutina(datos, TipoObjeto::Evento, parent)
 {
     setWindowTitle(QStringLiteral("Eventos"));
     acGrabarEvento = fAccionGrabar(QStringLiteral("acGrabarEvento"), QString(), QStringLiteral("GRABAR EVENTO"));

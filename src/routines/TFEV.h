@@ -2,6 +2,8 @@
 
 #include "TaEditorRutina.h"
 
+class Td;
+
 class QAction;
 
 namespace routines {
@@ -10,7 +12,7 @@ namespace routines {
 class TFEV : public TaEditorRutina {
     Q_OBJECT
 public:
-    explicit TFEV(QWidget *parent = nullptr);
+    explicit TFEV(Td &datos, QWidget *parent = nullptr);
 
     QAction *acGrabarEvento = nullptr;
 

@@ -2,8 +2,8 @@
 
 namespace routines {
 
-TFSTLista::TFSTLista(QWidget *parent)
-    : TaListaRutinas(TipoRutina::Procedimiento, QStringLiteral("LISTA DE PROCEDIMIENTOS ALMACENADOS"),
+TFSTLista::TFSTLista(Td &datos, QWidget *parent)
+    : TaListaRutinas(datos, TipoObjeto::Procedimiento, QStringLiteral("LISTA DE PROCEDIMIENTOS ALMACENADOS"),
                      QStringLiteral("grid_69551F3A-A783-46A6-A68B-953480BA97BA"), columnasRutinas(), parent)
 {
 }

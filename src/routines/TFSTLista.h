@@ -2,13 +2,16 @@
 
 #include "TaListaRutinas.h"
 
+class Td;
+
 namespace routines {
 
 // The list of the current database's stored procedures.
+
 class TFSTLista : public TaListaRutinas {
     Q_OBJECT
 public:
-    explicit TFSTLista(QWidget *parent = nullptr);
+    explicit TFSTLista(Td &datos, QWidget *parent = nullptr);
 };
 
 } // namespace routines

@@ -12,8 +12,8 @@ const QStringList kColumnas = {
 
 } // namespace
 
-TFTGLista::TFTGLista(QWidget *parent)
-    : TaListaRutinas(TipoRutina::Trigger, QStringLiteral("LISTA DE TRIGGERS"),
+TFTGLista::TFTGLista(Td &datos, QWidget *parent)
+    : TaListaRutinas(datos, TipoObjeto::Trigger, QStringLiteral("LISTA DE TRIGGERS"),
                      QStringLiteral("grid_730EA424-3484-4770-92BB-991A972AD933"), kColumnas, parent)
 {
 }

@@ -39,37 +39,22 @@ QString TaEditorRutina::fColumnaCreate(const QString &tipo)
     return routines::fColumnaCreate(tipo);
 }
 
-TipoObjeto fTipoObjeto(TipoRutina tipo)
+QString fPalabraTipo(TipoObjeto tipo)
 {
     switch (tipo) {
-    case TipoRutina::Procedimiento:
-        return TipoObjeto::Procedimiento;
-    case TipoRutina::Funcion:
-        return TipoObjeto::Funcion;
-    case TipoRutina::Trigger:
-        return TipoObjeto::Trigger;
-    case TipoRutina::Evento:
-        break;
-    }
-    return TipoObjeto::Evento;
-}
-
-QString fPalabraTipo(TipoRutina tipo)
-{
-    switch (tipo) {
-    case TipoRutina::Procedimiento:
+    case TipoObjeto::Procedimiento:
         return QStringLiteral("PROCEDURE");
-    case TipoRutina::Funcion:
+    case TipoObjeto::Funcion:
         return QStringLiteral("FUNCTION");
-    case TipoRutina::Trigger:
+    case TipoObjeto::Trigger:
         return QStringLiteral("TRIGGER");
-    case TipoRutina::Evento:
+    default:
         break;
     }
     return QStringLiteral("EVENT");
 }
 
-TaEditorRutina::TaEditorRutina(TipoRutina tipo, QWidget *parent) : TaMdiEdicion(parent), m_tipo(tipo)
+TaEditorRutina::TaEditorRutina(Td &datos, TipoObjeto tipo, QWidget *parent) : TaMdiEdicion(datos, parent), m_tipo(tipo)
 {
     RadioGroupLocal->setVisible(false);
     connect(acRecargarDatos, &QAction::triggered, this, [this] { db::pEjecutarSeguro([this] { pRecargar(); }); });
@@ -152,7 +137,7 @@ void TaEditorRutina::pRecargar()
 void TaEditorRutina::pRecordarObjeto(const QString &nombre)
 {
     const QString tipo = fPalabraTipo(m_tipo);
-    m_cargado = dialogs::fEjecutarConEspera(d().cx, kEspera,
+    m_cargado = dialogs::fEjecutarConEspera(datos().cx, kEspera,
                                             [&](db::Connection &c) { return fLeerAjustes(c, tipo, nombre); });
     m_textoCargado = m1->text();
 }
@@ -172,7 +157,7 @@ void TaEditorRutina::pRecordarLineasCargadas()
     // The procedure and function texts are the DROP line, a blank one, the CREATE with ";"
     // and a blank line (Td::fExtraerST): their lines follow the server's one for one.
     // The trigger and event texts are built anew and follow no text line by line.
-    if (!m_cargado || (m_tipo != TipoRutina::Procedimiento && m_tipo != TipoRutina::Funcion)) {
+    if (!m_cargado || (m_tipo != TipoObjeto::Procedimiento && m_tipo != TipoObjeto::Funcion)) {
         pRecordarLineas(QString());
         return;
     }
@@ -197,22 +182,22 @@ void TaEditorRutina::pTomarInstantaneas()
     lvsProcActual = lvsProcAnterior;
 }
 
-QString TaEditorRutina::fValor(const QString &sql, const QString &columna)
+QString TaEditorRutina::fValor(const QString &sql, const QString &columna) const
 {
-    db::Query q(&d().cx);
+    db::Query q(&datos().cx);
     q.setSql(sql);
     dialogs::pAbrirConEspera(q, kEspera);
     return q.isEmpty() ? QString() : q.fieldByName(columna).asString();
 }
 
-QString TaEditorRutina::fUsuarioActual()
+QString TaEditorRutina::fUsuarioActual() const
 {
     return fValor(QStringLiteral("SELECT CONCAT('`', SUBSTRING_INDEX(CURRENT_USER(), '@', 1), '`@`', "
                                  "SUBSTRING_INDEX(CURRENT_USER(), '@', -1), '`') as usuario"),
                   QStringLiteral("usuario"));
 }
 
-QString TaEditorRutina::fNombreUsuarioActual()
+QString TaEditorRutina::fNombreUsuarioActual() const
 {
     const QString usuario = fValor(QStringLiteral("select current_user() as usuario"), QStringLiteral("usuario"));
     return usuario.left(usuario.indexOf(QLatin1Char('@')));
@@ -220,10 +205,10 @@ QString TaEditorRutina::fNombreUsuarioActual()
 
 void TaEditorRutina::pGrabar()
 {
-    if (!forms::fResolverTransaccion(d().sesion, this))
+    if (!forms::fResolverTransaccion(datos().sesion, this))
         return;
     const dialogs::CursorDeEspera cursor;
-    if (m_tipo == TipoRutina::Procedimiento)
+    if (m_tipo == TipoObjeto::Procedimiento)
         pLimpiarLogs();
     const QString texto = m1->text();
     // An untouched text stands for the object as the server has it: that is what runs, not
@@ -231,7 +216,7 @@ void TaEditorRutina::pGrabar()
     const bool sinCambios = m_cargado && texto == m_textoCargado;
     const QString aCorrer = sinCambios ? fTextoDelServidor(*m_cargado)
                                        : fConLineasOriginales(texto, m_mostradas, m_originales);
-    const PlanGrabacion plan = dialogs::fEjecutarConEspera(d().cx, kEspera, [&](db::Connection &c) {
+    const PlanGrabacion plan = dialogs::fEjecutarConEspera(datos().cx, kEspera, [&](db::Connection &c) {
         return fPlanGrabacion(c, aCorrer, m_cargado, sinCambios ? OrigenCreate::Servidor : OrigenCreate::Usuario);
     });
     bool exito = false;
@@ -239,11 +224,11 @@ void TaEditorRutina::pGrabar()
     {
         m_textoAEjecutar = plan.texto;
         const auto olvidar = qScopeGuard([this] { m_textoAEjecutar = QString(); });
-        nota = fEjecutarPlan(d().cx, plan, [this] { return fEjecutarComoScript(true); }, exito);
+        nota = fEjecutarPlan(datos().cx, plan, [this] { return fEjecutarComoScript(true); }, exito);
     }
     if (!nota.isEmpty())
         pIngresarLog(logPanel()->text() + nota, false);
-    if (m_tipo == TipoRutina::Procedimiento || m_tipo == TipoRutina::Funcion)
+    if (m_tipo == TipoObjeto::Procedimiento || m_tipo == TipoObjeto::Funcion)
         lvsProcActual = Td::fLineas(texto);
     pTrasGrabar();
     if (exito) {
@@ -272,9 +257,9 @@ void TaEditorRutina::pNotificarCambio()
     QString nombre = db::fNombreRutinaCreada(m1->text());
     if (nombre.isEmpty())
         nombre = FADatos;
-    Td &datos = d();
+    Td &datos = this->datos();
     db::fConContexto(QStringLiteral("al recargar la lista tras grabar ") + nombre, [&] {
-        datos.catalogo.pNotificar({fTipoObjeto(m_tipo), TipoCambio::Modificado, nombre, {}});
+        datos.catalogo.pNotificar({m_tipo, TipoCambio::Modificado, nombre, {}});
     });
 }
 

@@ -15,9 +15,6 @@ class QAction;
 
 namespace routines {
 
-// What an object editor edits.
-enum class TipoRutina { Procedimiento, Funcion, Trigger, Evento };
-
 // The base of the procedure, function, trigger and event editors: the re-runnable DDL text
 // of one server object, loaded with init(name) (an empty name gives the new-object
 // template) and saved with F9 by running the whole text, unchanged, as one script.
@@ -43,14 +40,14 @@ public:
     // one; unsaved edits are discarded only after the user agrees.
     void pRecargar();
 
-    TipoRutina tipo() const { return m_tipo; }
+    TipoObjeto tipo() const { return m_tipo; }
 
     // The connected user as `user`@`host`, and its user name alone.
-    static QString fUsuarioActual();
-    static QString fNombreUsuarioActual();
+    QString fUsuarioActual() const;
+    QString fNombreUsuarioActual() const;
 
 protected:
-    TaEditorRutina(TipoRutina tipo, QWidget *parent);
+    TaEditorRutina(Td &datos, TipoObjeto tipo, QWidget *parent);
 
     // The save action on the toolbar (F9), after the find-and-replace button.
     QAction *fAccionGrabar(const QString &name, const QString &caption, const QString &hint);
@@ -81,7 +78,7 @@ protected:
 
 public:
     // One value of a one-row statement, read off the GUI thread behind the wait form.
-    static QString fValor(const QString &sql, const QString &columna);
+    QString fValor(const QString &sql, const QString &columna) const;
     // The column of SHOW CREATE <kind> (PROCEDURE, FUNCTION, TRIGGER, EVENT) that holds the
     // CREATE statement.
     static QString fColumnaCreate(const QString &tipo);
@@ -94,7 +91,7 @@ protected:
 private:
     void pNotificarCambio();
 
-    TipoRutina m_tipo;
+    TipoObjeto m_tipo;
     // The object as loaded (or last saved), and the editor's text that stands for it.
     std::optional<AjustesObjeto> m_cargado;
     QString m_textoCargado;
@@ -107,9 +104,7 @@ private:
     QString m_textoAEjecutar;
 };
 
-// The catalogue's kind for an editor's kind.
-TipoObjeto fTipoObjeto(TipoRutina tipo);
 // The SQL word of an editor's kind: PROCEDURE, FUNCTION, TRIGGER or EVENT.
-QString fPalabraTipo(TipoRutina tipo);
+QString fPalabraTipo(TipoObjeto tipo);
 
 } // namespace routines

@@ -47,19 +47,19 @@ namespace {
 
 const QString kEspera = QStringLiteral("Espere por favor");
 
-void pNotificar(TipoRutina tipo, TipoCambio cambio, const QString &nombre)
+void pNotificar(Td &datos, TipoObjeto tipo, TipoCambio cambio, const QString &nombre)
 {
-    d().catalogo.pNotificar({fTipoObjeto(tipo), cambio, nombre, {}});
+    datos.catalogo.pNotificar({tipo, cambio, nombre, {}});
 }
 
 } // namespace
 
-TaListaRutinas::TaListaRutinas(TipoRutina tipo, const QString &caption, const QString &claveGrilla,
+TaListaRutinas::TaListaRutinas(Td &datos, TipoObjeto tipo, const QString &caption, const QString &claveGrilla,
                                const QStringList &columnas, QWidget *parent)
-    : TaMdiEdicion(parent), m_tipo(tipo), m_columnas(columnas)
+    : TaMdiEdicion(datos, parent), m_tipo(tipo), m_columnas(columnas)
 {
     setWindowTitle(caption);
-    if (tipo == TipoRutina::Trigger) {
+    if (tipo == TipoObjeto::Trigger) {
         q.setSql(QStringLiteral("SHOW TRIGGERS"));
     } else {
         q.setSql(QStringLiteral("SHOW ") + fPalabraTipo(tipo) + QStringLiteral(" STATUS WHERE Db = :db"));
@@ -82,7 +82,7 @@ const QStringList &TaListaRutinas::columnasRutinas()
 
 QString TaListaRutinas::columnaNombre() const
 {
-    return m_tipo == TipoRutina::Trigger ? QStringLiteral("Trigger") : QStringLiteral("Name");
+    return m_tipo == TipoObjeto::Trigger ? QStringLiteral("Trigger") : QStringLiteral("Name");
 }
 
 void TaListaRutinas::pCrearLista(const QString &claveGrilla)
@@ -160,8 +160,8 @@ void TaListaRutinas::pRecargarLista()
     const QStringList seleccionados = fNombresDeFilas(fFilasSeleccionadas());
     const QString actual = fNombreActual();
     q.close();
-    if (m_tipo != TipoRutina::Trigger)
-        q.setParam(QStringLiteral("db"), d().cx.database());
+    if (m_tipo != TipoObjeto::Trigger)
+        q.setParam(QStringLiteral("db"), datos().cx.database());
     dialogs::pAbrirConEspera(q, kEspera);
     if (!q.isActive())
         return;
@@ -299,7 +299,7 @@ QStringList TaListaRutinas::fScriptsDeRutinas(const QStringList &nombres)
     // more than the server's answer.
     QStringList creates(nombres.size());
     std::vector<bool> fallidas(size_t(nombres.size()), false);
-    dialogs::pEjecutarConEspera(d().cx, kEspera, [&](db::Connection &c) {
+    dialogs::pEjecutarConEspera(datos().cx, kEspera, [&](db::Connection &c) {
         for (qsizetype i = 0; i < nombres.size(); ++i) {
             try {
                 creates[i] = db::fPrimerValor(c, QStringLiteral("SHOW CREATE ") + palabra + QLatin1Char(' ')
@@ -330,11 +330,11 @@ QStringList TaListaRutinas::fScriptsDeRutinas(const QStringList &nombres)
 QStringList TaListaRutinas::fGenerarScript()
 {
     QStringList script{QStringLiteral("DELIMITER //")};
-    if (m_tipo == TipoRutina::Trigger)
+    if (m_tipo == TipoObjeto::Trigger)
         script << QString();
     QStringList nombres;
     pRecorrerSeleccion([this, &script, &nombres] {
-        if (m_tipo == TipoRutina::Trigger) {
+        if (m_tipo == TipoObjeto::Trigger) {
             QString texto;
             QStringList lineas = Td::fExtraerTrigger(q);
             // Replayed, the trigger belongs to its definer, not to whoever runs the script.
@@ -350,7 +350,7 @@ QStringList TaListaRutinas::fGenerarScript()
     });
     if (!nombres.isEmpty())
         script << fScriptsDeRutinas(nombres);
-    if (m_tipo == TipoRutina::Trigger)
+    if (m_tipo == TipoObjeto::Trigger)
         script << QStringLiteral("//");
     return script;
 }
@@ -380,7 +380,7 @@ bool TaListaRutinas::fCambiarDefiner(const QString &nuevoDefiner, const QString 
         if (definer.isEmpty())
             throw db::DbError(QStringLiteral("El DEFINER debe escribirse usuario@servidor: ") + nuevoDefiner);
         std::optional<AjustesObjeto> objeto = dialogs::fEjecutarConEspera(
-            d().cx, kEspera, [&](db::Connection &c) { return fLeerAjustes(c, palabra, nombre); });
+            datos().cx, kEspera, [&](db::Connection &c) { return fLeerAjustes(c, palabra, nombre); });
         if (!objeto)
             throw db::DbError(QStringLiteral("El servidor no muestra el texto de ") + nombre);
         // Only the clause changes; the object is re-created under its own settings, keeping
@@ -388,11 +388,11 @@ bool TaListaRutinas::fCambiarDefiner(const QString &nuevoDefiner, const QString 
         AjustesObjeto nuevo = *objeto;
         nuevo.create = fConDefiner(objeto->create, definer);
         const QString texto = fTextoDelServidor(nuevo);
-        const PlanGrabacion plan = dialogs::fEjecutarConEspera(d().cx, kEspera, [&](db::Connection &c) {
+        const PlanGrabacion plan = dialogs::fEjecutarConEspera(datos().cx, kEspera, [&](db::Connection &c) {
             return fPlanGrabacion(c, texto, objeto, OrigenCreate::Servidor);
         });
         bool exito = false;
-        const QString nota = fEjecutarPlan(d().cx, plan, [&] { return fCorrerScript(plan.texto); }, exito);
+        const QString nota = fEjecutarPlan(datos().cx, plan, [&] { return fCorrerScript(plan.texto); }, exito);
         if (!nota.isEmpty())
             pIngresarLog(logPanel()->text() + nota, false);
         return true;
@@ -406,10 +406,10 @@ bool TaListaRutinas::fEliminarObjeto(const QString &nombre)
 {
     QString sql;
     switch (m_tipo) {
-    case TipoRutina::Procedimiento:
+    case TipoObjeto::Procedimiento:
         sql = QStringLiteral("drop procedure if exists ");
         break;
-    case TipoRutina::Funcion:
+    case TipoObjeto::Funcion:
         sql = QStringLiteral("drop function if exists ");
         break;
     default:
@@ -428,7 +428,7 @@ bool TaListaRutinas::fEliminarObjeto(const QString &nombre)
 void TaListaRutinas::pCambiarDefiner()
 {
     pExigirSeleccion();
-    if (!forms::fResolverTransaccion(d().sesion, this))
+    if (!forms::fResolverTransaccion(datos().sesion, this))
         return;
     QString definer;
     if (!dialogs::fPedirTexto(QStringLiteral("DEFINER"), QStringLiteral("Ejemplo: root@%"), definer))
@@ -441,15 +441,15 @@ void TaListaRutinas::pCambiarDefiner()
     });
     pRecargarLista();
     for (const QString &n : std::as_const(cambiados))
-        pNotificar(m_tipo, TipoCambio::Modificado, n);
+        pNotificar(datos(), m_tipo, TipoCambio::Modificado, n);
 }
 
 void TaListaRutinas::pEliminar()
 {
     pExigirSeleccion();
-    if (!forms::fResolverTransaccion(d().sesion, this))
+    if (!forms::fResolverTransaccion(datos().sesion, this))
         return;
-    const QString texto = m_tipo == TipoRutina::Trigger
+    const QString texto = m_tipo == TipoObjeto::Trigger
                               ? QStringLiteral("Confirme que desea ELIMINAR el o los triggers seleccionados?  <ES "
                                                "IRREVERSIBLE>")
                               : QStringLiteral("Confirme que desea ELIMINAR el o los procedimientos seleccionados?  <ES "
@@ -464,7 +464,7 @@ void TaListaRutinas::pEliminar()
     });
     pRecargarLista();
     for (const QString &n : std::as_const(eliminados))
-        pNotificar(m_tipo, TipoCambio::Eliminado, n);
+        pNotificar(datos(), m_tipo, TipoCambio::Eliminado, n);
 }
 
 void TaListaRutinas::pExportar()
@@ -490,14 +490,14 @@ void TaListaRutinas::pAbrirEditor(const QString &nombre)
 {
     TaEditorRutina *editor = nullptr;
     switch (m_tipo) {
-    case TipoRutina::Procedimiento:
-        editor = new TfST;
+    case TipoObjeto::Procedimiento:
+        editor = new TfST(datos());
         break;
-    case TipoRutina::Funcion:
-        editor = new TfFT;
+    case TipoObjeto::Funcion:
+        editor = new TfFT(datos());
         break;
     default:
-        editor = new TfTG;
+        editor = new TfTG(datos());
         break;
     }
     editor->show();

@@ -45,7 +45,7 @@ public:
     QAction *acSeleccionarTodoST = nullptr;
     QAction *acGuadarEnDisco = nullptr;
 
-    TipoRutina tipo() const { return m_tipo; }
+    TipoObjeto tipo() const { return m_tipo; }
     // The column that holds the object's name ("Name" or "Trigger").
     QString columnaNombre() const;
 
@@ -94,7 +94,7 @@ public:
     static QString fConDefiner(const QString &create, const QString &definer);
 
 protected:
-    TaListaRutinas(TipoRutina tipo, const QString &caption, const QString &claveGrilla, const QStringList &columnas,
+    TaListaRutinas(Td &datos, TipoObjeto tipo, const QString &caption, const QString &claveGrilla, const QStringList &columnas,
                    QWidget *parent);
     void showEvent(QShowEvent *event) override;
 
@@ -113,7 +113,7 @@ private:
     // Notes a "Cancelar" (the server's interruption) so the loop over the rows stops there.
     void pNotarError(const db::DbError &e);
 
-    TipoRutina m_tipo;
+    TipoObjeto m_tipo;
     QStringList m_columnas;
     bool m_cancelado = false;
 };

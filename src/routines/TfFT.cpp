@@ -8,7 +8,7 @@
 
 namespace routines {
 
-TfFT::TfFT(QWidget *parent) : TaEditorRutina(TipoRutina::Funcion, parent)
+TfFT::TfFT(Td &datos, QWidget *parent) : TaEditorRutina(datos, TipoObjeto::Funcion, parent)
 {
     setWindowTitle(QStringLiteral("fFT"));
     acGrabarFT = fAccionGrabar(QStringLiteral("acGrabarFT"), QStringLiteral("Grabar"), QString());
@@ -17,7 +17,7 @@ TfFT::TfFT(QWidget *parent) : TaEditorRutina(TipoRutina::Funcion, parent)
 
 void TfFT::pCargar(const QString &nombre)
 {
-    db::Query datos(&d().cx);
+    db::Query datos(&this->datos().cx);
     datos.setSql(QStringLiteral("SHOW CREATE FUNCTION ") + db::fNombreSQL(nombre));
     dialogs::pAbrirConEspera(datos, QStringLiteral("Espere por favor"));
     pPonerLineas(Td::fExtraerFT(datos));

@@ -2,6 +2,8 @@
 
 #include "TaEditorRutina.h"
 
+class Td;
+
 class QAction;
 
 namespace routines {
@@ -11,7 +13,7 @@ namespace routines {
 class TfFT : public TaEditorRutina {
     Q_OBJECT
 public:
-    explicit TfFT(QWidget *parent = nullptr);
+    explicit TfFT(Td &datos, QWidget *parent = nullptr);
 
     QAction *acGrabarFT = nullptr;
 

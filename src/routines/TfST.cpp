@@ -15,7 +15,7 @@
 
 namespace routines {
 
-TfST::TfST(QWidget *parent) : TaEditorRutina(TipoRutina::Procedimiento, parent)
+TfST::TfST(Td &datos, QWidget *parent) : TaEditorRutina(datos, TipoObjeto::Procedimiento, parent)
 {
     setWindowTitle(QStringLiteral("Stored Procedure"));
     acGrabarST = fAccionGrabar(QStringLiteral("acGrabarST"), QStringLiteral("Grabar"),
@@ -40,7 +40,7 @@ TfST::TfST(QWidget *parent) : TaEditorRutina(TipoRutina::Procedimiento, parent)
 
 void TfST::pCargar(const QString &nombre)
 {
-    db::Query datos(&d().cx);
+    db::Query datos(&this->datos().cx);
     datos.setSql(QStringLiteral("show create procedure ") + db::fNombreSQL(nombre));
     dialogs::pAbrirConEspera(datos, QStringLiteral("Espere por favor"));
     pPonerLineas(Td::fExtraerST(datos));

@@ -2,6 +2,8 @@
 
 #include "TaEditorRutina.h"
 
+class Td;
+
 class QAction;
 class QLabel;
 
@@ -12,7 +14,7 @@ namespace routines {
 class TfST : public TaEditorRutina {
     Q_OBJECT
 public:
-    explicit TfST(QWidget *parent = nullptr);
+    explicit TfST(Td &datos, QWidget *parent = nullptr);
 
     QAction *acGrabarST = nullptr;
     QLabel *lblImportante = nullptr;

@@ -7,7 +7,7 @@
 
 namespace routines {
 
-TfTG::TfTG(QWidget *parent) : TaEditorRutina(TipoRutina::Trigger, parent)
+TfTG::TfTG(Td &datos, QWidget *parent) : TaEditorRutina(datos, TipoObjeto::Trigger, parent)
 {
     setWindowTitle(QStringLiteral("Trigger"));
     acGrabarTrigger = fAccionGrabar(QStringLiteral("acGrabarTrigger"), QString(), QStringLiteral("GRABAR TRIGGER"));
@@ -16,7 +16,7 @@ TfTG::TfTG(QWidget *parent) : TaEditorRutina(TipoRutina::Trigger, parent)
 void TfTG::pCargar(const QString &nombre)
 {
     q.close();
-    q.setSql(QStringLiteral("SHOW triggers from ") + db::fNombreSQL(d().cx.database()));
+    q.setSql(QStringLiteral("SHOW triggers from ") + db::fNombreSQL(datos().cx.database()));
     dialogs::pAbrirConEspera(q, QStringLiteral("Espere por favor"));
     // A name the database does not list leaves the editor empty.
     for (q.first(); !q.eof(); q.next()) {
@@ -34,9 +34,9 @@ QString TfTG::fPlantilla() const
         .join(QLatin1Char('\n'));
 }
 
-TfTG *pAbrirTrigger(const QString &nombre)
+TfTG *pAbrirTrigger(Td &datos, const QString &nombre)
 {
-    auto *editor = new TfTG;
+    auto *editor = new TfTG(datos);
     editor->show();
     editor->init(nombre);
     return editor;

@@ -2,6 +2,8 @@
 
 #include "TaEditorRutina.h"
 
+class Td;
+
 class QAction;
 
 namespace routines {
@@ -10,7 +12,7 @@ namespace routines {
 class TfTG : public TaEditorRutina {
     Q_OBJECT
 public:
-    explicit TfTG(QWidget *parent = nullptr);
+    explicit TfTG(Td &datos, QWidget *parent = nullptr);
 
     QAction *acGrabarTrigger = nullptr;
 
@@ -20,6 +22,6 @@ protected:
 };
 
 // Opens a new trigger editor on `nombre` (empty: a new trigger).
-TfTG *pAbrirTrigger(const QString &nombre);
+TfTG *pAbrirTrigger(Td &datos, const QString &nombre);
 
 } // namespace routines

@@ -14,7 +14,6 @@
 #include "forms/Td.h"
 
 #include "db/DbError.h"
-#include "db/Query.h"
 
 #include <QFileDialog>
 
@@ -22,69 +21,68 @@ namespace routines {
 
 namespace {
 
-// The current row's value of a field of one of the main window's lists.
-QString fValorActual(const db::Query &q, const QString &campo)
-{
-    if (!q.isActive() || q.currentRow() < 0)
-        return {};
-    const db::Field *f = q.findField(campo);
-    return f ? f->textOf(q.cellAt(q.currentRow(), f->index())) : QString();
-}
+using forms::ContextoComando;
 
 template <class T>
-void pAbrirEditor(const QString &nombre)
+void pAbrirEditor(Td &datos, const QString &nombre)
 {
-    auto *editor = new T;
+    auto *editor = new T(datos);
     editor->show();
     editor->init(nombre);
 }
 
 // The trigger and event lists refuse to open an editor on nothing.
-QString fNombreElegido(const db::Query &q, const QString &campo)
+QString fNombreElegido(const forms::Seleccion &seleccion)
 {
-    if (!q.isActive() || q.isEmpty())
+    if (seleccion.vacia())
         throw db::DbError(QStringLiteral("No ha seleccionado ningún idem de la lista ..."));
-    return fValorActual(q, campo);
+    return seleccion.nombre;
 }
 
-void pAbrirSTDeDisco()
+void pAbrirSTDeDisco(Td &datos)
 {
     const QString archivo = QFileDialog::getOpenFileName(nullptr, QString(), QString(),
                                                          QStringLiteral("Archivos SQL (*.sql);;Todos los Archivos (*)"));
     if (archivo.isEmpty())
         return;
-    auto *editor = new TfST;
+    auto *editor = new TfST(datos);
     editor->show();
     editor->init(QString());
     editor->LoadFile(archivo);
+}
+
+template <class T>
+editor::TaMdiEdicion *fNuevo(Td &datos)
+{
+    return new T(datos);
 }
 
 } // namespace
 
 void pRegistrarVentanasRutinas()
 {
-    editor::registerRecoveryFactory(QStringLiteral("TfST"), [] { return new TfST; });
-    editor::registerRecoveryFactory(QStringLiteral("TfFT"), [] { return new TfFT; });
-    editor::registerRecoveryFactory(QStringLiteral("TfTG"), [] { return new TfTG; });
-    editor::registerRecoveryFactory(QStringLiteral("TFEV"), [] { return new TFEV; });
+    editor::registerRecoveryFactory(QStringLiteral("TfST"), fNuevo<TfST>);
+    editor::registerRecoveryFactory(QStringLiteral("TfFT"), fNuevo<TfFT>);
+    editor::registerRecoveryFactory(QStringLiteral("TfTG"), fNuevo<TfTG>);
+    editor::registerRecoveryFactory(QStringLiteral("TFEV"), fNuevo<TFEV>);
 
     forms::CommandRegistry &c = forms::CommandRegistry::instance();
-    const auto registrar = [&c](const char *nombre, std::function<void()> handler) {
+    const auto registrar = [&c](const char *nombre, std::function<void(const ContextoComando &)> handler) {
         c.registrar(QString::fromLatin1(nombre), {{}, {}, {}, std::move(handler)});
     };
-    registrar("acADDST", [] { pAbrirEditor<TfST>(QString()); });
-    registrar("acEDITST", [] { pAbrirEditor<TfST>(fValorActual(d().proc, QStringLiteral("ROUTINE_NAME"))); });
-    registrar("acOPENST", [] { pAbrirSTDeDisco(); });
-    registrar("acADDFT", [] { pAbrirEditor<TfFT>(QString()); });
-    registrar("acEDITFT", [] { pAbrirEditor<TfFT>(fValorActual(d().func, QStringLiteral("ROUTINE_NAME"))); });
-    registrar("acADDTG", [] { pAbrirEditor<TfTG>(QString()); });
-    registrar("acEDITTG", [] { pAbrirTrigger(fNombreElegido(d().trig, QStringLiteral("Trigger"))); });
-    registrar("acADDEV", [] { pAbrirEditor<TFEV>(QString()); });
-    registrar("acEDITEV", [] { pAbrirEditor<TFEV>(fNombreElegido(d().eventos, QStringLiteral("EVENT_NAME"))); });
+    registrar("acADDST", [](const ContextoComando &x) { pAbrirEditor<TfST>(x.datos, QString()); });
+    registrar("acEDITST", [](const ContextoComando &x) { pAbrirEditor<TfST>(x.datos, x.seleccion.nombre); });
+    registrar("acOPENST", [](const ContextoComando &x) { pAbrirSTDeDisco(x.datos); });
+    registrar("acADDFT", [](const ContextoComando &x) { pAbrirEditor<TfFT>(x.datos, QString()); });
+    registrar("acEDITFT", [](const ContextoComando &x) { pAbrirEditor<TfFT>(x.datos, x.seleccion.nombre); });
+    registrar("acADDTG", [](const ContextoComando &x) { pAbrirEditor<TfTG>(x.datos, QString()); });
+    registrar("acEDITTG", [](const ContextoComando &x) { pAbrirTrigger(x.datos, fNombreElegido(x.seleccion)); });
+    registrar("acADDEV", [](const ContextoComando &x) { pAbrirEditor<TFEV>(x.datos, QString()); });
+    registrar("acEDITEV", [](const ContextoComando &x) { pAbrirEditor<TFEV>(x.datos, fNombreElegido(x.seleccion)); });
 
-    registrar("ac2abrirprocedures", [] { fAbrirVentanaUnica<TFSTLista>(); });
-    registrar("Action1", [] { fAbrirVentanaUnica<TFFTLista>(); });
-    registrar("ac2abrirtrigers", [] { fAbrirVentanaUnica<TFTGLista>(); });
+    registrar("ac2abrirprocedures", [](const ContextoComando &x) { fAbrirVentanaUnica<TFSTLista>(x.datos); });
+    registrar("Action1", [](const ContextoComando &x) { fAbrirVentanaUnica<TFFTLista>(x.datos); });
+    registrar("ac2abrirtrigers", [](const ContextoComando &x) { fAbrirVentanaUnica<TFTGLista>(x.datos); });
 }
 
 } // namespace routines

@@ -5,16 +5,16 @@
 #include "dialogs/MsgST.h"
 #include "dialogs/WaitCursor.h"
 
-#include <QApplication>
 
 namespace schema {
 
 namespace {
 
-Tftabla *fNuevaVentana(const QString &tabla, bool activar)
+Tftabla *fNuevaVentana(Td &datos, const QString &tabla, bool activar)
 {
-    auto *ventana = new Tftabla;
+    auto *ventana = new Tftabla(datos);
     ventana->stabla = tabla;
+    ventana->pPonerObjeto(TipoObjeto::Tabla, tabla);
     ventana->setWindowTitle(QStringLiteral("Tabla: ") + tabla);
     ventana->bactivar = activar;
     ventana->show();
@@ -23,36 +23,23 @@ Tftabla *fNuevaVentana(const QString &tabla, bool activar)
 
 } // namespace
 
-Tamdi *fVentanaDeTabla(const QString &tabla)
+Tamdi *fVentanaDeTabla(const Td &datos, const QString &tabla)
 {
-    const QString titulo = QStringLiteral("Tabla: ") + tabla;
-    // A window in the work area is a child of the main window; a window alone is a window
-    // of its own. Either way the first one made is found first.
-    const QWidgetList ventanas = QApplication::topLevelWidgets();
-    for (QWidget *w : ventanas) {
-        QList<Tamdi *> hijas = w->findChildren<Tamdi *>();
-        if (auto *propia = qobject_cast<Tamdi *>(w))
-            hijas.prepend(propia);
-        for (Tamdi *v : std::as_const(hijas)) {
-            // A closed window is hidden until it is destroyed.
-            if (!v->isHidden() && v->windowTitle() == titulo)
-                return v;
-        }
-    }
-    return nullptr;
+    const QList<Tamdi *> abiertas = Tamdi::fVentanasDeObjeto(datos, TipoObjeto::Tabla, tabla);
+    return abiertas.isEmpty() ? nullptr : abiertas.first();
 }
 
-Tftabla *pAbrirTabla(const QString &tabla)
+Tftabla *pAbrirTabla(Td &datos, const QString &tabla)
 {
     if (tabla.isEmpty())
         return nullptr;
-    if (Tamdi *abierta = fVentanaDeTabla(tabla)) {
+    if (Tamdi *abierta = fVentanaDeTabla(datos, tabla)) {
         abierta->pTraerAlFrente();
         return qobject_cast<Tftabla *>(abierta);
     }
     dialogs::CursorDeEspera cursor;
     try {
-        return fNuevaVentana(tabla, true);
+        return fNuevaVentana(datos, tabla, true);
     } catch (const db::DbError &e) {
         cursor.restore();
         dialogs::fMsgError(QStringLiteral("ERROR: \n") + e.message(), QStringLiteral("Info(590)"));
@@ -60,9 +47,9 @@ Tftabla *pAbrirTabla(const QString &tabla)
     return nullptr;
 }
 
-Tftabla *fAbrirTablaNueva(const QString &tabla)
+Tftabla *fAbrirTablaNueva(Td &datos, const QString &tabla)
 {
-    return fNuevaVentana(tabla, false);
+    return fNuevaVentana(datos, tabla, false);
 }
 
 } // namespace schema

@@ -306,15 +306,15 @@ QString fDefectoHex(db::Connection &conexion, const QString &tabla, const QStrin
     return filas.empty() ? QString() : filas.front().value(0);
 }
 
-DefinicionColumna fConDatosTabla(const QString &tabla, const DefinicionColumna &columna)
+DefinicionColumna fConDatosTabla(db::Connection &conexion, const QString &tabla, const DefinicionColumna &columna)
 {
     if (columna.datosTablaLeidos)
         return columna;
     const QCoreApplication *app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread() || !d().cx.isConnected())
+    if (!app || QThread::currentThread() != app->thread() || !conexion.isConnected())
         return columna;
     DefinicionColumna leida = columna;
-    dialogs::pEjecutarConEspera(d().cx, QStringLiteral("Espere por favor"), [&](db::Connection &c) {
+    dialogs::pEjecutarConEspera(conexion, QStringLiteral("Espere por favor"), [&](db::Connection &c) {
         // MySQL keeps every check with the table, where a MODIFY leaves it.
         if (columna.defectoComoExpresion)
             leida.restriccion = fRestriccionColumna(c, tabla, columna.nombre);

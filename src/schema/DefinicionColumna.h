@@ -100,9 +100,9 @@ QString fIntercalacionTabla(db::Connection &conexion, const QString &tabla);
 QString fDefectoHex(db::Connection &conexion, const QString &tabla, const QString &columna);
 
 // `columna` with its own CHECK, its table's collation and whether the table is
-// system-versioned, and a binary default's bytes, read from the data module's connection
-// (behind the wait form) when they were not read yet. A call off the GUI thread or without
-// a connection gives the column back as it is.
-DefinicionColumna fConDatosTabla(const QString &tabla, const DefinicionColumna &columna);
+// system-versioned, and a binary default's bytes, read on `conexion` (the session's, behind
+// the wait form) when they were not read yet. A call off the GUI thread or without a
+// connection gives the column back as it is.
+DefinicionColumna fConDatosTabla(db::Connection &conexion, const QString &tabla, const DefinicionColumna &columna);
 
 } // namespace schema

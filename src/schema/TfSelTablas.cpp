@@ -21,7 +21,7 @@
 
 namespace schema {
 
-TfSelTablas::TfSelTablas(QWidget *parent) : TaAsisBase(parent), qtablas(&d().cx), dsqtablas(&qtablas)
+TfSelTablas::TfSelTablas(Td &datos, QWidget *parent) : TaAsisBase(parent), m_datos(datos), qtablas(&datos.cx), dsqtablas(&qtablas)
 {
     setWindowTitle(QStringLiteral("Seleccionar tablas"));
     qtablas.setSql(QStringLiteral("SELECT *\nFROM information_schema.tables\nWHERE table_schema = :db \nand table_type = "
@@ -93,7 +93,7 @@ void TfSelTablas::showEvent(QShowEvent *event)
     TaAsisBase::showEvent(event);
     db::pEjecutarSeguro([this] {
         qtablas.close();
-        qtablas.setParam(QStringLiteral("db"), d().cx.database());
+        qtablas.setParam(QStringLiteral("db"), datos().cx.database());
         dialogs::pAbrirConEspera(qtablas, QStringLiteral("Espere por favor"));
     });
     pActualizarBotones();
@@ -140,7 +140,7 @@ void TfSelTablas::pPaginaMostrada(int pagina, bool adelante)
 
 void TfSelTablas::pLlenarColumnas()
 {
-    db::Query &campos = d().campos;
+    db::Query &campos = datos().campos;
     campos.close();
     campos.setSql(QStringLiteral("SHOW fields from ") + db::fNombreSQL(tabla()));
     dialogs::pAbrirConEspera(campos, QStringLiteral("Espere por favor"));

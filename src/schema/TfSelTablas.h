@@ -9,6 +9,8 @@
 
 #include <utility>
 
+class Td;
+
 class QButtonGroup;
 class QCheckBox;
 class QLineEdit;
@@ -24,8 +26,12 @@ namespace schema {
 // alias, from which the main window writes a SELECT.
 class TfSelTablas : public TaAsisBase {
     Q_OBJECT
+    // The session the dialog works on; declared first, as the queries below are bound to it.
+    Td &m_datos;
+    Td &datos() const { return m_datos; }
+
 public:
-    explicit TfSelTablas(QWidget *parent = nullptr);
+    explicit TfSelTablas(Td &datos, QWidget *parent = nullptr);
     ~TfSelTablas() override;
 
     db::Query qtablas;

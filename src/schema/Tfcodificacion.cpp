@@ -2,7 +2,7 @@
 
 namespace schema {
 
-Tfcodificacion::Tfcodificacion(QWidget *parent) : TaMdiEdicion(parent)
+Tfcodificacion::Tfcodificacion(Td &datos, QWidget *parent) : TaMdiEdicion(datos, parent)
 {
     setWindowTitle(QStringLiteral("Codificación"));
 }

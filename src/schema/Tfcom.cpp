@@ -18,7 +18,7 @@
 
 namespace schema {
 
-Tfcom::Tfcom(QWidget *parent) : Tamdi(parent)
+Tfcom::Tfcom(Td &datos, QWidget *parent) : Tamdi(datos, parent)
 {
     setWindowTitle(QStringLiteral("Comandos especiales"));
     btnEliminarInformacion = new QPushButton(QStringLiteral("Eliminar toda la información de la base de datos"), this);
@@ -42,7 +42,7 @@ Tfcom::Tfcom(QWidget *parent) : Tamdi(parent)
 
 void Tfcom::pEliminarInformacion()
 {
-    if (!forms::fResolverTransaccion(d().sesion, this))
+    if (!forms::fResolverTransaccion(datos().sesion, this))
         return;
     if (dialogs::fMsgSistema(QStringLiteral("Confirme que desea ejecutar este comando.  Es muy importante que esté "
                                             "CONSCIENTE de este proceso.  DE NINGUNA MANERA PODRÁ RECUPERAR LA "
@@ -63,7 +63,7 @@ void Tfcom::pEliminarInformacion()
     });
     QPointer<QProgressBar> barra = g1;
     const ResultadoVaciado r = dialogs::fEjecutarConEspera(
-        d().cx, QStringLiteral("Espere por favor"), [barra](db::Connection &c) {
+        datos().cx, QStringLiteral("Espere por favor"), [barra](db::Connection &c) {
             return fVaciarBase(c, [barra](int hechas, int total) {
                 // The gauge lives on the GUI thread, which keeps its event loop during the run.
                 QMetaObject::invokeMethod(barra, [barra, hechas, total] {

@@ -2,6 +2,8 @@
 
 #include "forms/Tamdi.h"
 
+class Td;
+
 class QProgressBar;
 class QPushButton;
 
@@ -11,7 +13,7 @@ namespace schema {
 class Tfcom : public Tamdi {
     Q_OBJECT
 public:
-    explicit Tfcom(QWidget *parent = nullptr);
+    explicit Tfcom(Td &datos, QWidget *parent = nullptr);
 
     QPushButton *btnEliminarInformacion = nullptr;
     QProgressBar *g1 = nullptr;

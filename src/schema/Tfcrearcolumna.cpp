@@ -32,8 +32,8 @@ QString fCitado(const QString &nombre)
 
 } // namespace
 
-Tfcrearcolumna::Tfcrearcolumna(QWidget *parent)
-    : Tadia2(parent)
+Tfcrearcolumna::Tfcrearcolumna(Td &datos, QWidget *parent)
+    : Tadia2(parent), m_datos(datos)
 {
     setWindowTitle(QStringLiteral("Crear / Modifficar Columna"));
     setObjectName(QStringLiteral("Tfcrearcolumna"));
@@ -51,7 +51,7 @@ void Tfcrearcolumna::pCrearControles()
     listaTipos = new QListWidget(pnlContenido);
     listaTipos->setObjectName(QStringLiteral("listaTipos"));
     listaTipos->setSortingEnabled(true);
-    for (const oTipo &t : d().oLTipos)
+    for (const oTipo &t : datos().oLTipos)
         listaTipos->addItem(t.nombreTipo);
     listaTipos->sortItems();
 
@@ -129,7 +129,7 @@ void Tfcrearcolumna::pPrepararCambio(const QString &tabla, const schema::Definic
         throw db::DbError(motivo);
     bCrear = false;
     bIniciado = false;
-    m_actual = schema::fConDatosTabla(tabla, actual);
+    m_actual = schema::fConDatosTabla(m_datos.cx, tabla, actual);
     editNombreTabla->setText(tabla);
     editNombreColumna->setText(actual.nombre);
     snamecol = actual.nombre;
@@ -204,7 +204,7 @@ QString Tfcrearcolumna::fSentencia()
     schema::DefinicionColumna nueva = m_actual;
     if (!textoTipo.isEmpty())
         nueva.tipo = textoTipo;
-    const bool tipoConocido = !schema::fCategoriaTipo(d().oLTipos, tipo).isEmpty();
+    const bool tipoConocido = !schema::fCategoriaTipo(datos().oLTipos, tipo).isEmpty();
     if (tipoConocido && !schema::fTipoConJuegoCaracteres(tipo)) {
         nueva.juegoCaracteres.clear();
         nueva.intercalacion.clear();
@@ -253,17 +253,17 @@ void Tfcrearcolumna::done(int resultado)
     }
     // What runs is what the view shows.
     pConstruir();
-    if (!forms::fResolverTransaccion(d().sesion, this))
+    if (!forms::fResolverTransaccion(datos().sesion, this))
         return;
     QString mensaje;
     try {
-        if (!dialogs::fEjecutarScriptConEspera(sql, d().cx, mensaje))
+        if (!dialogs::fEjecutarScriptConEspera(sql, datos().cx, mensaje))
             throw db::DbError(mensaje);
     } catch (const db::DbError &e) {
         dialogs::fMsgSistema(QStringLiteral("ERROR: ") + e.message(), dialogs::mbOk);
         return;
     }
     bIniciado = false;
-    d().catalogo.pNotificar({TipoObjeto::Tabla, TipoCambio::Modificado, editNombreTabla->text().trimmed(), {}});
+    datos().catalogo.pNotificar({TipoObjeto::Tabla, TipoCambio::Modificado, editNombreTabla->text().trimmed(), {}});
     Tadia2::done(resultado);
 }

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class Td;
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -20,8 +22,12 @@ class QPlainTextEdit;
 // changed in the dialog: the name, the type and size, the default.
 class Tfcrearcolumna : public Tadia2 {
     Q_OBJECT
+    // The session the dialog works on; declared first, as the queries below are bound to it.
+    Td &m_datos;
+    Td &datos() const { return m_datos; }
+
 public:
-    explicit Tfcrearcolumna(QWidget *parent = nullptr);
+    explicit Tfcrearcolumna(Td &datos, QWidget *parent = nullptr);
 
     // Prepares the dialog for a new column of `tabla`.
     void pPrepararAlta(const QString &tabla);

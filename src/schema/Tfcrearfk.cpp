@@ -51,8 +51,8 @@ QStringList fEntradas(const QListWidget *lista)
 
 } // namespace
 
-Tfcrearfk::Tfcrearfk(QWidget *parent)
-    : Tadia2(parent), qcampos(&d().cx), dsqcampos(&qcampos)
+Tfcrearfk::Tfcrearfk(Td &datos, QWidget *parent)
+    : Tadia2(parent), m_datos(datos), qcampos(&datos.cx), dsqcampos(&qcampos)
 {
     setWindowTitle(QStringLiteral("Llaves foráneas"));
     setObjectName(QStringLiteral("Tfcrearfk"));
@@ -175,7 +175,7 @@ void Tfcrearfk::showEvent(QShowEvent *event)
     m1->clear();
     cbtablamae->clear();
     pAccion([this] {
-        const auto filas = dialogs::fEjecutarConEspera(d().cx, kEspera, [](db::Connection &c) {
+        const auto filas = dialogs::fEjecutarConEspera(datos().cx, kEspera, [](db::Connection &c) {
             return db::fFilas(c, QStringLiteral("SHOW TABLES"), {QString()});
         });
         for (const QStringList &f : filas)
@@ -240,7 +240,7 @@ void Tfcrearfk::pConstruir()
     // Constraint names are the database's, not the table's: the name is looked for among
     // all of them, by equality (a LIKE would read the names' "_" as any character).
     const QString prefijo = QStringLiteral("FK_") + pv_stabla + QLatin1Char('_') + tablaMaestra;
-    const auto filas = dialogs::fEjecutarConEspera(d().cx, kEspera, [&](db::Connection &c) {
+    const auto filas = dialogs::fEjecutarConEspera(datos().cx, kEspera, [&](db::Connection &c) {
         return db::fFilas(c,
                           QStringLiteral("SELECT CONSTRAINT_NAME FROM information_schema.TABLE_CONSTRAINTS "
                                          "WHERE CONSTRAINT_SCHEMA = DATABASE() AND LEFT(CONSTRAINT_NAME, ")
@@ -275,19 +275,19 @@ void Tfcrearfk::pConstruir()
 void Tfcrearfk::done(int resultado)
 {
     if (resultado == dialogs::mrOk) {
-        if (!forms::fResolverTransaccion(d().sesion, this))
+        if (!forms::fResolverTransaccion(datos().sesion, this))
             return;
         QString mensaje;
         try {
             if (m1->toPlainText().trimmed().isEmpty())
                 throw db::DbError(QStringLiteral("Por favor seleccione una tabla maestra ..."));
-            if (!dialogs::fEjecutarScriptConEspera(m1->toPlainText(), d().cx, mensaje))
+            if (!dialogs::fEjecutarScriptConEspera(m1->toPlainText(), datos().cx, mensaje))
                 throw db::DbError(mensaje);
         } catch (const db::DbError &e) {
             db::showError(e);
             return;
         }
-        d().catalogo.pNotificar({TipoObjeto::Tabla, TipoCambio::Modificado, pv_stabla, {}});
+        datos().catalogo.pNotificar({TipoObjeto::Tabla, TipoCambio::Modificado, pv_stabla, {}});
     }
     lcampos->clear();
     Tadia2::done(resultado);

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class Td;
+
 class QButtonGroup;
 class QLineEdit;
 class QListWidget;
@@ -23,8 +25,12 @@ class tDBGrid7;
 // statement ran; on a server error the dialog stays open with the statement to mend.
 class Tfcrearfk : public Tadia2 {
     Q_OBJECT
+    // The session the dialog works on; declared first, as the queries below are bound to it.
+    Td &m_datos;
+    Td &datos() const { return m_datos; }
+
 public:
-    explicit Tfcrearfk(QWidget *parent = nullptr);
+    explicit Tfcrearfk(Td &datos, QWidget *parent = nullptr);
     ~Tfcrearfk() override;
 
     // The child table; the caller then appends the key's columns with pAgregarCampoHijo.

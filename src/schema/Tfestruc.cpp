@@ -39,10 +39,9 @@ void pAnchos(grid::tDBGrid7 *g)
 
 } // namespace
 
-Tfestruc::Tfestruc(QWidget *parent) : Tamdi(parent), qtrigs(&d().cx), dsqtrigs(&qtrigs)
+Tfestruc::Tfestruc(Td &datos, QWidget *parent) : Tamdi(datos, parent), qtrigs(&datos.cx), dsqtrigs(&qtrigs)
 {
     setWindowTitle(QStringLiteral("Estructura"));
-    Td &datos = d();
     auto *division = new QSplitter(Qt::Horizontal, this);
     gtablas = fGrilla("gtablas", division);
     gcols = fGrilla("gcols", division);
@@ -85,7 +84,7 @@ Tfestruc::~Tfestruc() = default;
 
 void Tfestruc::pMostrarTabla()
 {
-    Td &datos = d();
+    Td &datos = this->datos();
     if (!datos.tablas.isActive() || datos.tablas.currentRow() < 0)
         return;
     const QString tabla = datos.tablas.fieldByName(QStringLiteral("TABLE_NAME")).asString();

@@ -5,7 +5,10 @@
 #include "db/DataSource.h"
 #include "db/Query.h"
 
+class Td;
+
 namespace grid {
+
 class tDBGrid7;
 }
 
@@ -16,7 +19,7 @@ namespace schema {
 class Tfestruc : public Tamdi {
     Q_OBJECT
 public:
-    explicit Tfestruc(QWidget *parent = nullptr);
+    explicit Tfestruc(Td &datos, QWidget *parent = nullptr);
     ~Tfestruc() override;
 
     grid::tDBGrid7 *gtablas = nullptr;

@@ -22,7 +22,7 @@
 
 namespace schema {
 
-Tfextraerestructura::Tfextraerestructura(QWidget *parent) : Tamdi(parent)
+Tfextraerestructura::Tfextraerestructura(Td &datos, QWidget *parent) : Tamdi(datos, parent)
 {
     setWindowTitle(QStringLiteral("Extraer Estructura SQL"));
     const auto caja = [this](const char *nombre, const QString &texto) {
@@ -91,7 +91,7 @@ void Tfextraerestructura::pExtraer()
     o.tablas = chktablas->isChecked();
     o.triggers = chktriggers->isChecked();
     o.procedimientos = chkprocedimientos->isChecked();
-    Td &datos = d();
+    Td &datos = this->datos();
     const QString base = datos.cx.database();
     m1->clear();
     // The whole text is built off the GUI thread and set into the editor once.

@@ -4,6 +4,8 @@
 
 #include "forms/Tamdi.h"
 
+class Td;
+
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -16,7 +18,7 @@ namespace schema {
 class Tfextraerestructura : public Tamdi {
     Q_OBJECT
 public:
-    explicit Tfextraerestructura(QWidget *parent = nullptr);
+    explicit Tfextraerestructura(Td &datos, QWidget *parent = nullptr);
 
     QCheckBox *chkfunciones = nullptr;
     QCheckBox *chktablas = nullptr;

@@ -51,7 +51,7 @@ void VistaDiagrama::wheelEvent(QWheelEvent *event)
     QGraphicsView::wheelEvent(event);
 }
 
-Tfrelations1::Tfrelations1(QWidget *parent) : Tamdi(parent)
+Tfrelations1::Tfrelations1(Td &datos, QWidget *parent) : Tamdi(datos, parent)
 {
     setWindowTitle(QStringLiteral("Relaciones"));
     escena = new DiagramaRelaciones(this);
@@ -62,7 +62,7 @@ Tfrelations1::Tfrelations1(QWidget *parent) : Tamdi(parent)
     vista->setDragMode(QGraphicsView::RubberBandDrag);
     // Only a drag that started on the main window's table list makes a box.
     vista->alSoltarTabla = [this](const QPointF &punto) {
-        Td &datos = d();
+        Td &datos = this->datos();
         if (datos.sobjeto != QLatin1String("tabla") || datos.stablasel.isEmpty())
             return;
         db::pEjecutarSeguro([&] { fAgregarTabla(datos.stablasel, punto); });
@@ -105,8 +105,8 @@ void Tfrelations1::pLeerLlaves()
 {
     if (m_llavesLeidas)
         return;
-    const QString base = d().cx.database();
-    const auto filas = dialogs::fEjecutarConEspera(d().cx, QStringLiteral("Espere por favor"), [&](db::Connection &c) {
+    const QString base = datos().cx.database();
+    const auto filas = dialogs::fEjecutarConEspera(datos().cx, QStringLiteral("Espere por favor"), [&](db::Connection &c) {
         return db::fFilas(c,
                           QStringLiteral("SELECT CONSTRAINT_NAME, TABLE_NAME, COLUMN_NAME, REFERENCED_TABLE_NAME, "
                                          "REFERENCED_COLUMN_NAME FROM information_schema.KEY_COLUMN_USAGE WHERE "
@@ -137,7 +137,7 @@ void Tfrelations1::pLeerLlaves()
 CajaTabla *Tfrelations1::fAgregarTabla(const QString &tabla, const QPointF &punto)
 {
     pLeerLlaves();
-    db::Query &q = d().qestruc;
+    db::Query &q = datos().qestruc;
     q.close();
     q.setSql(QStringLiteral("show columns from ") + db::fNombreSQL(tabla));
     dialogs::pAbrirConEspera(q, QStringLiteral("Espere por favor"));
@@ -159,7 +159,7 @@ CajaTabla *Tfrelations1::fAgregarTabla(const QString &tabla, const QPointF &punt
 QList<CajaTabla *> Tfrelations1::fAgregarTablas(const QStringList &tablas, QPointF punto)
 {
     pLeerLlaves();
-    const auto columnas = dialogs::fEjecutarConEspera(d().cx, QStringLiteral("Espere por favor"), [&](db::Connection &c) {
+    const auto columnas = dialogs::fEjecutarConEspera(datos().cx, QStringLiteral("Espere por favor"), [&](db::Connection &c) {
         std::vector<std::vector<QStringList>> todas;
         for (const QString &t : tablas)
             todas.push_back(db::fFilas(c, QStringLiteral("show columns from ") + db::fNombreSQL(t),

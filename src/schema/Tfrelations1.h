@@ -6,6 +6,8 @@
 
 #include <QGraphicsView>
 
+class Td;
+
 class QAction;
 class QToolBar;
 
@@ -31,7 +33,7 @@ protected:
 class Tfrelations1 : public Tamdi {
     Q_OBJECT
 public:
-    explicit Tfrelations1(QWidget *parent = nullptr);
+    explicit Tfrelations1(Td &datos, QWidget *parent = nullptr);
 
     DiagramaRelaciones *escena = nullptr;
     VistaDiagrama *vista = nullptr;

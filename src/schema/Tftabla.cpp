@@ -74,13 +74,13 @@ QString fPatronExacto(const QString &nombre)
 
 } // namespace
 
-Tftabla::Tftabla(QWidget *parent)
-    : Tamdi(parent),
-      qestruc(&d().cx),
-      qindex(&d().cx),
-      qfk(&d().cx),
-      trig(&d().cx),
-      qddl(&d().cx),
+Tftabla::Tftabla(Td &datos, QWidget *parent)
+    : Tamdi(datos, parent),
+      qestruc(&datos.cx),
+      qindex(&datos.cx),
+      qfk(&datos.cx),
+      trig(&datos.cx),
+      qddl(&datos.cx),
       dsqestruc(&qestruc),
       dsqindex(&qindex),
       dsqfk(&qfk),
@@ -277,7 +277,7 @@ QString Tftabla::fTextoSQL()
 // The statements of the lists, parameters bound (never spliced in).
 void Tftabla::pPrepararConsultas()
 {
-    const QString base = d().cx.database();
+    const QString base = datos().cx.database();
     if (!qestruc.sql().startsWith(fTextoSQL()))
         qestruc.setSql(fTextoSQL());
     qestruc.setParam(QStringLiteral("tabla"), stabla);
@@ -385,12 +385,12 @@ bool Tftabla::pIrACampo(const QString &nombre)
 bool Tftabla::fEjecutar(const QString &sql, const QString &volverA)
 {
     // Every change of this window is DDL, which would commit an open transaction unasked.
-    if (!forms::fResolverTransaccion(d().sesion, this))
+    if (!forms::fResolverTransaccion(datos().sesion, this))
         return false;
     bool ok = false;
     try {
         QString mensaje;
-        ok = dialogs::fEjecutarScriptConEspera(sql, d().cx, mensaje);
+        ok = dialogs::fEjecutarScriptConEspera(sql, datos().cx, mensaje);
         if (!ok)
             db::showError(db::DbError(mensaje));
     } catch (const db::DbError &e) {
@@ -400,7 +400,7 @@ bool Tftabla::fEjecutar(const QString &sql, const QString &volverA)
     // Whatever happened, the lists show what the server has now.
     db::pEjecutarSeguro([this, &volverA] { pRecargar(volverA); });
     db::pEjecutarSeguro(
-        [this] { d().catalogo.pNotificar({TipoObjeto::Tabla, TipoCambio::Modificado, stabla, {}}); });
+        [this] { datos().catalogo.pNotificar({TipoObjeto::Tabla, TipoCambio::Modificado, stabla, {}}); });
     return ok;
 }
 
@@ -502,14 +502,14 @@ bool Tftabla::eventFilter(QObject *watched, QEvent *event)
 Tfcrearcolumna *Tftabla::fDialogoColumna()
 {
     if (!m_columna)
-        m_columna = std::make_unique<Tfcrearcolumna>(this);
+        m_columna = std::make_unique<Tfcrearcolumna>(datos(), this);
     return m_columna.get();
 }
 
 Tfcrearfk *Tftabla::fDialogoFK()
 {
     if (!m_fk)
-        m_fk = std::make_unique<Tfcrearfk>(this);
+        m_fk = std::make_unique<Tfcrearfk>(datos(), this);
     return m_fk.get();
 }
 

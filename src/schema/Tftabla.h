@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class Td;
+
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -37,7 +39,7 @@ namespace schema {
 class Tftabla : public Tamdi {
     Q_OBJECT
 public:
-    explicit Tftabla(QWidget *parent = nullptr);
+    explicit Tftabla(Td &datos, QWidget *parent = nullptr);
     ~Tftabla() override;
 
     QString stabla;

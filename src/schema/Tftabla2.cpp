@@ -2,7 +2,7 @@
 
 namespace schema {
 
-Tftabla2::Tftabla2(QWidget *parent) : Tamdi(parent)
+Tftabla2::Tftabla2(Td &datos, QWidget *parent) : Tamdi(datos, parent)
 {
     setObjectName(QStringLiteral("ftabla2"));
     setWindowTitle(QStringLiteral("Crear modificar tabla"));

@@ -79,7 +79,7 @@ void Tftabla::pCrearCampo()
         pRecargar(QString());
         if (resultado != QDialog::Accepted)
             return;
-        d().catalogo.pNotificar({TipoObjeto::Tabla, TipoCambio::Modificado, stabla, {}});
+        datos().catalogo.pNotificar({TipoObjeto::Tabla, TipoCambio::Modificado, stabla, {}});
     }
 }
 
@@ -93,7 +93,7 @@ void Tftabla::pModificarCampo()
     const int resultado = dialogo->exec();
     pRecargar(actual.nombre);
     if (resultado == QDialog::Accepted)
-        d().catalogo.pNotificar({TipoObjeto::Tabla, TipoCambio::Modificado, stabla, {}});
+        datos().catalogo.pNotificar({TipoObjeto::Tabla, TipoCambio::Modificado, stabla, {}});
 }
 
 void Tftabla::pEliminarCampo()
@@ -115,7 +115,7 @@ void Tftabla::pMoverCampo(int fila, const QString &ancla)
     if (fila != qestruc.currentRow())
         qestruc.setRecNo(fila + 1);
     const DefinicionColumna columna = DefinicionColumna::fDeRegistro(qestruc);
-    fEjecutar(fSentenciaMoverColumna(stabla, columna, ancla), columna.nombre);
+    fEjecutar(fSentenciaMoverColumna(datos().cx, stabla, columna, ancla), columna.nombre);
 }
 
 void Tftabla::pSubir()
@@ -140,7 +140,7 @@ void Tftabla::pEstablecerAutoIncremento()
     if (!qestruc.isActive() || qestruc.currentRow() < 0)
         return;
     const DefinicionColumna columna = DefinicionColumna::fDeRegistro(qestruc);
-    fEjecutar(fSentenciaAutoIncremento(stabla, columna), columna.nombre);
+    fEjecutar(fSentenciaAutoIncremento(datos().cx, stabla, columna), columna.nombre);
 }
 
 void Tftabla::pResetearAutoIncremento()
@@ -200,7 +200,7 @@ void Tftabla::pCrearAlterTableSel()
 
 void Tftabla::pCargarSQL()
 {
-    editor::pAbrirQuery(QStringLiteral("SELECT * FROM \n") + db::fNombreSQL(stabla));
+    editor::pAbrirQuery(datos(), QStringLiteral("SELECT * FROM \n") + db::fNombreSQL(stabla));
 }
 
 void Tftabla::pOrdenarPor(const QString &campo)
@@ -212,7 +212,7 @@ void Tftabla::pOrdenarPor(const QString &campo)
     qestruc.close();
     qestruc.setSql(fTextoSQL() + QStringLiteral("\nORDER BY ") + campo + QLatin1Char(' ') + direccion);
     qestruc.setParam(QStringLiteral("tabla"), stabla);
-    qestruc.setParam(QStringLiteral("db"), d().cx.database());
+    qestruc.setParam(QStringLiteral("db"), datos().cx.database());
     dialogs::pAbrirConEspera(qestruc, QStringLiteral("Espere por favor"));
     pIrACampo(volverA);
 }

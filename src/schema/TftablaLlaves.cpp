@@ -121,7 +121,7 @@ void Tftabla::pCrearConstraint()
     const int resultado = dialogo->exec();
     pRecargar(QString());
     if (resultado == QDialog::Accepted)
-        d().catalogo.pNotificar({TipoObjeto::Tabla, TipoCambio::Modificado, stabla, {}});
+        datos().catalogo.pNotificar({TipoObjeto::Tabla, TipoCambio::Modificado, stabla, {}});
 }
 
 void Tftabla::pEliminarConstraint()
@@ -151,7 +151,7 @@ void Tftabla::pAbrirTriggerActual()
     const editor::RecoveryFactory crear = editor::recoveryFactory(QStringLiteral("TfTG"));
     if (!crear)
         return;
-    if (editor::TaMdiEdicion *editor = crear()) {
+    if (editor::TaMdiEdicion *editor = crear(datos())) {
         editor->show();
         editor->init(nombre);
     }

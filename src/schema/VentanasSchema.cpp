@@ -19,39 +19,40 @@ namespace schema {
 
 namespace {
 
-void pQueryDeTablas()
+using forms::ContextoComando;
+
+void pQueryDeTablas(Td &datos)
 {
-    TfSelTablas asistente;
+    TfSelTablas asistente(datos);
     if (asistente.exec() != QDialog::Accepted)
         return;
-    editor::pAbrirQuery(fTextoQueryDeTablas(asistente.tabla(), asistente.alias(), asistente.columnas(),
-                                            asistente.limite()));
+    editor::pAbrirQuery(datos, fTextoQueryDeTablas(asistente.tabla(), asistente.alias(), asistente.columnas(),
+                                                   asistente.limite()));
 }
 
 } // namespace
 
 void pRegistrarVentanasSchema()
 {
-    editor::registerRecoveryFactory(QStringLiteral("Tfcodificacion"), [] { return new Tfcodificacion; });
+    editor::registerRecoveryFactory(QStringLiteral("Tfcodificacion"),
+                                    [](Td &datos) { return new Tfcodificacion(datos); });
 
     forms::CommandRegistry &c = forms::CommandRegistry::instance();
-    const auto registrar = [&c](const char *nombre, std::function<void()> handler) {
+    const auto registrar = [&c](const char *nombre, std::function<void(const ContextoComando &)> handler) {
         c.registrar(QString::fromLatin1(nombre), {{}, {}, {}, std::move(handler)});
     };
-    registrar("ac2tablas", [] { fAbrirVentanaUnica<Tfestruc>(); });
-    registrar("ac3estructura", [] { fAbrirVentanaUnica<Tfrelations1>(); });
-    registrar("adRelacionesTabla", [] { fAbrirVentanaUnica<Tfrelations1>(); });
-    registrar("ExtraerEstructura", [] { fAbrirVentanaUnica<Tfextraerestructura>(); });
-    registrar("ac2comandosespeciales", [] { fAbrirVentanaUnica<Tfcom>(); });
-    registrar("acCodificacion", [] { fAbrirVentanaUnica<Tfcodificacion>(); });
-    registrar("acQueryTable", [] { pQueryDeTablas(); });
-    registrar("estructura_tabla", [] {
-        const db::Query &tablas = d().tablas;
-        if (!tablas.isActive() || tablas.currentRow() < 0)
-            return;
-        pAbrirTabla(tablas.fieldByName(QStringLiteral("TABLE_NAME")).asString());
+    registrar("ac2tablas", [](const ContextoComando &x) { fAbrirVentanaUnica<Tfestruc>(x.datos); });
+    registrar("ac3estructura", [](const ContextoComando &x) { fAbrirVentanaUnica<Tfrelations1>(x.datos); });
+    registrar("adRelacionesTabla", [](const ContextoComando &x) { fAbrirVentanaUnica<Tfrelations1>(x.datos); });
+    registrar("ExtraerEstructura", [](const ContextoComando &x) { fAbrirVentanaUnica<Tfextraerestructura>(x.datos); });
+    registrar("ac2comandosespeciales", [](const ContextoComando &x) { fAbrirVentanaUnica<Tfcom>(x.datos); });
+    registrar("acCodificacion", [](const ContextoComando &x) { fAbrirVentanaUnica<Tfcodificacion>(x.datos); });
+    registrar("acQueryTable", [](const ContextoComando &x) { pQueryDeTablas(x.datos); });
+    registrar("estructura_tabla", [](const ContextoComando &x) {
+        if (x.seleccion.tipo == TipoObjeto::Tabla)
+            pAbrirTabla(x.datos, x.seleccion.nombre);
     });
-    registrar("CrearTabla", [] { fAbrirVentanaUnica<Tftabla2>(); });
+    registrar("CrearTabla", [](const ContextoComando &x) { fAbrirVentanaUnica<Tftabla2>(x.datos); });
 }
 
 } // namespace schema

@@ -100,15 +100,15 @@ public:
         db::setErrorDisplay([this](const db::DbError &e) { errores << e.message(); });
         pRegistrarVentanasPrograma();
         principal = std::make_unique<Tfmain>();
-        datos = std::make_unique<Td>();
+        datos = &principal->datos();
         principal->show();
     }
 
     ~Ventana()
     {
         db::setErrorDisplay([](const db::DbError &e) { qWarning().noquote() << e.message(); });
-        // The main window goes before the data module, as in the program: its windows hold
-        // result sets bound to the data module's connection.
+        // The main window takes its session, and the windows bound to it, along.
+        datos = nullptr;
         principal.reset();
     }
 
@@ -181,7 +181,7 @@ public:
     QTemporaryDir carpeta;
     testsupport::ScratchSchema esquema;
     std::unique_ptr<Tfmain> principal;
-    std::unique_ptr<Td> datos;
+    Td *datos = nullptr;   // the main window's session
     QStringList errores;
 };
 

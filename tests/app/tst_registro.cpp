@@ -36,7 +36,7 @@ private slots:
     {
         QFETCH(QString, tipo);
         QVERIFY2(editor::recoveryKinds().contains(tipo), qPrintable(tipo));
-        std::unique_ptr<editor::TaMdiEdicion> ventana(editor::recoveryFactory(tipo)());
+        std::unique_ptr<editor::TaMdiEdicion> ventana(editor::recoveryFactory(tipo)(*m_datos));
         QVERIFY(ventana);
         QCOMPARE(ventana->tipoVentana(), tipo);
     }

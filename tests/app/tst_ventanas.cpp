@@ -30,7 +30,7 @@
 class VentanaPrueba : public Tamdi {
     Q_OBJECT
 public:
-    explicit VentanaPrueba(const QString &caption = QStringLiteral("Prueba"))
+    explicit VentanaPrueba(Td &datos, const QString &caption = QStringLiteral("Prueba")) : Tamdi(datos)
     {
         setWindowTitle(caption);
     }
@@ -51,10 +51,14 @@ protected:
 
 class VentanaDerivada : public VentanaPrueba {
     Q_OBJECT
+public:
+    using VentanaPrueba::VentanaPrueba;
 };
 
 class OtraVentana : public Tamdi {
     Q_OBJECT
+public:
+    using Tamdi::Tamdi;
 };
 
 class TstVentanas : public QObject {
@@ -101,12 +105,12 @@ private:
     QStringList textosTabs() const;
 
     std::unique_ptr<Tfmain> principal;
-    std::unique_ptr<Td> datos;
+    Td *datos = nullptr;   // the main window's session
 };
 
 VentanaPrueba *TstVentanas::abrir(const QString &caption)
 {
-    auto *v = new VentanaPrueba(caption);
+    auto *v = new VentanaPrueba(*datos, caption);
     v->show();
     QCoreApplication::processEvents();
     return v;
@@ -146,7 +150,7 @@ void TstVentanas::initTestCase()
     QStandardPaths::setTestModeEnabled(true);
     pRegistrarVentanasPrograma();
     principal = std::make_unique<Tfmain>();
-    datos = std::make_unique<Td>();
+    datos = &principal->datos();
     principal->show();
     QVERIFY(QTest::qWaitForWindowExposed(principal.get()));
     principal->activateWindow();
@@ -177,7 +181,7 @@ void TstVentanas::ribbon()
 {
     // page / group: the commands in order
     QStringList esperado = {
-        "Inicio/Sesión: ac2conectar ac3salir acDesconectar acReconectar",
+        "Inicio/Sesión: ac2conectar ac3salir acDesconectar acNuevaVentana acReconectar",
         "Inicio/Base de Datos: acSalirBaseDeDatos",
         "Inicio/Transacción: acConfirmarTransaccion acDeshacerTransaccion",
         "Base de Datos/Adicionales: Action1 ac2abrirprocedures ac2abrirtrigers",
@@ -206,6 +210,8 @@ void TstVentanas::ribbon()
     QCOMPARE(principal->ac2conectar->text(), QStringLiteral("Conectar con servidor (Ctrl+A)"));
     QCOMPARE(principal->ac2conectar->shortcut(), QKeySequence(QStringLiteral("Ctrl+A")));
     QCOMPARE(principal->acSalirBaseDeDatos->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+Q")));
+    QCOMPARE(principal->acNuevaVentana->text(), QStringLiteral("Nueva ventana"));
+    QCOMPARE(principal->acNuevaVentana->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+N")));
     QCOMPARE(principal->acQueryTable->toolTip(), QStringLiteral("Crea un Query de tablas"));
     QCOMPARE(Tfmain::fTagAccion(principal->ac2conectar), 1);
     QCOMPARE(Tfmain::fTagAccion(principal->ac1salir_base), 98);
@@ -218,7 +224,7 @@ void TstVentanas::identificadores()
     QList<int> tags;
     std::vector<std::unique_ptr<VentanaPrueba>> ventanas;
     for (int i = 0; i < 20; ++i) {
-        ventanas.push_back(std::make_unique<VentanaPrueba>());
+        ventanas.push_back(std::make_unique<VentanaPrueba>(*datos));
         const int tag = ventanas.back()->Tag();
         QVERIFY(tag >= 0 && tag <= 99999);
         QVERIFY(!tags.contains(tag));
@@ -228,7 +234,7 @@ void TstVentanas::identificadores()
 
 void TstVentanas::registroTrasMostrarse()
 {
-    auto *v = new VentanaPrueba(QStringLiteral("Uno"));
+    auto *v = new VentanaPrueba(*datos, QStringLiteral("Uno"));
     QCoreApplication::processEvents();
     QCOMPARE(principal->ttb1->count(), 0);   // created, not yet shown
 
@@ -245,7 +251,7 @@ void TstVentanas::registroTrasMostrarse()
 
 void TstVentanas::cerradaAntesDelRegistro()
 {
-    auto *v = new VentanaPrueba(QStringLiteral("Fugaz"));
+    auto *v = new VentanaPrueba(*datos, QStringLiteral("Fugaz"));
     v->show();
     v->close();
     QCoreApplication::processEvents();
@@ -413,7 +419,7 @@ void TstVentanas::ventanaUnica()
 {
     auto *primera = principal->fAbrirVentanaUnica<VentanaPrueba>();
     QCoreApplication::processEvents();
-    auto *otra = new OtraVentana;   // the single one is no longer in front
+    auto *otra = new OtraVentana(*datos);   // the single one is no longer in front
     otra->show();
     QCoreApplication::processEvents();
     QCOMPARE(principal->mdiArea->activeSubWindow(), otra->subVentana());
@@ -430,7 +436,7 @@ void TstVentanas::ventanaUnica()
 
 void TstVentanas::ventanaUnicaDescendienteNoCuenta()
 {
-    auto *derivada = new VentanaDerivada;
+    auto *derivada = new VentanaDerivada(*datos);
     derivada->show();
     QCoreApplication::processEvents();
 

@@ -46,7 +46,7 @@ protected:
 
     std::unique_ptr<W> nuevaVentana()
     {
-        auto w = std::make_unique<W>();
+        auto w = std::make_unique<W>(m_td);
         w->resize(900, 700);
         w->show();
         return w;

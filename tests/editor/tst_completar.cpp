@@ -211,7 +211,7 @@ void TstCompletar::sigueCambios()
 {
     QFETCH(bool, enScript);
     const QString tabla = enScript ? QStringLiteral("recien_creada") : QStringLiteral("creada_por_otro");
-    CatalogoEsquema &catalogo = CatalogoEsquema::de(m_esquema.name());
+    CatalogoEsquema &catalogo = CatalogoEsquema::de(m_td, m_esquema.name());
     catalogo.pPedir();
     QVERIFY(catalogo.fEsperar(10000));
     QVERIFY(catalogo.esquema() && !catalogo.esquema()->fTabla(tabla));
@@ -222,7 +222,7 @@ void TstCompletar::sigueCambios()
         QVERIFY(script->fEjecutarComoScript());
     } else {
         DB_CHECK(m_esquema.exec(crear));
-        DB_CHECK(m_td.catalogo.pCargar(ListaObjetos::Tablas));
+        DB_CHECK(m_td.catalogo.pCargar(TipoObjeto::Tabla));
     }
     QVERIFY(catalogo.fEsperar(10000));
     QVERIFY(catalogo.esquema()->fTabla(tabla));
@@ -236,7 +236,7 @@ void TstCompletar::sigueCambios()
 // catalogue read before.
 void TstCompletar::conexionPerdida()
 {
-    CatalogoEsquema &catalogo = CatalogoEsquema::de(m_esquema.name());
+    CatalogoEsquema &catalogo = CatalogoEsquema::de(m_td, m_esquema.name());
     catalogo.pPedir();
     QVERIFY(catalogo.fEsperar(10000));
     QVERIFY(catalogo.esquema());
@@ -323,7 +323,7 @@ void TstCompletar::abreSolo()
     QFETCH(QString, resultado);
 
     // The columns' catalogue is there before the "." asks for it.
-    CatalogoEsquema &catalogo = CatalogoEsquema::de(m_esquema.name());
+    CatalogoEsquema &catalogo = CatalogoEsquema::de(m_td, m_esquema.name());
     catalogo.pPedir();
     QVERIFY(catalogo.fEsperar(10000));
 
@@ -374,15 +374,15 @@ void TstCompletar::alturaDeLaLista()
                                .arg(QLatin1String(p)));
         }
     });
-    CatalogoEsquema &catalogo = CatalogoEsquema::de(m_esquema.name());
+    CatalogoEsquema &catalogo = CatalogoEsquema::de(m_td, m_esquema.name());
     catalogo.pRecargar();
     QVERIFY(catalogo.fEsperar(10000));
 
     std::unique_ptr<TaMdiEdicion> ventana;
     if (script)
-        ventana = std::make_unique<TfSC>();
+        ventana = std::make_unique<TfSC>(m_td);
     else
-        ventana = std::make_unique<TfQuery>();
+        ventana = std::make_unique<TfQuery>(m_td);
     TaMdiEdicion &w = *ventana;
     w.resize(900, alto);
     w.show();
@@ -433,9 +433,9 @@ void TstCompletar::cierraAlEjecutar()
     QFETCH(bool, pedida);
     std::unique_ptr<TaMdiEdicion> w;
     if (query)
-        w = std::make_unique<TfQuery>();
+        w = std::make_unique<TfQuery>(m_td);
     else
-        w = std::make_unique<TfSC>();
+        w = std::make_unique<TfSC>(m_td);
     w->resize(900, 700);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));

@@ -269,7 +269,7 @@ void TstQuery::numeroDeVentana()
     // "Ejecutar como Query" and recovered texts open this kind of window.
     const editor::RecoveryFactory crear = editor::recoveryFactory(QStringLiteral("TfQuery"));
     QVERIFY(crear);
-    std::unique_ptr<editor::TaMdiEdicion> otra(crear());
+    std::unique_ptr<editor::TaMdiEdicion> otra(crear(m_td));
     QVERIFY(qobject_cast<TfQuery *>(otra.get()));
     QCOMPARE(otra->windowTitle(), QStringLiteral("Query %1").arg(antes + 4));
 }

@@ -101,11 +101,11 @@ void TestRecovery::killedRunIsOffered()
     // text over in the store.
     Td datos;
     QString madeKind;
-    registerRecoveryFactory("TaMdiEdicion", [&madeKind] {
+    registerRecoveryFactory("TaMdiEdicion", [&madeKind](Td &sesion) {
         madeKind = "TaMdiEdicion";
-        return new TaMdiEdicion;
+        return new TaMdiEdicion(sesion);
     });
-    TfRecuperarTextos dialog(entries);
+    TfRecuperarTextos dialog(entries, [&datos](const QString &) -> Td & { return datos; });
     dialog.pRestaurarMarcados();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(madeKind, QString("TaMdiEdicion"));
@@ -175,7 +175,8 @@ void TestRecovery::dialogDiscards()
     const QList<RecoveryStore::Entry> entries = RecoveryStore::instance().entries();
     QCOMPARE(entries.size(), 2);
 
-    TfRecuperarTextos dialog(entries);
+    Td datos;
+    TfRecuperarTextos dialog(entries, [&datos](const QString &) -> Td & { return datos; });
     QCOMPARE(dialog.windowTitle(), QString("Recuperar textos no guardados"));
     QTableWidget *list = dialog.lista();
     QCOMPARE(list->rowCount(), 2);

@@ -167,7 +167,7 @@ void TstScriptWindow::recoveredTextsOpenInScriptWindow()
 {
     const editor::RecoveryFactory make = editor::recoveryFactory(QStringLiteral("TfSC"));
     QVERIFY(make);
-    std::unique_ptr<editor::TaMdiEdicion> w(make());
+    std::unique_ptr<editor::TaMdiEdicion> w(make(m_td));
     QVERIFY(qobject_cast<TfSC *>(w.get()));
     QCOMPARE(w->windowTitle(), QStringLiteral("Scripts SQL"));
     QCOMPARE(w->tipoVentana(), QStringLiteral("TfSC"));

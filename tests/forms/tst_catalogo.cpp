@@ -61,17 +61,17 @@ void TstCatalogo::cambioRecargaSuLista_data()
     QTest::addColumn<int>("lista");
     QTest::addColumn<QString>("campo");
     QTest::newRow("procedimiento") << int(TipoObjeto::Procedimiento) << "CREATE PROCEDURE `p nuevo`() SELECT 1"
-                                   << "p nuevo" << int(ListaObjetos::Procedimientos) << "ROUTINE_NAME";
+                                   << "p nuevo" << int(TipoObjeto::Procedimiento) << "ROUTINE_NAME";
     QTest::newRow("función") << int(TipoObjeto::Funcion) << "CREATE FUNCTION `f;nueva`() RETURNS INT RETURN 2"
-                             << "f;nueva" << int(ListaObjetos::Funciones) << "ROUTINE_NAME";
+                             << "f;nueva" << int(TipoObjeto::Funcion) << "ROUTINE_NAME";
     QTest::newRow("tabla") << int(TipoObjeto::Tabla) << "CREATE TABLE `tabla ñ` (id INT)" << "tabla ñ"
-                           << int(ListaObjetos::Tablas) << "TABLE_NAME";
+                           << int(TipoObjeto::Tabla) << "TABLE_NAME";
     QTest::newRow("trigger") << int(TipoObjeto::Trigger)
                              << "CREATE TRIGGER `tg x` BEFORE INSERT ON alfa FOR EACH ROW SET NEW.id = 1" << "tg x"
-                             << int(ListaObjetos::Triggers) << "Trigger";
+                             << int(TipoObjeto::Trigger) << "Trigger";
     QTest::newRow("evento") << int(TipoObjeto::Evento)
                             << "CREATE EVENT `ev 1` ON SCHEDULE EVERY 1 DAY DISABLE DO SELECT 1" << "ev 1"
-                            << int(ListaObjetos::Eventos) << "EVENT_NAME";
+                            << int(TipoObjeto::Evento) << "EVENT_NAME";
 }
 
 void TstCatalogo::cambioRecargaSuLista()
@@ -81,7 +81,7 @@ void TstCatalogo::cambioRecargaSuLista()
     QFETCH(QString, nombre);
     QFETCH(int, lista);
     QFETCH(QString, campo);
-    db::Query &q = m_td->catalogo.consulta(ListaObjetos(lista));
+    db::Query &q = m_td->catalogo.consulta(TipoObjeto(lista));
     QVERIFY(!nombres(q, campo).contains(nombre));
     DB_CHECK(m_td->cx.execute(crear));
     QSignalSpy cambios(&m_td->catalogo, &CatalogoObjetos::cambiado);
@@ -118,8 +118,8 @@ void TstCatalogo::filaQueda()
     QFETCH(QString, anterior);
     QFETCH(QString, queda);
     DB_CHECK(m_schema.exec("CREATE TABLE IF NOT EXISTS `zz elegida` (id INT)"));
-    DB_CHECK(m_td->catalogo.pOrdenar(ListaObjetos::Tablas, QStringLiteral("TABLE_NAME"), false));
-    db::Query &q = m_td->catalogo.consulta(ListaObjetos::Tablas);
+    DB_CHECK(m_td->catalogo.pOrdenar(TipoObjeto::Tabla, QStringLiteral("TABLE_NAME"), false));
+    db::Query &q = m_td->catalogo.consulta(TipoObjeto::Tabla);
     const int i = q.findField(QStringLiteral("TABLE_NAME"))->index();
     QVERIFY(q.locate([i](const db::Query &f) { return f.field(i).asString() == QStringLiteral("zz elegida"); }));
     QVERIFY(q.currentRow() > 0);
@@ -133,26 +133,26 @@ void TstCatalogo::filaQueda()
 void TstCatalogo::ordenComoDato()
 {
     CatalogoObjetos &c = m_td->catalogo;
-    QCOMPARE(c.orden(ListaObjetos::Tablas).descendente, false);
-    DB_CHECK(c.pInvertirOrden(ListaObjetos::Tablas, QStringLiteral("ENGINE")));
-    QCOMPARE(c.orden(ListaObjetos::Tablas).descendente, true);
+    QCOMPARE(c.orden(TipoObjeto::Tabla).descendente, false);
+    DB_CHECK(c.pInvertirOrden(TipoObjeto::Tabla, QStringLiteral("ENGINE")));
+    QCOMPARE(c.orden(TipoObjeto::Tabla).descendente, true);
     QStringList tablas = nombres(m_td->tablas, QStringLiteral("TABLE_NAME"));
     QCOMPARE(tablas.first(), QStringLiteral("tabla ñ"));
-    DB_CHECK(c.pInvertirOrden(ListaObjetos::Tablas, QStringLiteral("TABLE_NAME")));
+    DB_CHECK(c.pInvertirOrden(TipoObjeto::Tabla, QStringLiteral("TABLE_NAME")));
     tablas = nombres(m_td->tablas, QStringLiteral("TABLE_NAME"));
     QCOMPARE(tablas.first(), QStringLiteral("alfa"));
-    QCOMPARE(c.orden(ListaObjetos::Tablas).descendente, false);
+    QCOMPARE(c.orden(TipoObjeto::Tabla).descendente, false);
 
     // Functions start newest first: the first click orders them oldest first.
-    QCOMPARE(c.orden(ListaObjetos::Funciones).descendente, true);
-    DB_CHECK(c.pInvertirOrden(ListaObjetos::Funciones, QStringLiteral("ROUTINE_NAME")));
-    QCOMPARE(c.orden(ListaObjetos::Funciones).columna, QStringLiteral("ROUTINE_NAME"));
+    QCOMPARE(c.orden(TipoObjeto::Funcion).descendente, true);
+    DB_CHECK(c.pInvertirOrden(TipoObjeto::Funcion, QStringLiteral("ROUTINE_NAME")));
+    QCOMPARE(c.orden(TipoObjeto::Funcion).columna, QStringLiteral("ROUTINE_NAME"));
     QCOMPARE(nombres(m_td->func, QStringLiteral("ROUTINE_NAME")).first(), QStringLiteral("f;nueva"));
     // A new database brings the tables and events back to their first order.
-    DB_CHECK(c.pOrdenar(ListaObjetos::Eventos, QStringLiteral("LAST_ALTERED"), true));
+    DB_CHECK(c.pOrdenar(TipoObjeto::Evento, QStringLiteral("LAST_ALTERED"), true));
     DB_CHECK(c.pCargarBase(m_schema.name()));
-    QCOMPARE(c.orden(ListaObjetos::Eventos).columna, QStringLiteral("EVENT_NAME"));
-    QCOMPARE(c.orden(ListaObjetos::Eventos).descendente, false);
+    QCOMPARE(c.orden(TipoObjeto::Evento).columna, QStringLiteral("EVENT_NAME"));
+    QCOMPARE(c.orden(TipoObjeto::Evento).descendente, false);
 }
 
 QTEST_MAIN(TstCatalogo)

@@ -143,15 +143,18 @@ void TstTd::textosIniciales()
     QCOMPARE(td.cx.port(), 3312u);
 }
 
+// Each data module is a session of its own: nothing of one is shared with another, and
+// one made without a main window has no host to place its windows.
 void TstTd::instancia()
 {
     Td primero;
-    QCOMPARE(&d(), &primero);
-    {
-        Td segundo;
-        QCOMPARE(&d(), &primero);
-    }
-    QCOMPARE(&d(), &primero);
+    Td segundo;
+    QVERIFY(&primero.cx != &segundo.cx);
+    QCOMPARE(primero.tablas.connection(), &primero.cx);
+    QCOMPARE(segundo.tablas.connection(), &segundo.cx);
+    QVERIFY(&primero.catalogo.consulta(TipoObjeto::Tabla) != &segundo.catalogo.consulta(TipoObjeto::Tabla));
+    QVERIFY(!primero.anfitrion);
+    QVERIFY(!segundo.anfitrion);
 }
 
 // The shared result sets run against a real server with the parameters the main window sets.

@@ -9,16 +9,16 @@
 #include <memory>
 
 // A new editor window of the kind the tests ask for.
-inline std::unique_ptr<routines::TaEditorRutina> fNuevoEditor(routines::TipoRutina tipo)
+inline std::unique_ptr<routines::TaEditorRutina> fNuevoEditor(routines::TipoObjeto tipo)
 {
     switch (tipo) {
-    case routines::TipoRutina::Procedimiento:
+    case routines::TipoObjeto::Procedimiento:
         return std::make_unique<routines::TfST>();
-    case routines::TipoRutina::Funcion:
+    case routines::TipoObjeto::Funcion:
         return std::make_unique<routines::TfFT>();
-    case routines::TipoRutina::Trigger:
+    case routines::TipoObjeto::Trigger:
         return std::make_unique<routines::TfTG>();
-    case routines::TipoRutina::Evento:
+    case routines::TipoObjeto::Evento:
         break;
     }
     return std::make_unique<routines::TFEV>();

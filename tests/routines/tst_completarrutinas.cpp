@@ -26,28 +26,28 @@ private slots:
 void TstCompletarRutinas::enterConListaAutomatica_data()
 {
     QTest::addColumn<int>("tipo");
-    QTest::newRow("procedimiento") << int(TipoRutina::Procedimiento);
-    QTest::newRow("funcion") << int(TipoRutina::Funcion);
-    QTest::newRow("trigger") << int(TipoRutina::Trigger);
-    QTest::newRow("evento") << int(TipoRutina::Evento);
+    QTest::newRow("procedimiento") << int(TipoObjeto::Procedimiento);
+    QTest::newRow("funcion") << int(TipoObjeto::Funcion);
+    QTest::newRow("trigger") << int(TipoObjeto::Trigger);
+    QTest::newRow("evento") << int(TipoObjeto::Evento);
 }
 
 void TstCompletarRutinas::enterConListaAutomatica()
 {
     QFETCH(int, tipo);
     std::unique_ptr<TaEditorRutina> w;
-    switch (TipoRutina(tipo)) {
-    case TipoRutina::Procedimiento:
-        w = std::make_unique<TfST>();
+    switch (TipoObjeto(tipo)) {
+    case TipoObjeto::Procedimiento:
+        w = std::make_unique<TfST>(m_td);
         break;
-    case TipoRutina::Funcion:
-        w = std::make_unique<TfFT>();
+    case TipoObjeto::Funcion:
+        w = std::make_unique<TfFT>(m_td);
         break;
-    case TipoRutina::Trigger:
-        w = std::make_unique<TfTG>();
+    case TipoObjeto::Trigger:
+        w = std::make_unique<TfTG>(m_td);
         break;
-    case TipoRutina::Evento:
-        w = std::make_unique<TFEV>();
+    default:
+        w = std::make_unique<TFEV>(m_td);
         break;
     }
     w->resize(900, 700);

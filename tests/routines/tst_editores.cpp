@@ -75,11 +75,11 @@ void TstEditores::plantillas_data()
     QTest::addColumn<int>("tipo");
     QTest::addColumn<int>("linea");
     QTest::addColumn<QString>("esperada");
-    QTest::newRow("procedimiento") << int(TipoRutina::Procedimiento) << 2
+    QTest::newRow("procedimiento") << int(TipoObjeto::Procedimiento) << 2
                                    << "CREATE DEFINER=`%1`@`%2` PROCEDURE `PNuevoProcedimiento`()";
-    QTest::newRow("función") << int(TipoRutina::Funcion) << 2 << "CREATE DEFINER=`%1`@`%2` FUNCTION `FNuevaFuncion`()";
-    QTest::newRow("evento") << int(TipoRutina::Evento) << 2 << "CREATE DEFINER=`%1`@`localhost` EVENT `eNuevoEvento`";
-    QTest::newRow("trigger sin usuario") << int(TipoRutina::Trigger) << 2 << "CREATE TRIGGER TRGNuevoBI";
+    QTest::newRow("función") << int(TipoObjeto::Funcion) << 2 << "CREATE DEFINER=`%1`@`%2` FUNCTION `FNuevaFuncion`()";
+    QTest::newRow("evento") << int(TipoObjeto::Evento) << 2 << "CREATE DEFINER=`%1`@`localhost` EVENT `eNuevoEvento`";
+    QTest::newRow("trigger sin usuario") << int(TipoObjeto::Trigger) << 2 << "CREATE TRIGGER TRGNuevoBI";
 }
 
 void TstEditores::plantillas()
@@ -88,13 +88,13 @@ void TstEditores::plantillas()
     QFETCH(int, linea);
     QFETCH(QString, esperada);
     const QStringList partes = usuario().split(QLatin1Char('@'));
-    std::unique_ptr<TaEditorRutina> w = fNuevoEditor(TipoRutina(tipo));
+    std::unique_ptr<TaEditorRutina> w = fNuevoEditor(TipoObjeto(tipo));
     w->show();
     w->init(QString());
     const QStringList lineas = Td::fLineas(w->m1->text());
     QCOMPARE(lineas.value(linea), esperada.replace(QStringLiteral("%1"), partes.value(0)).replace(QStringLiteral("%2"), partes.value(1)));
     QCOMPARE(w->windowTitle(), QString());
-    if (TipoRutina(tipo) == TipoRutina::Procedimiento) {
+    if (TipoObjeto(tipo) == TipoObjeto::Procedimiento) {
         QCOMPARE(lineas, QStringList({"DROP PROCEDURE IF EXISTS PNuevoProcedimiento;", "", lineas.at(2),
                                       "READS SQL DATA", "BEGIN", "", "", "", "", "END;"}));
     }
@@ -126,16 +126,16 @@ void TstEditores::grabarRechazadoRestaura_data()
     QTest::addColumn<QString>("nombre");
     QTest::addColumn<QString>("prueba");
     QTest::addColumn<QString>("esperado");
-    QTest::newRow("procedimiento") << int(TipoRutina::Procedimiento) << "p_ok"
+    QTest::newRow("procedimiento") << int(TipoObjeto::Procedimiento) << "p_ok"
                                    << "SELECT ROUTINE_DEFINITION FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = "
                                       "DATABASE() AND ROUTINE_NAME = 'p_ok'"
                                    << "SELECT 41 AS v";
-    QTest::newRow("función") << int(TipoRutina::Funcion) << "f_ok" << "SELECT f_ok()" << "42";
-    QTest::newRow("trigger") << int(TipoRutina::Trigger) << "tg ok"
+    QTest::newRow("función") << int(TipoObjeto::Funcion) << "f_ok" << "SELECT f_ok()" << "42";
+    QTest::newRow("trigger") << int(TipoObjeto::Trigger) << "tg ok"
                              << "SELECT ACTION_STATEMENT FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = "
                                 "DATABASE() AND TRIGGER_NAME = 'tg ok'"
                              << "SET NEW.x = NEW.x + 100";
-    QTest::newRow("evento") << int(TipoRutina::Evento) << "e_ok"
+    QTest::newRow("evento") << int(TipoObjeto::Evento) << "e_ok"
                             << "SELECT EVENT_DEFINITION FROM information_schema.EVENTS WHERE EVENT_SCHEMA = DATABASE() "
                                "AND EVENT_NAME = 'e_ok'"
                             << "SELECT 43";
@@ -150,7 +150,7 @@ void TstEditores::grabarRechazadoRestaura()
     QFETCH(QString, nombre);
     QFETCH(QString, prueba);
     QFETCH(QString, esperado);
-    std::unique_ptr<TaEditorRutina> w = fNuevoEditor(TipoRutina(tipo));
+    std::unique_ptr<TaEditorRutina> w = fNuevoEditor(TipoObjeto(tipo));
     w->resize(900, 700);
     w->show();
     w->init(nombre);
@@ -225,10 +225,10 @@ void TstEditores::recargar_data()
 {
     QTest::addColumn<int>("tipo");
     QTest::addColumn<QString>("nombre");
-    QTest::newRow("procedimiento") << int(TipoRutina::Procedimiento) << "p_ok";
-    QTest::newRow("función") << int(TipoRutina::Funcion) << "f_ok";
-    QTest::newRow("trigger") << int(TipoRutina::Trigger) << "tg ok";
-    QTest::newRow("evento") << int(TipoRutina::Evento) << "e_ok";
+    QTest::newRow("procedimiento") << int(TipoObjeto::Procedimiento) << "p_ok";
+    QTest::newRow("función") << int(TipoObjeto::Funcion) << "f_ok";
+    QTest::newRow("trigger") << int(TipoObjeto::Trigger) << "tg ok";
+    QTest::newRow("evento") << int(TipoObjeto::Evento) << "e_ok";
 }
 
 // "RECARGAR" in every editor: unsaved edits stay when the user cancels the question, and give
@@ -237,7 +237,7 @@ void TstEditores::recargar()
 {
     QFETCH(int, tipo);
     QFETCH(QString, nombre);
-    std::unique_ptr<TaEditorRutina> w = fNuevoEditor(TipoRutina(tipo));
+    std::unique_ptr<TaEditorRutina> w = fNuevoEditor(TipoObjeto(tipo));
     w->resize(900, 700);
     w->show();
     w->init(nombre);

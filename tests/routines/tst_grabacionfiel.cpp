@@ -25,22 +25,22 @@ namespace {
 
 const QString kOtro = QStringLiteral("brenlo_otro");
 
-std::unique_ptr<TaListaRutinas> fNuevaLista(TipoRutina tipo)
+std::unique_ptr<TaListaRutinas> fNuevaLista(Td &datos, TipoObjeto tipo)
 {
     switch (tipo) {
-    case TipoRutina::Procedimiento:
-        return std::make_unique<TFSTLista>();
-    case TipoRutina::Funcion:
-        return std::make_unique<TFFTLista>();
+    case TipoObjeto::Procedimiento:
+        return std::make_unique<TFSTLista>(datos);
+    case TipoObjeto::Funcion:
+        return std::make_unique<TFFTLista>(datos);
     default:
         break;
     }
-    return std::make_unique<TFTGLista>();
+    return std::make_unique<TFTGLista>(datos);
 }
 
 // The CREATE of one object under one SQL mode: %1 the name, %2 its table, %3 the trigger it
 // goes before. Each body reads differently (or not at all) under the session's own mode.
-QString fCreate(const QString &modo, TipoRutina tipo)
+QString fCreate(const QString &modo, TipoObjeto tipo)
 {
     const bool ansi = modo == QLatin1String("ANSI_QUOTES");
     const bool pipes = modo == QLatin1String("PIPES_AS_CONCAT");
@@ -48,7 +48,7 @@ QString fCreate(const QString &modo, TipoRutina tipo)
     const QString trigger = QStringLiteral("CREATE DEFINER=`brenlo_otro`@`%` TRIGGER %1 BEFORE INSERT ON %2 FOR EACH "
                                            "ROW PRECEDES %3 ");
     switch (tipo) {
-    case TipoRutina::Procedimiento:
+    case TipoObjeto::Procedimiento:
         if (ansi)
             return QStringLiteral("CREATE PROCEDURE %1() SELECT \"x\" FROM (SELECT 1 AS \"x\") d");
         if (pipes)
@@ -56,7 +56,7 @@ QString fCreate(const QString &modo, TipoRutina tipo)
         if (barras)
             return QStringLiteral("CREATE PROCEDURE %1() SELECT 'C:\\' AS ruta");
         return QStringLiteral("CREATE PROCEDURE %1 AS BEGIN SELECT 1 FROM DUAL; END");
-    case TipoRutina::Funcion:
+    case TipoObjeto::Funcion:
         if (ansi)
             return QStringLiteral("CREATE FUNCTION %1() RETURNS INT RETURN (SELECT \"x\" FROM (SELECT 7 AS \"x\") d)");
         if (pipes)
@@ -64,7 +64,7 @@ QString fCreate(const QString &modo, TipoRutina tipo)
         if (barras)
             return QStringLiteral("CREATE FUNCTION %1() RETURNS VARCHAR(10) RETURN 'C:\\'");
         return QStringLiteral("CREATE FUNCTION %1 RETURN INT AS BEGIN RETURN 8; END");
-    case TipoRutina::Trigger:
+    case TipoObjeto::Trigger:
         if (ansi)
             return trigger + QStringLiteral("SET NEW.s = (SELECT \"y\" FROM (SELECT 'z' AS \"y\") d)");
         if (pipes)
@@ -72,7 +72,7 @@ QString fCreate(const QString &modo, TipoRutina tipo)
         if (barras)
             return trigger + QStringLiteral("SET NEW.s = 'C:\\'");
         return trigger + QStringLiteral("BEGIN :NEW.s := 'o'; END");
-    case TipoRutina::Evento:
+    case TipoObjeto::Evento:
         break;
     }
     if (ansi)
@@ -84,7 +84,7 @@ QString fCreate(const QString &modo, TipoRutina tipo)
     return QStringLiteral("CREATE EVENT %1 ON SCHEDULE EVERY 1 DAY DISABLE DO BEGIN INSERT INTO %2 (s) VALUES ('o'); END");
 }
 
-QString fPalabra(TipoRutina tipo)
+QString fPalabra(TipoObjeto tipo)
 {
     return fPalabraTipo(tipo);
 }
@@ -115,10 +115,10 @@ private slots:
 private:
     void casos(bool conEventos);
     // Makes the object of a case afresh: table, a sibling trigger, grants to the other account.
-    QString crear(const QString &modo, TipoRutina tipo, const QString &sufijo);
+    QString crear(const QString &modo, TipoObjeto tipo, const QString &sufijo);
     // What must not change: SHOW CREATE (all but its time of creation), the
     // information_schema row (all but its times) and the other account's grants.
-    QStringList foto(TipoRutina tipo, const QString &nombre, bool conDefiner = true);
+    QStringList foto(TipoObjeto tipo, const QString &nombre, bool conDefiner = true);
     QStringList filas(const QString &sql, const QStringList &fuera = {});
     // The program's own session settings, which every run puts back.
     QString sesion();
@@ -162,7 +162,7 @@ QStringList TstGrabacionFiel::filas(const QString &sql, const QStringList &fuera
     return r;
 }
 
-QStringList TstGrabacionFiel::foto(TipoRutina tipo, const QString &nombre, bool conDefiner)
+QStringList TstGrabacionFiel::foto(TipoObjeto tipo, const QString &nombre, bool conDefiner)
 {
     const QString literal = QLatin1Char('\'') + nombre + QLatin1Char('\'');
     QStringList r;
@@ -173,7 +173,7 @@ QStringList TstGrabacionFiel::foto(TipoRutina tipo, const QString &nombre, bool 
               << QStringLiteral("SQL Original Statement") << QStringLiteral("Create Event");
     r << filas(QStringLiteral("SHOW CREATE ") + fPalabra(tipo) + QStringLiteral(" `") + nombre + QLatin1Char('`'), fuera);
     switch (tipo) {
-    case TipoRutina::Trigger:
+    case TipoObjeto::Trigger:
         r << filas(QStringLiteral("SELECT * FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE() AND "
                                   "TRIGGER_NAME = ")
                        + literal,
@@ -182,7 +182,7 @@ QStringList TstGrabacionFiel::foto(TipoRutina tipo, const QString &nombre, bool 
         r << filas(QStringLiteral("SELECT TRIGGER_NAME, ACTION_ORDER FROM information_schema.TRIGGERS WHERE "
                                   "TRIGGER_SCHEMA = DATABASE() ORDER BY EVENT_OBJECT_TABLE, ACTION_ORDER"));
         break;
-    case TipoRutina::Evento:
+    case TipoObjeto::Evento:
         r << filas(QStringLiteral("SELECT * FROM information_schema.EVENTS WHERE EVENT_SCHEMA = DATABASE() AND "
                                   "EVENT_NAME = ")
                        + literal,
@@ -199,7 +199,7 @@ QStringList TstGrabacionFiel::foto(TipoRutina tipo, const QString &nombre, bool 
     return r;
 }
 
-QString TstGrabacionFiel::crear(const QString &modo, TipoRutina tipo, const QString &sufijo)
+QString TstGrabacionFiel::crear(const QString &modo, TipoObjeto tipo, const QString &sufijo)
 {
     const QString nombre = fPalabra(tipo).left(1).toLower() + QLatin1Char('_') + modo.left(5).toLower() + sufijo;
     const QString tabla = QStringLiteral("t_") + nombre;
@@ -208,7 +208,7 @@ QString TstGrabacionFiel::crear(const QString &modo, TipoRutina tipo, const QStr
         m_esquema.exec(QStringLiteral("DROP ") + fPalabra(tipo) + QStringLiteral(" IF EXISTS ") + nombre);
         m_esquema.exec(QStringLiteral("DROP TABLE IF EXISTS ") + tabla);
         m_esquema.exec(QStringLiteral("CREATE TABLE ") + tabla + QStringLiteral(" (x INT, s VARCHAR(20))"));
-        if (tipo == TipoRutina::Trigger)
+        if (tipo == TipoObjeto::Trigger)
             m_esquema.exec(QStringLiteral("CREATE TRIGGER ") + hermano + QStringLiteral(" BEFORE INSERT ON ") + tabla
                            + QStringLiteral(" FOR EACH ROW SET NEW.x = 1"));
         // Made as a client on another character set and SQL mode would make it.
@@ -220,7 +220,7 @@ QString TstGrabacionFiel::crear(const QString &modo, TipoRutina tipo, const QStr
                            .replace(QStringLiteral("%3"), hermano));
         m_esquema.exec(QStringLiteral("SET SESSION sql_mode = DEFAULT"));
         m_esquema.exec(QStringLiteral("SET NAMES utf8mb4"));
-        if (tipo == TipoRutina::Procedimiento || tipo == TipoRutina::Funcion)
+        if (tipo == TipoObjeto::Procedimiento || tipo == TipoObjeto::Funcion)
             m_esquema.exec(QStringLiteral("GRANT EXECUTE ON ") + fPalabra(tipo) + QLatin1Char(' ') + nombre
                            + QStringLiteral(" TO '%1'@'%'").arg(kOtro));
     } catch (const db::DbError &e) {
@@ -234,9 +234,9 @@ void TstGrabacionFiel::casos(bool conEventos)
     QTest::addColumn<QString>("modo");
     QTest::addColumn<int>("tipo");
     for (const char *modo : {"ANSI_QUOTES", "PIPES_AS_CONCAT", "NO_BACKSLASH_ESCAPES", "ORACLE"}) {
-        for (const TipoRutina tipo :
-             {TipoRutina::Procedimiento, TipoRutina::Funcion, TipoRutina::Trigger, TipoRutina::Evento}) {
-            if (tipo == TipoRutina::Evento && !conEventos)
+        for (const TipoObjeto tipo :
+             {TipoObjeto::Procedimiento, TipoObjeto::Funcion, TipoObjeto::Trigger, TipoObjeto::Evento}) {
+            if (tipo == TipoObjeto::Evento && !conEventos)
                 continue;
             QTest::addRow("%s %s", modo, qPrintable(fPalabra(tipo))) << QString::fromLatin1(modo) << int(tipo);
         }
@@ -274,9 +274,9 @@ void TstGrabacionFiel::grabarSinCambios()
 {
     QFETCH(QString, modo);
     QFETCH(int, tipo);
-    const QString nombre = crear(modo, TipoRutina(tipo), QStringLiteral("_a"));
-    const QStringList antes = foto(TipoRutina(tipo), nombre);
-    std::unique_ptr<TaEditorRutina> w = fNuevoEditor(TipoRutina(tipo));
+    const QString nombre = crear(modo, TipoObjeto(tipo), QStringLiteral("_a"));
+    const QStringList antes = foto(TipoObjeto(tipo), nombre);
+    std::unique_ptr<TaEditorRutina> w = fNuevoEditor(TipoObjeto(tipo));
     w->resize(900, 700);
     w->show();
     w->init(nombre);
@@ -285,7 +285,7 @@ void TstGrabacionFiel::grabarSinCambios()
     for (int vez = 0; vez < 2; ++vez) {
         w->pGrabar();
         esperarExito(*w);
-        QCOMPARE(foto(TipoRutina(tipo), nombre), antes);
+        QCOMPARE(foto(TipoObjeto(tipo), nombre), antes);
         QCOMPARE(sesion(), propia);
     }
     w->pMarcarComoGuardado();
@@ -300,9 +300,9 @@ void TstGrabacionFiel::grabarConErrorDeTipeo()
 {
     QFETCH(QString, modo);
     QFETCH(int, tipo);
-    const QString nombre = crear(modo, TipoRutina(tipo), QStringLiteral("_b"));
-    const QStringList antes = foto(TipoRutina(tipo), nombre);
-    std::unique_ptr<TaEditorRutina> w = fNuevoEditor(TipoRutina(tipo));
+    const QString nombre = crear(modo, TipoObjeto(tipo), QStringLiteral("_b"));
+    const QStringList antes = foto(TipoObjeto(tipo), nombre);
+    std::unique_ptr<TaEditorRutina> w = fNuevoEditor(TipoObjeto(tipo));
     w->resize(900, 700);
     w->show();
     w->init(nombre);
@@ -314,7 +314,7 @@ void TstGrabacionFiel::grabarConErrorDeTipeo()
     const QString propia = sesion();
     w->pGrabar();
     QVERIFY2(w->logPanel()->text().contains(QStringLiteral("ERROR")), qPrintable(w->logPanel()->text()));
-    QCOMPARE(foto(TipoRutina(tipo), nombre), antes);
+    QCOMPARE(foto(TipoObjeto(tipo), nombre), antes);
     QCOMPARE(sesion(), propia);
     w->pMarcarComoGuardado();
 }
@@ -329,25 +329,25 @@ void TstGrabacionFiel::cambiarDefiner()
 {
     QFETCH(QString, modo);
     QFETCH(int, tipo);
-    const QString nombre = crear(modo, TipoRutina(tipo), QStringLiteral("_c"));
-    const QStringList antes = foto(TipoRutina(tipo), nombre);
-    const QStringList antesSinDefiner = foto(TipoRutina(tipo), nombre, false);
-    const QString columna = TipoRutina(tipo) == TipoRutina::Trigger ? QStringLiteral("TRIGGERS") : QStringLiteral("ROUTINES");
-    const QString prefijo = TipoRutina(tipo) == TipoRutina::Trigger ? QStringLiteral("TRIGGER") : QStringLiteral("ROUTINE");
+    const QString nombre = crear(modo, TipoObjeto(tipo), QStringLiteral("_c"));
+    const QStringList antes = foto(TipoObjeto(tipo), nombre);
+    const QStringList antesSinDefiner = foto(TipoObjeto(tipo), nombre, false);
+    const QString columna = TipoObjeto(tipo) == TipoObjeto::Trigger ? QStringLiteral("TRIGGERS") : QStringLiteral("ROUTINES");
+    const QString prefijo = TipoObjeto(tipo) == TipoObjeto::Trigger ? QStringLiteral("TRIGGER") : QStringLiteral("ROUTINE");
     const QString definer = QStringLiteral("SELECT DEFINER FROM information_schema.%1 WHERE %2_SCHEMA = DATABASE() "
                                            "AND %2_NAME = '%3'")
                                 .arg(columna, prefijo, nombre);
     const QString original = valor(definer);
-    std::unique_ptr<TaListaRutinas> w = fNuevaLista(TipoRutina(tipo));
+    std::unique_ptr<TaListaRutinas> w = fNuevaLista(m_td, TipoObjeto(tipo));
     w->resize(900, 700);
     w->show();
     QVERIFY(w->fCambiarDefiner(QStringLiteral("brenlo_nadie@localhost"), original, nombre));
     QCOMPARE(valor(definer), QStringLiteral("brenlo_nadie@localhost"));
-    QCOMPARE(foto(TipoRutina(tipo), nombre, false), antesSinDefiner);
+    QCOMPARE(foto(TipoObjeto(tipo), nombre, false), antesSinDefiner);
     QVERIFY(w->fCambiarDefiner(original, QStringLiteral("brenlo_nadie@localhost"), nombre));
     QVERIFY2(m_errores.isEmpty(), qPrintable(m_errores.join(QLatin1Char('\n'))));
     QVERIFY2(!w->logPanel()->text().contains(QStringLiteral("ERROR")), qPrintable(w->logPanel()->text()));
-    QCOMPARE(foto(TipoRutina(tipo), nombre), antes);
+    QCOMPARE(foto(TipoObjeto(tipo), nombre), antes);
     w->pMarcarComoGuardado();
 }
 
@@ -355,7 +355,7 @@ void TstGrabacionFiel::cambiarDefiner()
 // object had are given again.
 void TstGrabacionFiel::permisosTrasDropYCreate()
 {
-    const QString nombre = crear(QStringLiteral("PIPES_AS_CONCAT"), TipoRutina::Procedimiento, QStringLiteral("_d"));
+    const QString nombre = crear(QStringLiteral("PIPES_AS_CONCAT"), TipoObjeto::Procedimiento, QStringLiteral("_d"));
     const QStringList antes = filas(QStringLiteral("SHOW GRANTS FOR '%1'@'%'").arg(kOtro));
     QVERIFY(antes.join(QLatin1Char('\n')).contains(nombre));
     auto w = nuevaVentana();
@@ -378,9 +378,9 @@ void TstGrabacionFiel::permisosTrasDropYCreate()
 // comes back under its own SQL mode, with its grants.
 void TstGrabacionFiel::restaurarTrasDropYCreate()
 {
-    const QString nombre = crear(QStringLiteral("PIPES_AS_CONCAT"), TipoRutina::Funcion, QStringLiteral("_f"));
-    const QStringList antes = foto(TipoRutina::Funcion, nombre);
-    auto w = std::make_unique<TfFT>();
+    const QString nombre = crear(QStringLiteral("PIPES_AS_CONCAT"), TipoObjeto::Funcion, QStringLiteral("_f"));
+    const QStringList antes = foto(TipoObjeto::Funcion, nombre);
+    auto w = std::make_unique<TfFT>(m_td);
     w->show();
     w->init(nombre);
     QString texto = w->m1->text();
@@ -391,7 +391,7 @@ void TstGrabacionFiel::restaurarTrasDropYCreate()
     w->pGrabar();
     QVERIFY2(w->logPanel()->text().contains(QStringLiteral("se restauró la versión anterior")),
              qPrintable(w->logPanel()->text()));
-    QCOMPARE(foto(TipoRutina::Funcion, nombre), antes);
+    QCOMPARE(foto(TipoObjeto::Funcion, nombre), antes);
     w->pMarcarComoGuardado();
 }
 
@@ -426,7 +426,7 @@ void TstGrabacionFiel::definerRol()
 // definer and keeps its place; a text that names another definer gives it that one.
 void TstGrabacionFiel::definerDeTriggerEnElTexto()
 {
-    const QString nombre = crear(QStringLiteral("PIPES_AS_CONCAT"), TipoRutina::Trigger, QStringLiteral("_e"));
+    const QString nombre = crear(QStringLiteral("PIPES_AS_CONCAT"), TipoObjeto::Trigger, QStringLiteral("_e"));
     const QString orden = QStringLiteral("SELECT GROUP_CONCAT(TRIGGER_NAME ORDER BY ACTION_ORDER) FROM "
                                          "information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE() AND "
                                          "EVENT_OBJECT_TABLE = 't_%1'")
@@ -436,7 +436,7 @@ void TstGrabacionFiel::definerDeTriggerEnElTexto()
                                 .arg(nombre);
     const QString antes = valor(orden);
     QCOMPARE(antes, QStringLiteral("%1,h_%1").arg(nombre));
-    auto w = std::make_unique<TfTG>();
+    auto w = std::make_unique<TfTG>(m_td);
     w->show();
     w->init(nombre);
     QString texto = w->m1->text();
@@ -495,7 +495,7 @@ void TstGrabacionFiel::rutinasDeSys()
         });
     }
     for (const QStringList &r : rutinas) {
-        const TipoRutina tipo = r.value(0) == QLatin1String("PROCEDURE") ? TipoRutina::Procedimiento : TipoRutina::Funcion;
+        const TipoObjeto tipo = r.value(0) == QLatin1String("PROCEDURE") ? TipoObjeto::Procedimiento : TipoObjeto::Funcion;
         const QString nombre = r.value(1);
         const QStringList antes = foto(tipo, nombre);
         std::unique_ptr<TaEditorRutina> w = fNuevoEditor(tipo);

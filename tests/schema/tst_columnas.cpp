@@ -302,7 +302,7 @@ void TstColumnas::ejemplosDialogo()
     QFETCH(QString, defecto);
     QFETCH(QString, sentencia);
     QFETCH(QString, lineaCreada);
-    Tfcrearcolumna w;
+    Tfcrearcolumna w(m_td);
     if (crear) {
         w.pPrepararAlta(QStringLiteral("t"));
         w.show();
@@ -344,7 +344,7 @@ void TstColumnas::ejemplosMover()
     QFETCH(QString, ancla);
     QFETCH(QString, sentencia);
     DB_CHECK({
-        const QString sql = fSentenciaMoverColumna(QStringLiteral("w"), this->columna(QStringLiteral("w"), columna), ancla);
+        const QString sql = fSentenciaMoverColumna(m_td.cx, QStringLiteral("w"), this->columna(QStringLiteral("w"), columna), ancla);
         QCOMPARE(sql, sentencia);
         m_esquema.exec(sql);
     });
@@ -374,7 +374,7 @@ void TstColumnas::moverConserva()
         DefinicionColumna c = this->columna(tabla, columna);
         // Up: FIRST from the second row, else after the column two rows above.
         const QString ancla = i == 1 ? QString() : orden.value(i - 2);
-        m_esquema.exec(fSentenciaMoverColumna(tabla, c, ancla));
+        m_esquema.exec(fSentenciaMoverColumna(m_td.cx, tabla, c, ancla));
         QStringList arriba = orden;
         arriba.move(i, i - 1);
         QCOMPARE(nombresColumnas(tabla), arriba);
@@ -385,7 +385,7 @@ void TstColumnas::moverConserva()
         QCOMPARE(lineasArriba, lineasAntes);
         // Down again: after the next row.
         c = this->columna(tabla, columna);
-        m_esquema.exec(fSentenciaMoverColumna(tabla, c, orden.value(i - 1)));
+        m_esquema.exec(fSentenciaMoverColumna(m_td.cx, tabla, c, orden.value(i - 1)));
     });
     QCOMPARE(showCreate(tabla), antes);
 }
@@ -394,7 +394,7 @@ void TstColumnas::autoIncremento()
 {
     DB_CHECK({
         m_esquema.exec("CREATE TABLE ai (id INT(11) NOT NULL DEFAULT 5 COMMENT 'clave', PRIMARY KEY (id))");
-        const QString sql = fSentenciaAutoIncremento(QStringLiteral("ai"), columna(QStringLiteral("ai"), QStringLiteral("id")));
+        const QString sql = fSentenciaAutoIncremento(m_td.cx, QStringLiteral("ai"), columna(QStringLiteral("ai"), QStringLiteral("id")));
         QCOMPARE(sql, QStringLiteral("alter table ai change id id int(11) NOT NULL AUTO_INCREMENT COMMENT 'clave'"));
         m_esquema.exec(sql);
     });
@@ -414,7 +414,7 @@ void TstColumnas::aceptarSinCambios()
 {
     QFETCH(QString, columna);
     const QString antes = showCreate(QStringLiteral("tipos"));
-    Tfcrearcolumna w;
+    Tfcrearcolumna w(m_td);
     DB_CHECK(prepararCambio(w, QStringLiteral("tipos"), columna));
     const QString sentencia = w.sql;
     QVERIFY2(aceptar(w), qPrintable(sentencia));
@@ -448,7 +448,7 @@ void TstColumnas::cambiarTipo()
     QFETCH(QString, tipo);
     QFETCH(QString, tamano);
     QFETCH(QString, sentencia);
-    Tfcrearcolumna w;
+    Tfcrearcolumna w(m_td);
     DB_CHECK(prepararCambio(w, QStringLiteral("k"), columna));
     w.listaTipos->setCurrentItem(w.listaTipos->findItems(tipo, Qt::MatchExactly).constFirst());
     w.editSize->setText(tamano);
@@ -472,7 +472,7 @@ void TstColumnas::renombrarConserva()
     QFETCH(QString, columna);
     const QString antes = showCreate(QStringLiteral("m"));
     const QString nuevo = columna + QStringLiteral(" nuevo");
-    Tfcrearcolumna w;
+    Tfcrearcolumna w(m_td);
     DB_CHECK(prepararCambio(w, QStringLiteral("m"), columna));
     w.editNombreColumna->setText(nuevo);
     QVERIFY2(aceptar(w), qPrintable(w.sql));
@@ -513,18 +513,18 @@ void TstColumnas::conservaBytesYVersiones()
     const qsizetype i = orden.indexOf(columna);
     DB_CHECK({
         if (i == 0) {
-            m_esquema.exec(fSentenciaMoverColumna(tabla, this->columna(tabla, columna), orden.value(1)));
-            m_esquema.exec(fSentenciaMoverColumna(tabla, this->columna(tabla, columna), QString()));
+            m_esquema.exec(fSentenciaMoverColumna(m_td.cx, tabla, this->columna(tabla, columna), orden.value(1)));
+            m_esquema.exec(fSentenciaMoverColumna(m_td.cx, tabla, this->columna(tabla, columna), QString()));
         } else {
             m_esquema.exec(
-                fSentenciaMoverColumna(tabla, this->columna(tabla, columna), i == 1 ? QString() : orden.value(i - 2)));
-            m_esquema.exec(fSentenciaMoverColumna(tabla, this->columna(tabla, columna), orden.value(i - 1)));
+                fSentenciaMoverColumna(m_td.cx, tabla, this->columna(tabla, columna), i == 1 ? QString() : orden.value(i - 2)));
+            m_esquema.exec(fSentenciaMoverColumna(m_td.cx, tabla, this->columna(tabla, columna), orden.value(i - 1)));
         }
     });
     QCOMPARE(nombresColumnas(tabla), orden);
     QCOMPARE(crear(), antes);
 
-    Tfcrearcolumna w;
+    Tfcrearcolumna w(m_td);
     DB_CHECK(prepararCambio(w, tabla, columna));
     QVERIFY2(aceptar(w), qPrintable(w.sql));
     QCOMPARE(crear(), antes);
@@ -560,9 +560,9 @@ void TstColumnas::periodoRechazado()
             rechazos << e.message();
         }
     };
-    intentar([&] { fSentenciaMoverColumna(QStringLiteral("versionada"), c, QString()); });
-    intentar([&] { fSentenciaAutoIncremento(QStringLiteral("versionada"), c); });
-    Tfcrearcolumna w;
+    intentar([&] { fSentenciaMoverColumna(m_td.cx, QStringLiteral("versionada"), c, QString()); });
+    intentar([&] { fSentenciaAutoIncremento(m_td.cx, QStringLiteral("versionada"), c); });
+    Tfcrearcolumna w(m_td);
     intentar([&] { w.pPrepararCambio(QStringLiteral("versionada"), c); });
     QCOMPARE(rechazos, QStringList({mensaje, mensaje, mensaje}));
     QCOMPARE(c.fDefinicion(), QStringLiteral("timestamp(6) GENERATED ALWAYS AS ") + (columna == QLatin1String("rs")
@@ -573,7 +573,7 @@ void TstColumnas::periodoRechazado()
 // A statement the server refuses: "ERROR: " and its message, and the dialog stays open.
 void TstColumnas::errorDejaAbierto()
 {
-    Tfcrearcolumna w;
+    Tfcrearcolumna w(m_td);
     w.pPrepararAlta(QStringLiteral("t"));
     w.show();
     w.editNombreColumna->setText(QStringLiteral("x"));   // t already has x
@@ -598,7 +598,7 @@ void TstColumnas::errorDejaAbierto()
 void TstColumnas::cancelarEspera()
 {
     DB_CHECK(m_esquema.exec("LOCK TABLES t WRITE"));
-    Tfcrearcolumna w;
+    Tfcrearcolumna w(m_td);
     w.pPrepararAlta(QStringLiteral("t"));
     w.show();
     w.editNombreColumna->setText(QStringLiteral("espera"));
@@ -625,7 +625,7 @@ void TstColumnas::cancelarEspera()
 // renamed, its default kept.
 void TstColumnas::nombresHostiles()
 {
-    Tfcrearcolumna w;
+    Tfcrearcolumna w(m_td);
     w.pPrepararAlta(QStringLiteral("order"));
     w.show();
     w.editNombreColumna->setText(QStringLiteral("año fiscal"));
@@ -677,7 +677,7 @@ void TstColumnas::llaveForanea()
         m_esquema.exec("CREATE TABLE m2 (id INT NOT NULL, id2 INT NOT NULL, PRIMARY KEY (id, id2))");
         m_esquema.exec("CREATE TABLE tf (x INT, y INT)");
     });
-    Tfcrearfk w;
+    Tfcrearfk w(m_td);
     for (const QString &esperado : {QStringLiteral("FK_tf_m2"), QStringLiteral("FK_tf_m2_1")}) {
         w.pPrepararTabla(QStringLiteral("tf"));
         w.pAgregarCampoHijo(QStringLiteral("y"));

@@ -110,6 +110,7 @@ QStringList columnasVisibles(grid::tDBGrid7 *g)
 // Stands in for the trigger editor: it keeps the name it was opened with.
 class EditorDeTrigger : public editor::TaMdiEdicion {
 public:
+    using editor::TaMdiEdicion::TaMdiEdicion;
     static inline QStringList abiertos;
     void init(const QString &nombre) override { abiertos << nombre; }
 };
@@ -158,7 +159,7 @@ void TstTabla::initTestCase()
     abrirSesion();
     if (QTest::currentTestFailed())
         return;
-    editor::registerRecoveryFactory(QStringLiteral("TfTG"), [] { return new EditorDeTrigger; });
+    editor::registerRecoveryFactory(QStringLiteral("TfTG"), [](Td &datos) { return new EditorDeTrigger(datos); });
     DB_CHECK({
         m_esquema.exec("CREATE TABLE t (a INT, b INT, c INT(11) DEFAULT 0, d VARCHAR(50) DEFAULT 'x', e INT)");
         m_esquema.exec("CREATE TRIGGER tg_t BEFORE INSERT ON t FOR EACH ROW SET NEW.a = NEW.a");
@@ -178,8 +179,9 @@ void TstTabla::init()
 
 std::unique_ptr<Tftabla> TstTabla::ventana(const QString &tabla)
 {
-    auto w = std::make_unique<Tftabla>();
+    auto w = std::make_unique<Tftabla>(m_td);
     w->stabla = tabla;
+    w->pPonerObjeto(TipoObjeto::Tabla, tabla);
     w->setWindowTitle(QStringLiteral("Tabla: ") + tabla);
     w->resize(1000, 700);
     w->show();
@@ -551,24 +553,24 @@ void TstTabla::nombresConComillas()
 // it back instead of making a second.
 void TstTabla::variasVentanas()
 {
-    Tftabla *t = pAbrirTabla(QStringLiteral("t"));
-    Tftabla *o = pAbrirTabla(QStringLiteral("tai"));
+    Tftabla *t = pAbrirTabla(m_td, QStringLiteral("t"));
+    Tftabla *o = pAbrirTabla(m_td, QStringLiteral("tai"));
     QVERIFY(t && o && t != o);
     QTRY_VERIFY_WITH_TIMEOUT(t->qddl.isActive() && o->qddl.isActive(), 5000);
     QCOMPARE(t->qestruc.recordCount(), 5);
     QCOMPARE(o->qestruc.recordCount(), 2);
     QCOMPARE(t->windowTitle(), QStringLiteral("Tabla: t"));
-    QCOMPARE(fVentanaDeTabla(QStringLiteral("tai")), o);
-    QCOMPARE(pAbrirTabla(QStringLiteral("t")), t);
-    QVERIFY(!fVentanaDeTabla(QStringLiteral("tx")));
+    QCOMPARE(fVentanaDeTabla(m_td, QStringLiteral("tai")), o);
+    QCOMPARE(pAbrirTabla(m_td, QStringLiteral("t")), t);
+    QVERIFY(!fVentanaDeTabla(m_td, QStringLiteral("tx")));
     // A change in one leaves the other as it was.
     t->pIrACampo(QStringLiteral("e"));
     t->acsubir->trigger();
     QCOMPARE(o->qestruc.recordCount(), 2);
     QCOMPARE(columnas(QStringLiteral("t")), QStringList({"a", "b", "c", "e", "d"}));
     t->close();
-    QVERIFY(!fVentanaDeTabla(QStringLiteral("t")));
-    QCOMPARE(fVentanaDeTabla(QStringLiteral("tai")), o);
+    QVERIFY(!fVentanaDeTabla(m_td, QStringLiteral("t")));
+    QCOMPARE(fVentanaDeTabla(m_td, QStringLiteral("tai")), o);
     o->close();
     QVERIFY(m_errores.isEmpty());
 }
