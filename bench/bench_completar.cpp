@@ -80,7 +80,7 @@ int main(int argc, char **argv)
 
     // ---- the catalogue's load, with the GUI's event loop watched meanwhile
     std::vector<double> cargas, pausas;
-    CatalogoEsquema &catalogo = CatalogoEsquema::de(kBase);
+    CatalogoEsquema &catalogo = CatalogoEsquema::de(td, kBase);
     for (int i = 0; i < rondas; ++i) {
         bench::PausaDelBucle pausa;
         QEventLoop bucle;
@@ -125,7 +125,7 @@ int main(int argc, char **argv)
     std::printf("  mariadb --batch --quick, las mismas filas %8.1f ms (mediana)\n", benchprocess::median(cliente));
 
     // ---- the list: Ctrl+Space after FROM, then typing
-    editor::TaMdiEdicion ventana;
+    editor::TaMdiEdicion ventana(td);
     ventana.resize(1000, 700);
     ventana.show();
     if (!QTest::qWaitForWindowExposed(&ventana))

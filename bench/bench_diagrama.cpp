@@ -43,7 +43,7 @@ int main(int argc, char **argv)
     db::Connection control;
     if (!bench::fAbrirSesion(td, control, kBase, pCrear))
         return 1;
-    schema::Tfrelations1 w;
+    schema::Tfrelations1 w(td);
     w.resize(1200, 800);
     w.show();
     QCoreApplication::processEvents();

@@ -103,7 +103,7 @@ int main(int argc, char **argv)
     }
     std::printf("script: %.1f MiB\n", double(QFileInfo(path).size()) / (1024.0 * 1024.0));
 
-    editor::TaMdiEdicion w;
+    editor::TaMdiEdicion w(td);
     w.resize(1000, 700);
     w.show();
     if (!QTest::qWaitForWindowExposed(&w))

@@ -90,7 +90,7 @@ int main(int argc, char **argv)
     std::printf("servidor %s:%u, tabla brenlo_bench.%s (%d filas x 8 columnas)\n\n", qPrintable(params.host),
                 params.port, qPrintable(tabla), benchtable::Rows);
 
-    editor::TfQuery w;
+    editor::TfQuery w(td);
     w.resize(1280, 800);
     w.show();
     if (!QTest::qWaitForWindowExposed(&w)) {

@@ -60,11 +60,11 @@ void pCrearObjetos(db::Connection &c)
 
 // The export of one list, its window already open; the seconds it took are added to `s`.
 template <class Lista>
-qint64 fExportar(QFile &archivo, double &s)
+qint64 fExportar(Td &td, QFile &archivo, double &s)
 {
     QElapsedTimer t;
     t.start();
-    Lista w;
+    Lista w(td);
     w.show();
     QCoreApplication::processEvents();
     const double abrir = double(t.nsecsElapsed()) / 1e6;
@@ -112,8 +112,8 @@ int main(int argc, char **argv)
         QFile archivo(dir.filePath(QStringLiteral("rutinas.sql")));
         archivo.open(QIODevice::WriteOnly | QIODevice::Truncate);
         double s = 0;
-        bytes = fExportar<routines::TFSTLista>(archivo, s) + fExportar<routines::TFFTLista>(archivo, s)
-                + fExportar<routines::TFTGLista>(archivo, s);
+        bytes = fExportar<routines::TFSTLista>(td, archivo, s) + fExportar<routines::TFFTLista>(td, archivo, s)
+                + fExportar<routines::TFTGLista>(td, archivo, s);
         archivo.close();
         ventanas.push_back(s);
     }
@@ -127,10 +127,10 @@ int main(int argc, char **argv)
     QElapsedTimer t;
     int cambiadas = 0;
     {
-        routines::TFSTLista procs;
+        routines::TFSTLista procs(td);
         procs.show();
         QCoreApplication::processEvents();
-        routines::TFFTLista funcs;
+        routines::TFFTLista funcs(td);
         funcs.show();
         QCoreApplication::processEvents();
         pausa.iniciar();

@@ -109,7 +109,7 @@ int main(int argc, char **argv)
     const QString script = QString::fromUtf8(generar(sentencias, "$$"));
     std::printf("script: %d sentencias, %.1f MiB\n", sentencias, double(script.size()) / (1024.0 * 1024.0));
 
-    editor::TfSC w;
+    editor::TfSC w(td);
     w.resize(1000, 700);
     w.show();
     w.m1->setText(script);

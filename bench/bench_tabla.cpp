@@ -91,11 +91,11 @@ protected:
 };
 
 // From `new Tftabla` to every list painted with its rows and the DDL read, in ms.
-double fAbrirVentana(const QString &tabla)
+double fAbrirVentana(Td &td, const QString &tabla)
 {
     QElapsedTimer t;
     t.start();
-    schema::Tftabla w;
+    schema::Tftabla w(td);
     w.stabla = tabla;
     w.setWindowTitle(QStringLiteral("Tabla: ") + tabla);
     w.bactivar = true;
@@ -159,7 +159,7 @@ int main(int argc, char **argv)
                 double(preparacion.elapsed()) / 1000.0);
 
     // Opening: the first one warms the server's caches up and is not counted.
-    fAbrirVentana(QStringLiteral("ancha"));
+    fAbrirVentana(td, QStringLiteral("ancha"));
     std::vector<double> ventana, cliente;
     const QString cinco = QStringLiteral(
         "SELECT * FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = 'ancha' AND TABLE_SCHEMA = '%1'; "
@@ -167,7 +167,7 @@ int main(int argc, char **argv)
         "AND table_name = 'ancha' ORDER BY referenced_table_name; SHOW TRIGGERS LIKE 'ancha'; SHOW CREATE TABLE ancha")
                               .arg(kBase);
     for (int i = 0; i < repeticiones; ++i) {
-        ventana.push_back(fAbrirVentana(QStringLiteral("ancha")));
+        ventana.push_back(fAbrirVentana(td, QStringLiteral("ancha")));
         cliente.push_back(fCliente(p, cinco).wall * 1000.0);
     }
     const double v = benchprocess::median(ventana);
@@ -178,7 +178,7 @@ int main(int argc, char **argv)
 
     // A column move on the big table: "c" (third row) goes up, after "id".
     {
-        schema::Tftabla w;
+        schema::Tftabla w(td);
         w.stabla = QStringLiteral("grande");
         w.setWindowTitle(QStringLiteral("Tabla: grande"));
         w.resize(1000, 700);

@@ -94,11 +94,12 @@ void TstAbrirQuery::abrirQuery()
 
 void TstAbrirQuery::ventanaDeTablaAlFrente()
 {
-    // A table's own window is found by its caption.
-    auto *tabla = new editor::TaMdiEdicion;
+    // A table's own window is found by what it shows, whatever its caption.
+    auto *tabla = new editor::TaMdiEdicion(*v->datos);
+    tabla->pPonerObjeto(TipoObjeto::Tabla, QStringLiteral("clientes"));
     tabla->setWindowTitle(QStringLiteral("Tabla: clientes"));
     tabla->show();
-    auto *otra = new editor::TaMdiEdicion;
+    auto *otra = new editor::TaMdiEdicion(*v->datos);
     otra->setWindowTitle(QStringLiteral("Otra"));
     otra->show();
     QCoreApplication::processEvents();

@@ -254,7 +254,7 @@ void TstListas::cerrarYReabrir()
 {
     Tfmain &m = *v->principal;
     Td &d = *v->datos;
-    auto *hija = new Tamdi;
+    auto *hija = new Tamdi(d);
     hija->show();
     QCOMPARE(m.fVentanasHijas().size(), 1);
     d.stablasel = QStringLiteral("t_uno");

@@ -63,9 +63,14 @@ private slots:
         QFETCH(QString, accion);
         QFETCH(bool, conManejador);
         int llamadas = 0;
+        const Td *sesion = nullptr;   // the session the command was given
+        const auto contar = [&](const forms::ContextoComando &c) {
+            ++llamadas;
+            sesion = &c.datos;
+        };
         forms::CommandRegistry &registro = forms::CommandRegistry::instance();
-        registro.registrar(QStringLiteral("ac2comandosespeciales"), {{}, QStringLiteral("Prueba"), {}, [&] { ++llamadas; }});
-        registro.registrar(QStringLiteral("acEDITST"), {{}, {}, {}, [&] { ++llamadas; }});
+        registro.registrar(QStringLiteral("ac2comandosespeciales"), {{}, QStringLiteral("Prueba"), {}, contar});
+        registro.registrar(QStringLiteral("acEDITST"), {{}, {}, {}, contar});
         Tfmain principal;
         auto *a = principal.findChild<QAction *>(accion);
         QVERIFY(a);
@@ -81,6 +86,7 @@ private slots:
         if (accion == QLatin1String("ac2comandosespeciales") || accion == QLatin1String("acEDITST")) {
             a->trigger();
             QCOMPARE(llamadas, 1);
+            QCOMPARE(sesion, &principal.datos());
         }
         if (accion == QLatin1String("ac2comandosespeciales"))
             QCOMPARE(a->toolTip(), QStringLiteral("Prueba"));

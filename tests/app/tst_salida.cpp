@@ -72,7 +72,7 @@ void TstSalida::init()
     // Two editors with typed text and one with none.
     int n = 0;
     for (const QString &texto : {QStringLiteral("SELECT 1"), QStringLiteral("SELECT 2"), QString()}) {
-        auto *e = new editor::TaMdiEdicion;
+        auto *e = new editor::TaMdiEdicion(*v->datos);
         e->setWindowTitle(QStringLiteral("Texto %1").arg(++n));
         e->show();
         if (!texto.isEmpty())

@@ -44,7 +44,7 @@ void TstSesionViva::initTestCase()
     v->principal->pAbrirBaseDeDatos();
     QCOMPARE(v->principal->listas->currentWidget(), v->principal->pag2);
 
-    consulta = editor::pAbrirQuery(QString());
+    consulta = editor::pAbrirQuery(*v->datos, QString());
     QVERIFY(consulta);
     ejecutar(QStringLiteral("START TRANSACTION"));
     ejecutar(QStringLiteral("INSERT INTO cuentas VALUES (7)"));

@@ -108,7 +108,7 @@ void TstTransaccion::cerrarVentanas()
 
 editor::TfQuery *TstTransaccion::abrirTransaccion(int valor)
 {
-    editor::TfQuery *query = editor::pAbrirQuery(
+    editor::TfQuery *query = editor::pAbrirQuery(*v->datos,
         QStringLiteral("START TRANSACTION; INSERT INTO pendiente VALUES (%1)").arg(valor));
     query->acAplicarSqlExecute();
     // Its text is nothing to save when the window closes.
@@ -202,7 +202,7 @@ void TstTransaccion::preguntaAntesDeTerminarla()
         QTRY_COMPARE_WITH_TIMEOUT(tabla->qestruc.recordCount(), 3, 5000);
         tabla->qestruc.setRecNo(2);   // column b
     } else if (accion == Accion::GrabarProcedimiento) {
-        procedimiento = new routines::TfST;
+        procedimiento = new routines::TfST(*v->datos);
         procedimiento->show();
         procedimiento->init(QStringLiteral("p1"));
         QVERIFY(procedimiento->m1->text().contains(QStringLiteral("SELECT 1")));

@@ -94,7 +94,7 @@ void TstErrorEnLinea::scriptMarcaLaLinea()
 {
     QFETCH(QString, texto);
     QFETCH(int, marcada);
-    editor::TfSC w;
+    editor::TfSC w(m_td);
     w.resize(900, 700);
     w.show();
     w.m1->setText(texto);

@@ -120,7 +120,7 @@ void TstMdiEdicion::marcas()
 
     int beepCount = 0;
     const dialogs::BeepHandler previous = dialogs::setBeepHandler([&beepCount](int, int) { ++beepCount; });
-    TaMdiEdicion w;
+    TaMdiEdicion w(m_td);
     QStringList lines;
     for (int i = 1; i <= 15; ++i)
         lines << QStringLiteral("linea %1").arg(i);
@@ -160,7 +160,7 @@ void TstMdiEdicion::duplicarLinea()
     QFETCH(QList<int>, selection);
     QFETCH(QString, expected);
 
-    TaMdiEdicion w;
+    TaMdiEdicion w(m_td);
     w.m1->setText(text);
     if (selection.size() == 4)
         w.m1->setSelection(selection[0], selection[1], selection[2], selection[3]);
@@ -196,7 +196,7 @@ void TstMdiEdicion::mayusculasAlEscribir()
     QFETCH(QString, typed);
     QFETCH(QString, expected);
 
-    TaMdiEdicion w;
+    TaMdiEdicion w(m_td);
     // Typed at the top of a script whose lines below are styled already.
     const QString below = QTest::currentDataTag() == QByteArray("above styled text")
         ? QStringLiteral("\n-- ñandú 😀\nSELECT 'x';\n").repeated(50) : QString();
@@ -220,7 +220,7 @@ void TstMdiEdicion::nombresEntreComillasInvertidas_data()
 void TstMdiEdicion::nombresEntreComillasInvertidas()
 {
     QFETCH(QString, text);
-    TaMdiEdicion w;
+    TaMdiEdicion w(m_td);
     w.m1->setText(text);
     w.m1->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
     const qsizetype nombre = text.indexOf(QLatin1Char('`'));
@@ -253,7 +253,7 @@ void TstMdiEdicion::soltarConAlias()
     QFETCH(QString, expected);
     QFETCH(QString, clipboardAfter);
 
-    TaMdiEdicion w;
+    TaMdiEdicion w(m_td);
     QApplication::clipboard()->setText(clipboard);
     QString prompted;
     if (clipboard.contains(QLatin1String("FROM"))) {
@@ -286,7 +286,7 @@ void TstMdiEdicion::soltarConAlias()
 void TstMdiEdicion::autoguardado()
 {
     const QString path = m_dir.filePath(QStringLiteral("autoguardado.sql"));
-    QPointer<TaMdiEdicion> w = new TaMdiEdicion;
+    QPointer<TaMdiEdicion> w = new TaMdiEdicion(m_td);
     w->m1->setText(QStringLiteral("CREATE PROCEDURE p_auto() BEGIN END"));
     modaldriver::whenModal([path](QWidget *dialog) {
         auto *files = qobject_cast<QFileDialog *>(dialog);
@@ -339,7 +339,7 @@ void TstMdiEdicion::ctrlAEnSuVentana()
     layout->addWidget(button);
     layout->addWidget(area);
     main.setCentralWidget(central);
-    auto *w = new TaMdiEdicion;
+    auto *w = new TaMdiEdicion(m_td);
     area->addSubWindow(w);
     w->m1->setText(QStringLiteral("SELECT 1"));
     main.show();
@@ -374,7 +374,7 @@ void TstMdiEdicion::textoAEjecutar()
     QFETCH(bool, selectTail);
     QFETCH(QString, expected);
 
-    TaMdiEdicion w;
+    TaMdiEdicion w(m_td);
     w.m1->setText(QStringLiteral("SELECT * FROM clientes"));
     w.m1->selectAll(true);
     if (typed.isEmpty())
@@ -390,7 +390,7 @@ void TstMdiEdicion::textoAEjecutar()
 
 void TstMdiEdicion::panelDeTiempos()
 {
-    TaMdiEdicion w;
+    TaMdiEdicion w(m_td);
     w.resize(1100, 600);
     const QString timing = QStringLiteral("Inicio: 10:04:05.120 - Final: 10:04:06.372 - Duración: 1.252 segundos");
     w.setTextoPanel(2, timing);
@@ -411,7 +411,7 @@ void TstMdiEdicion::panelDeTiempos()
 void TstMdiEdicion::recuperacion()
 {
     const QString folder = editor::RecoveryStore::instance().folder();
-    QPointer<TaMdiEdicion> w = new TaMdiEdicion;
+    QPointer<TaMdiEdicion> w = new TaMdiEdicion(m_td);
     const QString texto = QStringLiteral("SELECT 'nunca guardado'");
     QTest::keyClicks(w->m1, texto);
     QTRY_VERIFY_WITH_TIMEOUT(textosRecuperados(folder).join(QString()).contains(texto), 5000);
@@ -426,7 +426,7 @@ void TstMdiEdicion::recuperacion()
     QVERIFY(!textosRecuperados(folder).join(QString()).contains(texto));
 
     // Cancelled, the window stays and so does its text.
-    QPointer<TaMdiEdicion> w2 = new TaMdiEdicion;
+    QPointer<TaMdiEdicion> w2 = new TaMdiEdicion(m_td);
     w2->m1->setText(texto);
     w2->pGuardarRecuperacion();
     modaldriver::whenModal([](QWidget *dialog) {
@@ -443,7 +443,7 @@ void TstMdiEdicion::scriptInformaEnElLog()
 {
     testsupport::ScratchSchema schema(QStringLiteral("brenlo_tst_mdiedicion"));
     DB_CHECK(testsupport::connectTo(m_td.cx, schema.name()));
-    TaMdiEdicion w;
+    TaMdiEdicion w(m_td);
 
     w.m1->setText(QStringLiteral("CREATE TABLE t1 (id INT)$$\nINSERT INTO tabla_que_no_existe VALUES (1)$$"));
     QVERIFY(!w.fEjecutarComoScript());

@@ -128,7 +128,7 @@ void TstQuery::acciones()
     QFETCH(QString, accion);
     QFETCH(QString, hint);
     QFETCH(QKeySequence, atajo);
-    TfQuery w;
+    TfQuery w(m_td);
     auto *a = w.findChild<QAction *>(accion);
     QVERIFY(a);
     QCOMPARE(a->toolTip(), hint);

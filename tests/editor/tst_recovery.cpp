@@ -27,7 +27,7 @@ int fCorrerHijo(int argc, char **argv)
     QApplication app(argc, argv);
     RecoveryStore::instance().setFolder(QString::fromLocal8Bit(argv[2]));
     Td datos;
-    auto *window = new TaMdiEdicion;
+    auto *window = new TaMdiEdicion(datos);
     window->setWindowTitle("Consulta 1");
     window->show();
     window->m1->setText(childText);

@@ -9,17 +9,17 @@
 #include <memory>
 
 // A new editor window of the kind the tests ask for.
-inline std::unique_ptr<routines::TaEditorRutina> fNuevoEditor(routines::TipoObjeto tipo)
+inline std::unique_ptr<routines::TaEditorRutina> fNuevoEditor(Td &datos, TipoObjeto tipo)
 {
     switch (tipo) {
-    case routines::TipoObjeto::Procedimiento:
-        return std::make_unique<routines::TfST>();
-    case routines::TipoObjeto::Funcion:
-        return std::make_unique<routines::TfFT>();
-    case routines::TipoObjeto::Trigger:
-        return std::make_unique<routines::TfTG>();
-    case routines::TipoObjeto::Evento:
+    case TipoObjeto::Procedimiento:
+        return std::make_unique<routines::TfST>(datos);
+    case TipoObjeto::Funcion:
+        return std::make_unique<routines::TfFT>(datos);
+    case TipoObjeto::Trigger:
+        return std::make_unique<routines::TfTG>(datos);
+    default:
         break;
     }
-    return std::make_unique<routines::TFEV>();
+    return std::make_unique<routines::TFEV>(datos);
 }

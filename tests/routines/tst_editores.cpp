@@ -88,7 +88,7 @@ void TstEditores::plantillas()
     QFETCH(int, linea);
     QFETCH(QString, esperada);
     const QStringList partes = usuario().split(QLatin1Char('@'));
-    std::unique_ptr<TaEditorRutina> w = fNuevoEditor(TipoObjeto(tipo));
+    std::unique_ptr<TaEditorRutina> w = fNuevoEditor(m_td, TipoObjeto(tipo));
     w->show();
     w->init(QString());
     const QStringList lineas = Td::fLineas(w->m1->text());
@@ -150,7 +150,7 @@ void TstEditores::grabarRechazadoRestaura()
     QFETCH(QString, nombre);
     QFETCH(QString, prueba);
     QFETCH(QString, esperado);
-    std::unique_ptr<TaEditorRutina> w = fNuevoEditor(TipoObjeto(tipo));
+    std::unique_ptr<TaEditorRutina> w = fNuevoEditor(m_td, TipoObjeto(tipo));
     w->resize(900, 700);
     w->show();
     w->init(nombre);
@@ -237,7 +237,7 @@ void TstEditores::recargar()
 {
     QFETCH(int, tipo);
     QFETCH(QString, nombre);
-    std::unique_ptr<TaEditorRutina> w = fNuevoEditor(TipoObjeto(tipo));
+    std::unique_ptr<TaEditorRutina> w = fNuevoEditor(m_td, TipoObjeto(tipo));
     w->resize(900, 700);
     w->show();
     w->init(nombre);

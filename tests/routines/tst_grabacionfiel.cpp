@@ -72,7 +72,7 @@ QString fCreate(const QString &modo, TipoObjeto tipo)
         if (barras)
             return trigger + QStringLiteral("SET NEW.s = 'C:\\'");
         return trigger + QStringLiteral("BEGIN :NEW.s := 'o'; END");
-    case TipoObjeto::Evento:
+    default:
         break;
     }
     if (ansi)
@@ -276,7 +276,7 @@ void TstGrabacionFiel::grabarSinCambios()
     QFETCH(int, tipo);
     const QString nombre = crear(modo, TipoObjeto(tipo), QStringLiteral("_a"));
     const QStringList antes = foto(TipoObjeto(tipo), nombre);
-    std::unique_ptr<TaEditorRutina> w = fNuevoEditor(TipoObjeto(tipo));
+    std::unique_ptr<TaEditorRutina> w = fNuevoEditor(m_td, TipoObjeto(tipo));
     w->resize(900, 700);
     w->show();
     w->init(nombre);
@@ -302,7 +302,7 @@ void TstGrabacionFiel::grabarConErrorDeTipeo()
     QFETCH(int, tipo);
     const QString nombre = crear(modo, TipoObjeto(tipo), QStringLiteral("_b"));
     const QStringList antes = foto(TipoObjeto(tipo), nombre);
-    std::unique_ptr<TaEditorRutina> w = fNuevoEditor(TipoObjeto(tipo));
+    std::unique_ptr<TaEditorRutina> w = fNuevoEditor(m_td, TipoObjeto(tipo));
     w->resize(900, 700);
     w->show();
     w->init(nombre);
@@ -408,7 +408,7 @@ void TstGrabacionFiel::definerRol()
     const QString definer = QStringLiteral("SELECT DEFINER FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = "
                                            "DATABASE() AND ROUTINE_NAME = 'p_rol'");
     QCOMPARE(valor(definer), QStringLiteral("brenlo_rol"));
-    TFSTLista w;
+    TFSTLista w(m_td);
     w.resize(900, 700);
     w.show();
     QVERIFY(w.fCambiarDefiner(QStringLiteral("brenlo_nadie@localhost"), QStringLiteral("brenlo_rol"),
@@ -498,7 +498,7 @@ void TstGrabacionFiel::rutinasDeSys()
         const TipoObjeto tipo = r.value(0) == QLatin1String("PROCEDURE") ? TipoObjeto::Procedimiento : TipoObjeto::Funcion;
         const QString nombre = r.value(1);
         const QStringList antes = foto(tipo, nombre);
-        std::unique_ptr<TaEditorRutina> w = fNuevoEditor(tipo);
+        std::unique_ptr<TaEditorRutina> w = fNuevoEditor(m_td, tipo);
         w->show();
         w->init(nombre);
         w->pGrabar();

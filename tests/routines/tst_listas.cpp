@@ -169,7 +169,7 @@ void TstListas::cambiarDefiner()
 
 void TstListas::eliminarTriggers()
 {
-    TFTGLista w;
+    TFTGLista w(m_td);
     w.resize(900, 700);
     w.show();
     QCOMPARE(w.windowTitle(), QStringLiteral("LISTA DE TRIGGERS"));
@@ -233,7 +233,7 @@ void TstListas::exportarTriggerConDefiner()
 {
     DB_CHECK(m_esquema.exec("CREATE OR REPLACE DEFINER=`brenlo_alguien`@`%` TRIGGER t1 BEFORE INSERT ON t FOR EACH ROW "
                             "SET NEW.x = 1"));
-    TFTGLista w;
+    TFTGLista w(m_td);
     w.resize(900, 700);
     w.show();
     QTRY_VERIFY(w.q.isActive());

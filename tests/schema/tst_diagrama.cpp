@@ -77,7 +77,7 @@ void TstDiagrama::lineasRodeanLasCajas_data()
 void TstDiagrama::lineasRodeanLasCajas()
 {
     QFETCH(QString, disposicion);
-    Tfrelations1 w;
+    Tfrelations1 w(m_td);
     w.resize(900, 700);
     w.show();
     QStringList tablas;
@@ -150,7 +150,7 @@ void TstDiagrama::arrastreSinPedirRutas_data()
 void TstDiagrama::arrastreSinPedirRutas()
 {
     QFETCH(int, pasos);
-    Tfrelations1 w;
+    Tfrelations1 w(m_td);
     w.resize(900, 700);
     w.show();
     QStringList tablas;
@@ -193,7 +193,7 @@ void TstDiagrama::arrastreSinPedirRutas()
 
 void TstDiagrama::imagenSinSeleccion()
 {
-    Tfrelations1 w;
+    Tfrelations1 w(m_td);
     w.show();
     QList<CajaTabla *> cajas;
     DB_CHECK(cajas = w.fAgregarTablas({nombreTabla(0), nombreTabla(1), nombreTabla(2)}, QPointF(0, 0)));
@@ -211,7 +211,7 @@ void TstDiagrama::imagenSinSeleccion()
 
 void TstDiagrama::imagenSvg()
 {
-    Tfrelations1 w;
+    Tfrelations1 w(m_td);
     w.show();
     DB_CHECK(w.fAgregarTablas({nombreTabla(0), nombreTabla(3), nombreTabla(7)}, QPointF(0, 0)));
     w.escena->pOrdenar();

@@ -162,7 +162,7 @@ void TstHerramientas::navegadorDeEstructura()
 
 void TstHerramientas::diagrama()
 {
-    Tfrelations1 w;
+    Tfrelations1 w(m_td);
     w.resize(800, 600);
     w.show();
     // A drop that did not come from the table list makes no box.
