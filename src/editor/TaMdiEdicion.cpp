@@ -38,7 +38,7 @@ constexpr int margenSeparador = 2;
 } // namespace
 
 TaMdiEdicion::TaMdiEdicion(QWidget *parent)
-    : Tamdi(parent), q(&d().cx), DataSourceQ(&q), SC(&d().cx)
+    : Tamdi(parent), q(&d().cx), DataSourceQ(&q)
 {
     m_idRecuperacion = QUuid::createUuid().toString(QUuid::WithoutBraces);
     pCrearComponentes();

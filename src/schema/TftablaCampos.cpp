@@ -110,11 +110,22 @@ void Tftabla::pEliminarCampo()
               + db::fNombreSQL(nombre));
 }
 
+DefinicionColumna Tftabla::fColumnaConDatos(const DefinicionColumna &columna)
+{
+    // A ROW START or ROW END column is refused by the builder before anything is read.
+    if (!fMotivoSinCambio(columna).isEmpty())
+        return columna;
+    const QString tabla = stabla;
+    return dialogs::fEjecutarConEspera(d().cx, QStringLiteral("Espere por favor"), [&tabla, &columna](db::Connection &c) {
+        return fLeerDatosTabla(c, tabla, columna);
+    });
+}
+
 void Tftabla::pMoverCampo(int fila, const QString &ancla)
 {
     if (fila != qestruc.currentRow())
         qestruc.setRecNo(fila + 1);
-    const DefinicionColumna columna = DefinicionColumna::fDeRegistro(qestruc);
+    const DefinicionColumna columna = fColumnaConDatos(DefinicionColumna::fDeRegistro(qestruc));
     fEjecutar(fSentenciaMoverColumna(stabla, columna, ancla), columna.nombre);
 }
 
@@ -139,7 +150,7 @@ void Tftabla::pEstablecerAutoIncremento()
 {
     if (!qestruc.isActive() || qestruc.currentRow() < 0)
         return;
-    const DefinicionColumna columna = DefinicionColumna::fDeRegistro(qestruc);
+    const DefinicionColumna columna = fColumnaConDatos(DefinicionColumna::fDeRegistro(qestruc));
     fEjecutar(fSentenciaAutoIncremento(stabla, columna), columna.nombre);
 }
 

@@ -15,6 +15,7 @@
 #include "dialogs/ModalResult.h"
 
 #include <functional>
+#include <thread>
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -45,6 +46,8 @@ private slots:
     void moverConserva_data();
     void moverConserva();
     void autoIncremento();
+    void mismaSentenciaEnHilo_data();
+    void mismaSentenciaEnHilo();
     void aceptarSinCambios_data();
     void aceptarSinCambios();
     void cambiarTipo_data();
@@ -85,6 +88,7 @@ private:
         c.execute(QStringLiteral("SET character_set_results = utf8mb4"));
         return bytes;
     }
+    // The column as the table window hands it to the builders: with its table's facts.
     DefinicionColumna columna(const QString &tabla, const QString &nombre);
     QStringList nombresColumnas(const QString &tabla);
     // The dialog for a change of `nombre`, shown, as the table window leaves it.
@@ -105,7 +109,7 @@ DefinicionColumna TstColumnas::columna(const QString &tabla, const QString &nomb
     q.open();
     if (q.recordCount() != 1)
         throw db::DbError(QStringLiteral("no column ") + nombre);
-    return DefinicionColumna::fDeRegistro(q);
+    return fLeerDatosTabla(m_td.cx, tabla, DefinicionColumna::fDeRegistro(q));
 }
 
 QStringList TstColumnas::nombresColumnas(const QString &tabla)
@@ -399,6 +403,34 @@ void TstColumnas::autoIncremento()
         m_esquema.exec(sql);
     });
     QVERIFY(showCreate(QStringLiteral("ai")).contains(QStringLiteral("`id` int(11) NOT NULL AUTO_INCREMENT COMMENT 'clave'")));
+}
+
+void TstColumnas::mismaSentenciaEnHilo_data()
+{
+    QTest::addColumn<QString>("columna");
+    QTest::addColumn<QString>("parte");   // what only the table's facts give the statement
+    QTest::newRow("JSON with its CHECK") << "j" << "CHECK (json_valid(`j`))";
+    QTest::newRow("collation of its own") << "s" << "COLLATE utf8mb4_bin";
+}
+
+// The builders read nothing: with the facts read once, a worker thread builds the very
+// statement the GUI thread builds, what the facts add included.
+void TstColumnas::mismaSentenciaEnHilo()
+{
+    QFETCH(QString, columna);
+    QFETCH(QString, parte);
+    const QString tabla = QStringLiteral("m");
+    DefinicionColumna c;
+    DB_CHECK(c = this->columna(tabla, columna));
+    const auto construir = [&] {
+        return QStringList{fSentenciaMoverColumna(tabla, c, QStringLiteral("a")), fSentenciaAutoIncremento(tabla, c)};
+    };
+    const QStringList enGui = construir();
+    QStringList enHilo;
+    std::thread hilo([&] { enHilo = construir(); });
+    hilo.join();
+    QCOMPARE(enHilo, enGui);
+    QVERIFY2(enGui.front().contains(parte), qPrintable(enGui.front()));
 }
 
 void TstColumnas::aceptarSinCambios_data()
