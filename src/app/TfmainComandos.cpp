@@ -195,10 +195,9 @@ void Tfmain::pCrearBaseDeDatos()
                                  QStringLiteral("Ingrese el nombre de la base de datos"), nombre))
             return;
         Td &datos = this->datos();
-        QString mensaje;
-        if (!dialogs::fEjecutarScriptConEspera(QStringLiteral("create database ") + db::fNombreSQL(nombre),
-                                               datos.cx, mensaje))
-            throw db::DbError(mensaje);
+        dialogs::fEjecutarSqlConEspera(datos.cx, QStringLiteral("create database ") + db::fNombreSQL(nombre),
+                                       db::RunPolicy::OneStatement)
+            .raiseFailures();
         datos.catalogo.pNotificar({TipoObjeto::BaseDeDatos, TipoCambio::Creado, nombre, {}});
         listas->setCurrentWidget(pag1);
         listas->show();
@@ -206,7 +205,7 @@ void Tfmain::pCrearBaseDeDatos()
         div1->show();
         GBases->setFocus();
     } catch (const db::DbError &e) {
-        dialogs::fMsgSistema(QStringLiteral("ERROR: ") + e.message(), dialogs::mbOk);
+        dialogs::fMsgSistema(QStringLiteral("ERROR: ") + e.fMensajeCompleto(), dialogs::mbOk);
     }
 }
 
@@ -231,10 +230,12 @@ void Tfmain::pEliminarBaseDeDatos()
         return;
     // A drop the server refused is shown once, and "Hecho" and the news of a dropped
     // database only follow a drop that happened.
-    QString mensaje;
-    if (!dialogs::fEjecutarScriptConEspera(QStringLiteral("drop database ") + db::fNombreSQL(nombre), datos.cx,
-                                           mensaje)) {
-        db::showError(db::DbError(mensaje));
+    const db::SqlRunResult r = dialogs::fEjecutarSqlConEspera(
+        datos.cx, QStringLiteral("drop database ") + db::fNombreSQL(nombre), db::RunPolicy::OneStatement);
+    if (const db::StatementRun *fallo = r.firstFailure()) {
+        db::DbError error = *fallo->error;
+        error.addContext(QStringLiteral("al eliminar la base de datos ") + nombre);
+        db::showError(error);
         // The database may still be there with some of its tables dropped, or may have gone
         // before: the lists show what the server has, and nobody hears of a drop.
         datos.catalogo.pCargar(TipoObjeto::BaseDeDatos);
@@ -271,15 +272,15 @@ void Tfmain::pCrearTabla()
         nombre = nombre.trimmed();
         if (nombre.isEmpty())
             return;
-        QString mensaje;
-        if (!dialogs::fEjecutarScriptConEspera(QStringLiteral("CREATE TABLE ") + db::fNombreSQL(nombre)
-                                                   + QStringLiteral(" (campo1 varchar(10));"),
-                                               datos().cx, mensaje))
-            throw db::DbError(mensaje);
+        dialogs::fEjecutarSqlConEspera(datos().cx,
+                                       QStringLiteral("CREATE TABLE ") + db::fNombreSQL(nombre)
+                                           + QStringLiteral(" (campo1 varchar(10));"),
+                                       db::RunPolicy::StopAtFirstFailure)
+            .raiseFailures();
         datos().catalogo.pNotificar({TipoObjeto::Tabla, TipoCambio::Creado, nombre, {}});
         schema::fAbrirTablaNueva(datos(), nombre);
     } catch (const db::DbError &e) {
-        dialogs::fMsgSistema(QStringLiteral("ERROR: ") + e.message(), dialogs::mbOk);
+        dialogs::fMsgSistema(QStringLiteral("ERROR: ") + e.fMensajeCompleto(), dialogs::mbOk);
     }
 }
 
@@ -300,11 +301,13 @@ void Tfmain::pRenombrarTabla()
                              nuevo)
         || nuevo == anterior)
         return;
-    QString mensaje;
-    if (!dialogs::fEjecutarScriptConEspera(QStringLiteral("ALTER TABLE ") + db::fNombreSQL(anterior)
-                                               + QStringLiteral(" RENAME TO ") + db::fNombreSQL(nuevo),
-                                           datos().cx, mensaje))
-        throw db::DbError(mensaje);
+    db::fConContexto(QStringLiteral("al cambiar el nombre de la tabla ") + anterior, [&] {
+        dialogs::fEjecutarSqlConEspera(datos().cx,
+                                       QStringLiteral("ALTER TABLE ") + db::fNombreSQL(anterior)
+                                           + QStringLiteral(" RENAME TO ") + db::fNombreSQL(nuevo),
+                                       db::RunPolicy::OneStatement)
+            .raiseFailures();
+    });
     // The table's windows close as the catalogue tells of the change.
     datos().catalogo.pNotificar({TipoObjeto::Tabla, TipoCambio::Renombrado, nuevo, anterior});
 }
@@ -325,9 +328,13 @@ void Tfmain::pEliminarTabla()
                              dialogs::mbYesNo)
         != dialogs::mrYes)
         return;
-    QString mensaje;
-    if (!dialogs::fEjecutarScriptConEspera(QStringLiteral("DROP TABLE ") + db::fNombreSQL(nombre), datos().cx, mensaje))
-        throw db::DbError(mensaje);
+    // A DROP the server refused (a table other tables' keys point at) leaves the table, and
+    // the lists, as they were.
+    db::fConContexto(QStringLiteral("al eliminar la tabla ") + nombre, [&] {
+        dialogs::fEjecutarSqlConEspera(datos().cx, QStringLiteral("DROP TABLE ") + db::fNombreSQL(nombre),
+                                       db::RunPolicy::OneStatement)
+            .raiseFailures();
+    });
     datos().catalogo.pNotificar({TipoObjeto::Tabla, TipoCambio::Eliminado, nombre, {}});
 }
 
@@ -415,9 +422,8 @@ void Tfmain::pEliminarObjeto(const QString &confirmacion, const QString &sqlDrop
     if (!oORM)
         throw db::DbError(QStringLiteral("Error: no hay conexión con el servidor"));
     // The name goes in as one identifier: quoted when it is not a plain one.
-    QString mensaje;
-    if (!oORM->Execute(sqlDrop, {db::fNombreSQL(nombre)}, mensaje))
-        throw db::DbError(QStringLiteral("Error: ") + mensaje);
+    db::fConContexto(QStringLiteral("al eliminar ") + nombre,
+                     [&] { oORM->Run(sqlDrop, {db::fNombreSQL(nombre)}).raiseFailures(); });
     // The lists follow the drop; a reload that fails says it came after the drop.
     db::fConContexto(QStringLiteral("al recargar la lista tras eliminar ") + nombre,
                      [&] { datos().catalogo.pNotificar({tipo, TipoCambio::Eliminado, nombre, {}}); });

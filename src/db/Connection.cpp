@@ -156,13 +156,16 @@ void Connection::connect()
             throw DbError(QStringLiteral("Conexión cancelada"), ER_QUERY_INTERRUPTED, QStringLiteral("70100"));
         }
         DbError error = tls::connectError(mysql, m_tls, m_server, m_port, host);
-        error.setContext(connectContext(error.errorNumber(), m_server, m_port));
         mysql_close(mysql);
+        // Through a tunnel the library only saw the tunnel's end close: the SSH server's
+        // reason is the one that explains it.
         const std::shared_ptr<SshTunnel> tunnel = m_tunnel.load();
         if (tunnel && !tunnel->lastForwardError().isEmpty())
-            error = DbError(QStringLiteral("El servidor SSH %1 no abrió el reenvío hacia %2:%3: %4")
-                                .arg(m_ssh.host, m_server).arg(m_port).arg(tunnel->lastForwardError()),
-                            error.errorNumber(), error.sqlState());
+            error.addNote(QStringLiteral("El servidor SSH %1 no abrió el reenvío hacia %2:%3: %4")
+                              .arg(m_ssh.host, m_server)
+                              .arg(m_port)
+                              .arg(tunnel->lastForwardError()));
+        error.addContext(connectContext(error.errorNumber(), m_server, m_port));
         throw error;
     }
     m_mysql = mysql;

@@ -8,8 +8,9 @@ namespace db {
 
 class Connection;
 
-// How a query runs the server half of a post or a delete (the statements on the record's
-// base table). By default the job runs at once on the calling thread, which suits tests and
+// How the layers below the windows run their own requests: the server half of a query's
+// post or delete (the statements on the record's base table), and the statement builder's
+// statements (sqlgen::TORM). By default the job runs at once on the calling thread, which suits tests and
 // programs without windows. The application installs a runner that moves it off the GUI
 // thread behind the wait form, so that a record locked by another session neither freezes
 // the program nor leaves the user without a way out.

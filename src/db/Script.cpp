@@ -1,28 +1,20 @@
 #include "Script.h"
 
-#include "Connection.h"
 #include "SqlLexer.h"
 
 namespace db {
 
-QString describeErrors(const std::vector<ScriptError> &errors)
+std::vector<StatementSpan> Script::splitWithOffsets(const QString &sql, const QString &delimiter)
 {
-    QStringList lines;
-    for (const ScriptError &e : errors)
-        lines.append(e.error.message());
-    return lines.join(u'\n');
-}
-
-QStringList Script::split(const QString &sql, const QString &delimiter)
-{
-    QStringList statements;
+    std::vector<StatementSpan> statements;
     qsizetype start = 0;    // of the statement being read
     bool hasCode = false;   // it holds more than blanks and comments
     auto finish = [&](qsizetype end) {
         if (hasCode) {
-            const QString statement = sql.mid(start, end - start).trimmed();
-            if (!statement.isEmpty())
-                statements.append(statement);
+            const QStringView piece = QStringView(sql).mid(start, end - start);
+            const QStringView trimmed = piece.trimmed();
+            if (!trimmed.isEmpty())
+                statements.push_back({trimmed.toString(), start + (trimmed.data() - piece.data())});
         }
         hasCode = false;
     };
@@ -40,70 +32,12 @@ QStringList Script::split(const QString &sql, const QString &delimiter)
     return statements;
 }
 
-void Script::execute()
+QStringList Script::split(const QString &sql, const QString &delimiter)
 {
-    m_errors.clear();
-    if (!m_connection)
-        throw DbError(QStringLiteral("No hay conexión con el servidor"));
-    // With another delimiter than ";" one statement of the script may hold several of the
-    // server's (a DROP line before its CREATE, or a plain ";" script without DELIMITER
-    // lines, as a dump is): the server runs them in order and stops at the first failure.
-    const bool several = m_delimiter.trimmed() != QStringLiteral(";");
-    auto connect = [this, several] {
-        if (m_connection->isConnected())
-            return;
-        m_connection->connect();
-        if (several)
-            m_connection->setMultiStatements(true);
-    };
-    if (m_connection->isConnected() && several)
-        m_connection->setMultiStatements(true);
-    connect();
-    try {
-        runStatements(connect);
-    } catch (...) {
-        if (several && m_connection->isConnected())
-            m_connection->setMultiStatements(false);
-        throw;
-    }
-    if (several && m_connection->isConnected())
-        m_connection->setMultiStatements(false);
-}
-
-void Script::runStatements(const std::function<void()> &connect)
-{
-    // The server answers "Query was empty" for a statement whose only code is an executable
-    // comment meant for a newer server ("/*!99999 ... */"): it did nothing and failed nothing.
-    constexpr unsigned emptyQuery = 1065;
-
-    const QStringList statements = split(m_sql, m_delimiter);
-    for (const QString &statement : statements) {
-        // A session lost by an earlier statement is opened again; failing that ends the run.
-        connect();
-        try {
-            m_connection->execute(statement);
-        } catch (const DbError &error) {
-            if (error.errorNumber() == emptyQuery)
-                continue;
-            ScriptErrorAction action = onError ? ScriptErrorAction::Raise : ScriptErrorAction::ShowAndContinue;
-            if (onError)
-                onError(error, statement, action);
-            switch (action) {
-            case ScriptErrorAction::Abort:
-                return;
-            case ScriptErrorAction::Raise:
-                throw;
-            case ScriptErrorAction::ShowAndContinue:
-                m_errors.push_back({statement, error});
-                continue;
-            case ScriptErrorAction::Continue:
-                continue;
-            }
-            continue;
-        }
-        if (afterExecute)
-            afterExecute(statement);
-    }
+    QStringList statements;
+    for (StatementSpan &s : splitWithOffsets(sql, delimiter))
+        statements.append(std::move(s.text));
+    return statements;
 }
 
 } // namespace db

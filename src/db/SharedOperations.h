@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Script.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -12,15 +10,6 @@ namespace db {
 
 class Connection;
 class Query;
-
-// Runs a text of statements separated by ";". A failing statement does not stop the run:
-// the statements after it still run. The result is true only when every statement ran;
-// otherwise `message` holds the server's messages (one a line) and `errors`, when given,
-// the failed statements with their errors, so that the caller shows the failure once. An
-// error outside a statement (no working connection) ends the run with its message. Nothing
-// is shown from here.
-bool fEjecutarScript(const QString &text, Connection *connection, QString &message,
-                     std::vector<ScriptError> *errors = nullptr);
 
 // Opens the text on the connection and moves to its first row. Nothing without a
 // connection; an error while opening reaches the caller.

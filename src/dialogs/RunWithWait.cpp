@@ -8,7 +8,6 @@
 #include "db/ErrorDisplay.h"
 #include "db/Query.h"
 #include "db/QueryLoad.h"
-#include "db/SharedOperations.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -30,6 +29,28 @@ QHash<const db::Connection *, int> &runsInProgress()
     return runs;
 }
 
+// What waits for a connection to be free (pAlQuedarLibre).
+struct WhenFree {
+    QPointer<QObject> context;
+    std::function<void()> action;
+};
+QHash<const db::Connection *, std::vector<WhenFree>> &pendingWhenFree()
+{
+    static QHash<const db::Connection *, std::vector<WhenFree>> pending;
+    return pending;
+}
+
+// Posts what waited for `connection`: it runs from the event loop, after the request that
+// held the connection has wholly returned.
+void releaseWaiting(const db::Connection *connection)
+{
+    const std::vector<WhenFree> waiting = pendingWhenFree().take(connection);
+    for (const WhenFree &w : waiting) {
+        if (w.context)
+            QMetaObject::invokeMethod(w.context.data(), w.action, Qt::QueuedConnection);
+    }
+}
+
 // Holds `connection` for one request, refusing it when another request has it.
 class ConnectionInUse {
 public:
@@ -41,8 +62,10 @@ public:
     }
     ~ConnectionInUse()
     {
-        if (--runsInProgress()[m_connection] <= 0)
+        if (--runsInProgress()[m_connection] <= 0) {
             runsInProgress().remove(m_connection);
+            releaseWaiting(m_connection);
+        }
     }
     ConnectionInUse(const ConnectionInUse &) = delete;
     ConnectionInUse &operator=(const ConnectionInUse &) = delete;
@@ -238,12 +261,20 @@ void pAbrirEnFlujo(db::Query &query, const QString &prompt)
     });
 }
 
-bool fEjecutarScriptConEspera(const QString &text, db::Connection &connection, QString &message,
-                              std::vector<db::ScriptError> *errors)
+db::SqlRunResult fEjecutarSqlConEspera(db::Connection &connection, const QString &text, db::RunPolicy policy,
+                                       const QString &delimiter)
 {
-    return fEjecutarConEspera(connection, QStringLiteral("Espere por favor"), [&](db::Connection &c) {
-        return db::fEjecutarScript(text, &c, message, errors);
-    });
+    return fEjecutarConEspera(connection, QStringLiteral("Espere por favor"),
+                              [&](db::Connection &c) { return db::runSql(c, text, policy, delimiter); });
+}
+
+void pAlQuedarLibre(const db::Connection &connection, QObject *contexto, std::function<void()> accion)
+{
+    if (!fConexionOcupada(connection)) {
+        QMetaObject::invokeMethod(contexto, std::move(accion), Qt::QueuedConnection);
+        return;
+    }
+    pendingWhenFree()[&connection].push_back({QPointer<QObject>(contexto), std::move(accion)});
 }
 
 void installEditRunner()

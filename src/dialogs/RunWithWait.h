@@ -1,10 +1,11 @@
 #pragma once
 
 #include "db/Executor.h"
-#include "db/Script.h"
+#include "db/SqlRun.h"
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -79,9 +80,18 @@ void pAbrirConEspera(const std::vector<db::Query *> &queries, const QString &pro
 // told first), unless the query has an onLoadError hook, which then has the showing of it. "Cancelar" before any result came raises the server's interruption error.
 void pAbrirEnFlujo(db::Query &query, const QString &prompt);
 
-// db::fEjecutarScript run that way.
-bool fEjecutarScriptConEspera(const QString &text, db::Connection &connection, QString &message,
-                              std::vector<db::ScriptError> *errors = nullptr);
+// db::runSql run that way: the text's statements off the GUI thread behind the wait form,
+// whose "Cancelar" stops the running statement and ends the run. What each statement did is
+// returned; an error outside the statements (the connection busy with another request) is
+// raised.
+db::SqlRunResult fEjecutarSqlConEspera(db::Connection &connection, const QString &text, db::RunPolicy policy,
+                                       const QString &delimiter = QStringLiteral(";"));
+
+// Calls `accion` (on the GUI thread, from the event loop, once) as soon as no request runs
+// on `connection`: at the next turn of the event loop when none runs now. Nothing when
+// `contexto` is gone by then. For work a window wants done when the connection is free,
+// instead of waiting for it in a loop of its own.
+void pAlQuedarLibre(const db::Connection &connection, QObject *contexto, std::function<void()> accion);
 
 // Makes queries post and delete records that way (db::setEditRunner): a record locked by
 // another session leaves the GUI painting and offers "Cancelar", which ends the post with

@@ -38,7 +38,7 @@ constexpr int margenSeparador = 2;
 } // namespace
 
 TaMdiEdicion::TaMdiEdicion(Td &datos, QWidget *parent)
-    : Tamdi(datos, parent), q(&datos.cx), DataSourceQ(&q), SC(&datos.cx)
+    : Tamdi(datos, parent), q(&datos.cx), DataSourceQ(&q)
 {
     m_idRecuperacion = QUuid::createUuid().toString(QUuid::WithoutBraces);
     pCrearComponentes();

@@ -4,7 +4,6 @@
 
 #include "db/DataSource.h"
 #include "db/Query.h"
-#include "db/Script.h"
 
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -42,8 +41,9 @@ class TfBuscarReemplazar;
 
 // The tabbed child window every window holding SQL text derives from: the editor `m1` with
 // its highlighters, search, bookmarks and line commands, file loading, saving and autosave,
-// the parameter grid, the one-entry log and the history of run texts, and the query `q` and
-// script runner `SC` descendants run with. The base never sends SQL itself.
+// the parameter grid, the one-entry log and the history of run texts, and the query `q`
+// descendants run with (scripts run on its connection through db::runSql). The base never
+// sends SQL itself.
 //
 // The window also keeps its text in the recovery store a few seconds after each change, and
 // asks before a close would lose text that is not in its file.
@@ -85,7 +85,9 @@ public:
 
     db::Query q;
     db::DataSource DataSourceQ;
-    db::Script SC;
+    // The delimiter a script run splits the text at: "$$", so that a routine's DROP line
+    // and its body run as they are written.
+    static QString delimitadorScript() { return QStringLiteral("$$"); }
 
     bool bError = false;
     QString FUltimaBusqueda;
@@ -134,9 +136,10 @@ public:
     // parameters of the grid substituted.
     QString fCambiarParametros(QsciScintilla *mx) const;
 
-    // Handlers bound to SC and q.
+    // What a script run reports: its last statement run, or its failing one.
     void SCAfterExecute(const QString &statement);
-    void SCError(const db::DbError &E, const QString &statement, db::ScriptErrorAction &action);
+    void SCError(const db::DbError &E, const QString &statement);
+    // Handlers bound to q.
     void qPostError(const db::DbError &E);
     void qEditError(const db::DbError &E);
     void qDeleteError(const db::DbError &E);
@@ -149,8 +152,8 @@ public:
     // Runs the editor's text the way every running descendant does, so that the log, the
     // history and the file stay consistent:
     //   1. the text is taken with fTextoAEjecutar();
-    //   2. `run` sends it (with SC, whose handlers write the log, or with q, after which the
-    //      descendant logs the outcome itself) and returns false for a failure it has
+    //   2. `run` sends it (as a script, whose outcome goes to the log, or with q, after which
+    //      the descendant logs the outcome itself) and returns false for a failure it has
     //      already reported;
     //   3. on success the text enters the history (pAgregarSqlARecord,
     //      pActualizarListBoxProc), its keywords are upper-cased (NormalizarPalabrasClave
@@ -161,7 +164,7 @@ public:
     // Returns true on success; nothing is raised further.
     bool fEjecutarTexto(const std::function<bool(const QString &sql)> &run, bool bMostrarResultado = true,
                         const QString &delimitador = QStringLiteral(";"));
-    // Step 2 with the script runner, the one way every window runs a script: SC runs the
+    // Step 2 as a script, the one way every window runs a script: db::runSql runs the
     // text off the GUI thread behind the wait form (whose "Cancelar" stops the running
     // statement and keeps the session), the first failing statement stops it, and what it
     // reported reaches the log and the result button afterwards. The text enters the
@@ -169,10 +172,12 @@ public:
     // after a failing one when `historiaTrasFallo`. True when every statement ran; a
     // failure was already reported.
     bool fEjecutarComoScript(bool historiaTrasFallo = false);
-    // The run itself, for any text: `sql` goes through SC off the GUI thread behind the wait
-    // form; the failing statement is logged through SCError (the run stops there), a run
-    // without failures through SCAfterExecute. True when every statement ran. An error that
-    // leaves the runner (a lost session, "Cancelar" before the first statement) is raised.
+    // The run itself, for any text: `sql` goes through db::runSql (stopping at the first
+    // failure) off the GUI thread behind the wait form; the failing statement is logged
+    // through SCError, a run without failures through SCAfterExecute. True when every
+    // statement ran. A lost session that cannot be opened again, or "Cancelar", is the
+    // failure of the statement it stopped. The connection busy with another request is
+    // raised.
     bool fCorrerScript(const QString &sql);
 
     // ---- files

@@ -25,17 +25,11 @@
 #include <QLocale>
 #include <QScopeGuard>
 
-#include <optional>
 
 namespace editor {
 
 void TaMdiEdicion::pConectarEjecucion()
 {
-    SC.setDelimiter(QStringLiteral("$$"));
-    SC.afterExecute = [this](const QString &statement) { SCAfterExecute(statement); };
-    SC.onError = [this](const db::DbError &error, const QString &statement, db::ScriptErrorAction &action) {
-        SCError(error, statement, action);
-    };
     q.onPostError = [this](db::Query &, const db::DbError &error) { qPostError(error); };
     q.onEditError = [this](db::Query &, const db::DbError &error) { qEditError(error); };
     q.onDeleteError = [this](db::Query &, const db::DbError &error) { qDeleteError(error); };
@@ -95,7 +89,7 @@ QString TaMdiEdicion::fTextoAEjecutar() const
     return fCambiarParametros(m1);
 }
 
-// ---- handlers of SC and q
+// ---- what a script run reports, and the handlers of q
 
 void TaMdiEdicion::SCAfterExecute(const QString &statement)
 {
@@ -108,20 +102,19 @@ void TaMdiEdicion::SCAfterExecute(const QString &statement)
     bError = false;
 }
 
-void TaMdiEdicion::SCError(const db::DbError &E, const QString &statement, db::ScriptErrorAction &action)
+void TaMdiEdicion::SCError(const db::DbError &E, const QString &statement)
 {
     bError = true;
-    pIngresarLog(QStringLiteral("ERROR: \n") + E.message() + QStringLiteral("\n\r") + statement, false);
+    pIngresarLog(QStringLiteral("ERROR: \n") + E.fMensajeCompleto() + QStringLiteral("\n\r") + statement, false);
     pBtnResultado(false);
-    action = db::ScriptErrorAction::Abort;
-    // The runner stops here without its after-statement call; made here, it clears bError
-    // without logging, so the next run reports its first success again.
+    // Made here, it clears bError without logging, so the next run reports its first
+    // success again.
     SCAfterExecute(statement);
 }
 
 void TaMdiEdicion::pRegistrarErrorDeEdicion(const db::DbError &E)
 {
-    pIngresarLog(QStringLiteral("ERROR: \n") + E.message(), true);
+    pIngresarLog(QStringLiteral("ERROR: \n") + E.fMensajeCompleto(), true);
     pBtnResultado(false);
 }
 
@@ -155,7 +148,7 @@ bool TaMdiEdicion::fEjecutarTexto(const std::function<bool(const QString &sql)> 
         if (!run(sql))
             return false;
     } catch (const db::DbError &error) {
-        pIngresarLog(QStringLiteral("ERROR: \n\r") + error.message(), true);
+        pIngresarLog(QStringLiteral("ERROR: \n\r") + error.fMensajeCompleto(), true);
         if (bMostrarResultado)
             pBtnResultado(false);
         return false;
@@ -181,63 +174,27 @@ bool TaMdiEdicion::fCorrerScript(const QString &sql)
         if (fCambiaEsquema(sql))
             CatalogoEsquema::pRecargarTodos(datos());
     });
-    // The runner works on another thread, where the log cannot be touched: what it reports is
-    // kept and told to the window's handlers afterwards. The log holds one entry, so the last
-    // statement run, or the failing one, is all it needs.
-    struct Resultado {
-        QString ultima;
-        bool alguna = false;
-        std::optional<db::DbError> error;
-        QString fallida;
-        qsizetype hasta = 0;   // where in the text the statements run so far end
-    };
-    Resultado r;
     m_lineaFallida = -1;
-    {
-        const auto afterExecute = SC.afterExecute;
-        const auto onError = SC.onError;
-        SC.afterExecute = [&r, &sql](const QString &statement) {
-            r.ultima = statement;
-            r.alguna = true;
-            const qsizetype donde = sql.indexOf(statement, r.hasta);
-            if (donde >= 0)
-                r.hasta = donde + statement.size();
-        };
-        SC.onError = [&r](const db::DbError &error, const QString &statement, db::ScriptErrorAction &action) {
-            r.error = error;
-            r.fallida = statement;
-            action = db::ScriptErrorAction::Abort;
-        };
-        SC.setSql(sql);
-        const auto devolver = qScopeGuard([&] {
-            SC.afterExecute = afterExecute;
-            SC.onError = onError;
-            // The text can be large: the runner does not keep it once the run is over.
-            SC.setSql(QString());
-        });
-        dialogs::pEjecutarConEspera(*SC.connection(), QStringLiteral("Espere por favor"),
-                                    [this](db::Connection &) { SC.execute(); });
-    }
-    if (r.error) {
+    // The run works on another thread, where the log cannot be touched: what it did is
+    // told to the log afterwards. The log holds one entry, so the last statement run, or the
+    // failing one, is all it needs.
+    const db::SqlRunResult r = dialogs::fEjecutarSqlConEspera(*q.connection(), sql,
+                                                              db::RunPolicy::StopAtFirstFailure, delimitadorScript());
+    if (const db::StatementRun *fallida = r.firstFailure()) {
+        const db::DbError &error = *fallida->error;
         // The failing statement's first line within the text, for the line its error names:
         // the server counts from the first character it was sent.
-        qsizetype donde = sql.indexOf(r.fallida, r.hasta);
-        if (donde < 0)
-            donde = sql.indexOf(r.fallida.trimmed(), r.hasta);
-        if (donde >= 0) {
-            m_lineaFallida = int(QStringView(sql).left(donde).count(QLatin1Char('\n')));
-            m_textoFallido = sql.mid(donde);
-        }
-        m_mensajeFallido = r.error->message();
-        db::ScriptErrorAction action = db::ScriptErrorAction::Abort;
-        SCError(*r.error, r.fallida, action);
-        const QString interrumpida = fLineaInterrumpida(*r.error, r.fallida);
+        m_lineaFallida = fallida->line;
+        m_textoFallido = sql.mid(fallida->offset);
+        m_mensajeFallido = error.message();
+        SCError(error, fallida->text);
+        const QString interrumpida = fLineaInterrumpida(error, fallida->text);
         if (!interrumpida.isEmpty())
-            pIngresarLog(QStringLiteral("ERROR: \n") + r.error->message() + interrumpida, false);
+            pIngresarLog(QStringLiteral("ERROR: \n") + error.fMensajeCompleto() + interrumpida, false);
         return false;
     }
-    if (r.alguna)
-        SCAfterExecute(r.ultima);
+    if (const db::StatementRun *ultima = r.lastSucceeded())
+        SCAfterExecute(ultima->text);
     return true;
 }
 
@@ -264,7 +221,7 @@ bool TaMdiEdicion::fEjecutarComoScript(bool historiaTrasFallo)
             // follow it is the window's choice.
             return exito || historiaTrasFallo;
         },
-        false, SC.delimiter());
+        false, delimitadorScript());
     return corrio && exito;
 }
 

@@ -60,10 +60,10 @@ void TFGauge::Avanzar()
 {
     ++m_posicion;
     pintar();
+    // Painted at once, without turning the event loop: the work that steps the gauge runs
+    // on its own thread while the GUI thread's loop keeps going.
     Gauge1->repaint();
     Label1->repaint();
-    if (m_posicion % 100 == 0)
-        QCoreApplication::processEvents();
 }
 
 void TFGauge::pintar()

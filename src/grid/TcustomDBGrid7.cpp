@@ -609,7 +609,8 @@ void TcustomDBGrid7::onColumnaMovida()
 {
     if (m_moviendoColumnas || FLoading || FbDestruyendo)
         return;
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The header knows the new order at once; the filter boxes follow it without waiting
+    // for a turn of the event loop.
     m_busqueda->FLocate.clear();
     pColocarFiltros();
     pQuitarFiltros();

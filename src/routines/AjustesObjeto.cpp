@@ -135,15 +135,12 @@ void pBajoAjustes(db::Connection &cx, const std::optional<AjustesObjeto> &ajuste
     };
     try {
         trabajo();
-    } catch (const db::DbError &e) {
+    } catch (db::DbError &e) {
         try {
             devolver();
         } catch (const db::DbError &e2) {
-            db::DbError ambos(e.message() + QStringLiteral("\nNo se pudieron devolver los ajustes de la sesión: ")
-                                  + e2.message(),
-                              e.errorNumber(), e.sqlState());
-            ambos.setContext(e.context());
-            throw ambos;
+            // The first failure is the one that counts; the second is told after it.
+            e.addNote(QStringLiteral("No se pudieron devolver los ajustes de la sesión: ") + e2.message());
         }
         throw;
     }

@@ -283,7 +283,7 @@ void TaListaRutinas::pNotarError(const db::DbError &e)
 {
     if (e.errorNumber() == 1317 /* ER_QUERY_INTERRUPTED */)
         m_cancelado = true;
-    pIngresarLog(QStringLiteral("ERROR: ") + e.message(), false);
+    pIngresarLog(QStringLiteral("ERROR: ") + e.fMensajeCompleto(), false);
 }
 
 QString TaListaRutinas::fScriptDeRutina(const QString &nombre)

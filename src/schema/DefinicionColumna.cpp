@@ -8,11 +8,6 @@
 #include "db/SqlLexer.h"
 #include "db/SqlNames.h"
 #include "db/SqlText.h"
-#include "dialogs/RunWithWait.h"
-#include "forms/Td.h"
-
-#include <QCoreApplication>
-#include <QThread>
 
 namespace schema {
 
@@ -306,24 +301,19 @@ QString fDefectoHex(db::Connection &conexion, const QString &tabla, const QStrin
     return filas.empty() ? QString() : filas.front().value(0);
 }
 
-DefinicionColumna fConDatosTabla(db::Connection &conexion, const QString &tabla, const DefinicionColumna &columna)
+DefinicionColumna fLeerDatosTabla(db::Connection &conexion, const QString &tabla, const DefinicionColumna &columna)
 {
     if (columna.datosTablaLeidos)
         return columna;
-    const QCoreApplication *app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread() || !conexion.isConnected())
-        return columna;
     DefinicionColumna leida = columna;
-    dialogs::pEjecutarConEspera(conexion, QStringLiteral("Espere por favor"), [&](db::Connection &c) {
-        // MySQL keeps every check with the table, where a MODIFY leaves it.
-        if (columna.defectoComoExpresion)
-            leida.restriccion = fRestriccionColumna(c, tabla, columna.nombre);
-        const DatosTabla datos = fDatosTabla(c, tabla);
-        leida.intercalacionTabla = datos.intercalacion;
-        leida.tablaVersionada = datos.versionada;
-        if (columna.fEsBinaria() && fDefectoEsLiteral(columna))
-            leida.defectoHex = fDefectoHex(c, tabla, columna.nombre);
-    });
+    // MySQL keeps every check with the table, where a MODIFY leaves it.
+    if (columna.defectoComoExpresion)
+        leida.restriccion = fRestriccionColumna(conexion, tabla, columna.nombre);
+    const DatosTabla datos = fDatosTabla(conexion, tabla);
+    leida.intercalacionTabla = datos.intercalacion;
+    leida.tablaVersionada = datos.versionada;
+    if (columna.fEsBinaria() && fDefectoEsLiteral(columna))
+        leida.defectoHex = fDefectoHex(conexion, tabla, columna.nombre);
     leida.datosTablaLeidos = true;
     return leida;
 }

@@ -99,10 +99,11 @@ QString fIntercalacionTabla(db::Connection &conexion, const QString &tabla);
 // server holds its bytes; a null QString when it has none.
 QString fDefectoHex(db::Connection &conexion, const QString &tabla, const QString &columna);
 
-// `columna` with its own CHECK, its table's collation and whether the table is
-// system-versioned, and a binary default's bytes, read on `conexion` (the session's, behind
-// the wait form) when they were not read yet. A call off the GUI thread or without a
-// connection gives the column back as it is.
-DefinicionColumna fConDatosTabla(db::Connection &conexion, const QString &tabla, const DefinicionColumna &columna);
+// `columna` with the facts of its table that information_schema.COLUMNS lacks: its own
+// CHECK, its table's collation and whether the table is system-versioned, and a binary
+// default's bytes, read on `conexion` (its current database) when they were not read yet.
+// It reads the server: run it as a job of the execution service, on whatever thread, and
+// hand what it gives to the statement builders, which never read the server themselves.
+DefinicionColumna fLeerDatosTabla(db::Connection &conexion, const QString &tabla, const DefinicionColumna &columna);
 
 } // namespace schema

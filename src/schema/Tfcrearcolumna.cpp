@@ -129,7 +129,11 @@ void Tfcrearcolumna::pPrepararCambio(const QString &tabla, const schema::Definic
         throw db::DbError(motivo);
     bCrear = false;
     bIniciado = false;
-    m_actual = schema::fConDatosTabla(m_datos.cx, tabla, actual);
+    // The statement this dialog builds restates the column whole: what its record lacks is
+    // read now, once, and the builder works from it.
+    m_actual = dialogs::fEjecutarConEspera(datos().cx, QStringLiteral("Espere por favor"), [&](db::Connection &c) {
+        return schema::fLeerDatosTabla(c, tabla, actual);
+    });
     editNombreTabla->setText(tabla);
     editNombreColumna->setText(actual.nombre);
     snamecol = actual.nombre;
@@ -255,12 +259,10 @@ void Tfcrearcolumna::done(int resultado)
     pConstruir();
     if (!forms::fResolverTransaccion(datos().sesion, this))
         return;
-    QString mensaje;
     try {
-        if (!dialogs::fEjecutarScriptConEspera(sql, datos().cx, mensaje))
-            throw db::DbError(mensaje);
+        dialogs::fEjecutarSqlConEspera(datos().cx, sql, db::RunPolicy::GoOnAfterFailures).raiseFailures();
     } catch (const db::DbError &e) {
-        dialogs::fMsgSistema(QStringLiteral("ERROR: ") + e.message(), dialogs::mbOk);
+        dialogs::fMsgSistema(QStringLiteral("ERROR: ") + e.fMensajeCompleto(), dialogs::mbOk);
         return;
     }
     bIniciado = false;

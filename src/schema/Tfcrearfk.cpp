@@ -277,12 +277,11 @@ void Tfcrearfk::done(int resultado)
     if (resultado == dialogs::mrOk) {
         if (!forms::fResolverTransaccion(datos().sesion, this))
             return;
-        QString mensaje;
         try {
             if (m1->toPlainText().trimmed().isEmpty())
                 throw db::DbError(QStringLiteral("Por favor seleccione una tabla maestra ..."));
-            if (!dialogs::fEjecutarScriptConEspera(m1->toPlainText(), datos().cx, mensaje))
-                throw db::DbError(mensaje);
+            dialogs::fEjecutarSqlConEspera(datos().cx, m1->toPlainText(), db::RunPolicy::GoOnAfterFailures)
+                .raiseFailures();
         } catch (const db::DbError &e) {
             db::showError(e);
             return;

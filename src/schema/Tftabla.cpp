@@ -30,7 +30,6 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -388,19 +387,24 @@ bool Tftabla::fEjecutar(const QString &sql, const QString &volverA)
     if (!forms::fResolverTransaccion(datos().sesion, this))
         return false;
     bool ok = false;
+    db::SqlRunResult r;
     try {
-        QString mensaje;
-        ok = dialogs::fEjecutarScriptConEspera(sql, datos().cx, mensaje);
-        if (!ok)
-            db::showError(db::DbError(mensaje));
+        db::fConContexto(QStringLiteral("al modificar la tabla ") + stabla, [&] {
+            r = dialogs::fEjecutarSqlConEspera(datos().cx, sql, db::RunPolicy::GoOnAfterFailures);
+            r.raiseFailures();
+        });
+        ok = true;
     } catch (const db::DbError &e) {
         // "Cancelar" ends here too: the server rolled the statement back.
         db::showError(e);
     }
-    // Whatever happened, the lists show what the server has now.
+    // Whatever happened, this window's lists show what the server has now.
     db::pEjecutarSeguro([this, &volverA] { pRecargar(volverA); });
-    db::pEjecutarSeguro(
-        [this] { datos().catalogo.pNotificar({TipoObjeto::Tabla, TipoCambio::Modificado, stabla, {}}); });
+    // The other windows hear only of a change the server made: a refused statement (a DROP
+    // of a column a key needs) changed nothing.
+    if (r.lastSucceeded())
+        db::pEjecutarSeguro(
+            [this] { datos().catalogo.pNotificar({TipoObjeto::Tabla, TipoCambio::Modificado, stabla, {}}); });
     return ok;
 }
 
@@ -415,7 +419,6 @@ void Tftabla::showEvent(QShowEvent *event)
     pc->setCurrentWidget(tsEstructura);
     // The lists load right after the window's first paint, so it shows at once.
     bCargaPendiente = true;
-    FNivelBucle = QThread::currentThread()->loopLevel();
     update();
 }
 
@@ -423,10 +426,10 @@ void Tftabla::pCargaInicial()
 {
     if (stabla.isEmpty() || isHidden())
         return;
-    // Painted while another request waits in its own event loop: the connection is that
-    // request's until it ends, so the load waits for the loop the window was shown in.
-    if (QThread::currentThread()->loopLevel() > FNivelBucle) {
-        QTimer::singleShot(20, this, &Tftabla::pCargaInicial);
+    // Shown while another request holds the connection: the load is asked for again as
+    // soon as that request is over, instead of being refused as busy.
+    if (dialogs::fConexionOcupada(datos().cx)) {
+        dialogs::pAlQuedarLibre(datos().cx, this, [this] { pCargaInicial(); });
         return;
     }
     try {

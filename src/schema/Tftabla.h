@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DefinicionColumna.h"
+
 #include "forms/Tamdi.h"
 
 #include "db/DataSource.h"
@@ -168,11 +170,13 @@ private:
     QString fValor(const db::Query &q, int fila, const QString &campo) const;
     QString fCampoActual() const;
     void pMoverCampo(int fila, const QString &ancla);
+    // `columna` of this table with what its record lacks, read once through the execution
+    // service, for the statement builders that restate it.
+    DefinicionColumna fColumnaConDatos(const DefinicionColumna &columna);
 
     void pCargaInicial();
 
     bool bCargaPendiente = false;
-    int FNivelBucle = 0;   // the event loop level the window was first shown in
     bool bMostrada = false;
     std::unique_ptr<Tfcrearcolumna> m_columna;
     std::unique_ptr<Tfcrearfk> m_fk;

@@ -110,12 +110,23 @@ void Tftabla::pEliminarCampo()
               + db::fNombreSQL(nombre));
 }
 
+DefinicionColumna Tftabla::fColumnaConDatos(const DefinicionColumna &columna)
+{
+    // A ROW START or ROW END column is refused by the builder before anything is read.
+    if (!fMotivoSinCambio(columna).isEmpty())
+        return columna;
+    const QString tabla = stabla;
+    return dialogs::fEjecutarConEspera(datos().cx, QStringLiteral("Espere por favor"), [&tabla, &columna](db::Connection &c) {
+        return fLeerDatosTabla(c, tabla, columna);
+    });
+}
+
 void Tftabla::pMoverCampo(int fila, const QString &ancla)
 {
     if (fila != qestruc.currentRow())
         qestruc.setRecNo(fila + 1);
-    const DefinicionColumna columna = DefinicionColumna::fDeRegistro(qestruc);
-    fEjecutar(fSentenciaMoverColumna(datos().cx, stabla, columna, ancla), columna.nombre);
+    const DefinicionColumna columna = fColumnaConDatos(DefinicionColumna::fDeRegistro(qestruc));
+    fEjecutar(fSentenciaMoverColumna(stabla, columna, ancla), columna.nombre);
 }
 
 void Tftabla::pSubir()
@@ -139,8 +150,8 @@ void Tftabla::pEstablecerAutoIncremento()
 {
     if (!qestruc.isActive() || qestruc.currentRow() < 0)
         return;
-    const DefinicionColumna columna = DefinicionColumna::fDeRegistro(qestruc);
-    fEjecutar(fSentenciaAutoIncremento(datos().cx, stabla, columna), columna.nombre);
+    const DefinicionColumna columna = fColumnaConDatos(DefinicionColumna::fDeRegistro(qestruc));
+    fEjecutar(fSentenciaAutoIncremento(stabla, columna), columna.nombre);
 }
 
 void Tftabla::pResetearAutoIncremento()

@@ -2,6 +2,7 @@
 
 
 #include "db/DbError.h"
+#include "db/EditRunner.h"
 #include "db/Query.h"
 #include "db/SqlNames.h"
 
@@ -212,38 +213,43 @@ qint64 TORM::Count(const QString &Tabla, const QStringList &WhereNames, const QV
     return query->fieldByName(QStringLiteral("total")).asLargeInt();
 }
 
+db::SqlRunResult TORM::Run(const QString &SQL, const QVariantList &Values)
+{
+    if (!FConnection)
+        throw db::DbError(QStringLiteral("No hay conexión con el servidor"));
+    const QString text = Formatear(SQL, Values);
+    db::SqlRunResult result;
+    db::runEdit(*FConnection, QStringLiteral("Espere por favor"), [&text, &result](db::Connection &c) {
+        result = db::runSql(c, text, db::RunPolicy::OneStatement);
+    });
+    return result;
+}
+
 bool TORM::Execute(const QString &SQL, const QVariantList &Values, QString &Mensaje)
 {
-    return Execute(Formatear(SQL, Values), Mensaje);
+    Mensaje.clear();
+    const db::SqlRunResult result = Run(SQL, Values);
+    if (const db::StatementRun *failure = result.firstFailure()) {
+        Mensaje = failure->error->message();
+        return false;
+    }
+    Mensaje = QStringLiteral("OK");
+    return true;
 }
 
 bool TORM::Execute(const QString &SQL, QString &Mensaje)
 {
-    Mensaje.clear();
-    try {
-        auto query = fNuevaQuery(SQL);
-        Mensaje = QStringLiteral("OK");
-        query->execute();
-    } catch (const db::DbError &error) {
-        Mensaje = error.message();
-        return false;
-    }
-    return true;
+    return Execute(SQL, {}, Mensaje);
 }
 
 bool TORM::Execute(const QString &SQL, const QStringList &AParams, const QVariantList &AValues)
 {
-    try {
-        auto query = fPrepararConNombres(SQL, AParams, AValues);
-        if (!query)
-            return false;
-        query->execute();
-    } catch (const db::DbError &) {
-        // This form of Execute answers only whether the statement ran; the form with a
-        // message is the one that carries the server's reason to the user.
+    const auto query = fPrepararConNombres(SQL, AParams, AValues);
+    if (!query)
         return false;
-    }
-    return true;
+    // The values are bound into the text here; the server gets it as one statement. This
+    // form answers only whether the statement ran.
+    return Run(QString::fromUtf8(query->boundSql())).ok();
 }
 
 // ---------------------------------------------------------------- result sets

@@ -2,6 +2,8 @@
 
 #include "TParam.h"
 
+#include "db/SqlRun.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -36,7 +38,14 @@ public:
     qint64 Count(const QString &Tabla);
     qint64 Count(const QString &Tabla, const QStringList &WhereNames, const QVariantList &WhereValues);
 
-    // Each "?" of the text takes the text of the next value, unquoted.
+    // Runs the text as one statement through db::runSql, off the GUI thread behind the wait
+    // form (db::runEdit, which the application routes through the execution service); each
+    // "?" of the text takes the text of the next value, unquoted. What the statement did is
+    // returned with its error whole (number, SQLSTATE), for the caller to report once.
+    db::SqlRunResult Run(const QString &SQL, const QVariantList &Values = {});
+
+    // The same, answering only whether the statement ran; `Mensaje` is "OK" or the server's
+    // message.
     bool Execute(const QString &SQL, const QVariantList &Values, QString &Mensaje);
     bool Execute(const QString &SQL, QString &Mensaje);
     // Named parameters; false when the lists differ in length or a name is not in the text.

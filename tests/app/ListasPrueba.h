@@ -97,7 +97,10 @@ public:
         QStandardPaths::setTestModeEnabled(true);
         QSettings::setPath(SessionStore::format(), QSettings::UserScope, carpeta.path());
         QCoreApplication::setApplicationName(QStringLiteral("Brenlo Admin"));
-        db::setErrorDisplay([this](const db::DbError &e) { errores << e.message(); });
+        db::setErrorDisplay([this](const db::DbError &e) {
+            errores << e.message();
+            erroresMostrados.push_back(e);
+        });
         pRegistrarVentanasPrograma();
         principal = std::make_unique<Tfmain>();
         datos = &principal->datos();
@@ -183,6 +186,7 @@ public:
     std::unique_ptr<Tfmain> principal;
     Td *datos = nullptr;   // the main window's session
     QStringList errores;
+    std::vector<db::DbError> erroresMostrados;   // whole, as the display got them
 };
 
 // A click on the title of the column that shows `campo`.

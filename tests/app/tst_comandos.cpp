@@ -52,6 +52,7 @@ private slots:
     void tablas_data();
     void tablas();
     void renombrarSinCambio();
+    void eliminarTablaRechazada();
     void herramientasDeColumnas_data();
     void herramientasDeColumnas();
     void arrastrarDeLasListas();
@@ -253,6 +254,45 @@ void TstComandos::renombrarSinCambio()
     QCOMPARE(vistos->size(), 1);
     QVERIFY(v->existeTabla(QStringLiteral("t_base")));
     QVERIFY(v->errores.isEmpty());
+}
+
+// A DROP TABLE the server refuses (another table's key points at it): its error once, with
+// the server's number and SQLSTATE and what the command was doing; the table stays in the
+// list and nobody hears of a drop.
+void TstComandos::eliminarTablaRechazada()
+{
+    Tfmain &m = *v->principal;
+    Td &d = *v->datos;
+    const QString padre = QStringLiteral("t padre");
+    DB_CHECK({
+        v->esquema.exec(QStringLiteral("DROP TABLE IF EXISTS t_hija"));
+        v->esquema.exec(QStringLiteral("DROP TABLE IF EXISTS `t padre`"));
+        v->esquema.exec(QStringLiteral("CREATE TABLE `t padre` (id INT PRIMARY KEY) ENGINE=InnoDB"));
+        v->esquema.exec(QStringLiteral(
+            "CREATE TABLE t_hija (id INT, FOREIGN KEY (id) REFERENCES `t padre` (id)) ENGINE=InnoDB"));
+    });
+    m.actualizar_tablas->trigger();
+    QVERIFY(v->elegirTabla(padre));
+    QList<CambioObjeto> oidos;
+    const QMetaObject::Connection escucha =
+        QObject::connect(&d.catalogo, &CatalogoObjetos::cambiado, [&oidos](const CambioObjeto &c) { oidos << c; });
+    v->erroresMostrados.clear();
+    responder(vistos, {pulsar(QMessageBox::Ok), pulsar(QMessageBox::Yes)});
+    m.eliminar_tabla->trigger();
+    QObject::disconnect(escucha);
+    QCOMPARE(vistos->size(), 2);
+    QCOMPARE(int(v->erroresMostrados.size()), 1);
+    const db::DbError &e = v->erroresMostrados.front();
+    QCOMPARE(e.errorNumber(), 1451u);   // a foreign key constraint fails
+    QCOMPARE(e.sqlState(), QStringLiteral("23000"));
+    QCOMPARE(e.contexts(), QStringList{QStringLiteral("al eliminar la tabla ") + padre});
+    QVERIFY(oidos.isEmpty());
+    QVERIFY(v->existeTabla(padre));
+    QVERIFY(Ventana::valores(d.tablas, QStringLiteral("TABLE_NAME")).contains(padre));
+    DB_CHECK({
+        v->esquema.exec(QStringLiteral("DROP TABLE t_hija"));
+        v->esquema.exec(QStringLiteral("DROP TABLE `t padre`"));
+    });
 }
 
 void TstComandos::herramientasDeColumnas_data()

@@ -1,7 +1,7 @@
 #include "TestServer.h"
 
 #include "db/Connection.h"
-#include "db/Script.h"
+#include "db/SqlRun.h"
 #include "db/SqlParams.h"
 
 #include <QFile>
@@ -184,10 +184,11 @@ void TestDump::scriptLoadsLikeTheClient()
     db::SqlParams params;
     params.parse(text);
     QCOMPARE(params.names(), QStringList());
-    db::Script script(&connection);
-    script.setSql(QString::fromUtf8(params.substitute(text, [](int) { return QByteArray("\"\""); })));
-    DB_CHECK(script.execute());
-    QVERIFY2(script.errors().empty(), qPrintable(db::describeErrors(script.errors())));
+    db::SqlRunResult run;
+    DB_CHECK(run = db::runSql(connection,
+                              QString::fromUtf8(params.substitute(text, [](int) { return QByteArray("\"\""); })),
+                              db::RunPolicy::GoOnAfterFailures));
+    QVERIFY2(run.ok(), run.ok() ? "" : qPrintable(run.firstFailure()->error->message()));
 
     // Through the command-line client.
     runClient(QStringLiteral("mariadb"), {m_viaClient}, dumpFile, QString());

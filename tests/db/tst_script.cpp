@@ -5,6 +5,7 @@
 #include "db/Query.h"
 #include "db/Script.h"
 #include "db/SharedOperations.h"
+#include "db/SqlRun.h"
 
 #include <QTest>
 
@@ -12,9 +13,9 @@
 
 #include <mysql.h>
 
-using db::ScriptErrorAction;
+using db::RunPolicy;
 
-Q_DECLARE_METATYPE(ScriptErrorAction)
+Q_DECLARE_METATYPE(RunPolicy)
 
 class TestScript : public QObject {
     Q_OBJECT
@@ -27,17 +28,18 @@ private slots:
     void split_data();
     void split();
 
+    void splitWithOffsets();
+
     void runsInOrder();
     void reconnectsBeforeRunning();
-    void noConnection();
-    void errorActions_data();
-    void errorActions();
+    void policies_data();
+    void policies();
     void executableCommentsRun();
     void severalInOneStatement_data();
     void severalInOneStatement();
 
-    void ejecutarScriptReportsFailures();
-    void ejecutarScriptUnreachable();
+    void goOnReportsFailures();
+    void unreachable();
     void abrirConsulta();
 
 private:
@@ -175,19 +177,30 @@ void TestScript::split()
     QCOMPARE(db::Script::split(sql, delimiter), statements);
 }
 
+void TestScript::splitWithOffsets()
+{
+    const QString sql = QStringLiteral("select 1;\n  -- two\n  select 2;\nDELIMITER $$\n\n  select 3$$");
+    const std::vector<db::StatementSpan> spans = db::Script::splitWithOffsets(sql);
+    QCOMPARE(int(spans.size()), 3);
+    for (const db::StatementSpan &s : spans)
+        QCOMPARE(sql.mid(s.offset, s.text.size()), s.text);
+    QCOMPARE(spans.at(2).text, QStringLiteral("select 3"));
+}
+
 void TestScript::runsInOrder()
 {
-    db::Script script(&m_schema.connection());
-    script.setSql(QStringLiteral("insert into t (v) values ('uno');\n"
-                                 "update t set v = concat(v, '+dos');\n"
-                                 "insert into t (v) values ('tres')"));
-    QStringList after;
-    script.afterExecute = [&](const QString &s) { after.append(s); };
-    DB_CHECK(script.execute());
-    QCOMPARE(after.size(), 3);
-    QCOMPARE(after.at(1), QStringLiteral("update t set v = concat(v, '+dos')"));
-    QCOMPARE(column(QStringLiteral("select v from t order by id")),
-             (QStringList{"uno+dos", "tres"}));
+    const db::SqlRunResult r = db::runSql(m_schema.connection(),
+                                          QStringLiteral("insert into t (v) values ('uno');\n"
+                                                         "update t set v = concat(v, '+dos');\n"
+                                                         "insert into t (v) values ('tres')"),
+                                          RunPolicy::StopAtFirstFailure);
+    QVERIFY(r.ok());
+    QCOMPARE(int(r.statements.size()), 3);
+    QCOMPARE(r.statements.at(1).text, QStringLiteral("update t set v = concat(v, '+dos')"));
+    QCOMPARE(r.statements.at(1).line, 1);
+    QCOMPARE(r.statements.at(1).result.rowsAffected, 1u);
+    QCOMPARE(r.statements.at(2).line, 2);
+    QCOMPARE(column(QStringLiteral("select v from t order by id")), (QStringList{"uno+dos", "tres"}));
     QVERIFY(m_shown.empty());
 }
 
@@ -196,88 +209,78 @@ void TestScript::reconnectsBeforeRunning()
     db::Connection connection;
     DB_CHECK(testsupport::connectTo(connection, m_schema.name()));
     connection.disconnect();
-    db::Script script(&connection);
-    script.setSql(QStringLiteral("insert into t (v) values ('a')"));
-    DB_CHECK(script.execute());
+    const db::SqlRunResult r =
+        db::runSql(connection, QStringLiteral("insert into t (v) values ('a')"), RunPolicy::StopAtFirstFailure);
+    QVERIFY(r.ok());
     QVERIFY(connection.isConnected());
     QCOMPARE(column(QStringLiteral("select v from t")), QStringList{"a"});
 }
 
-void TestScript::noConnection()
+void TestScript::policies_data()
 {
-    db::Script script;
-    script.setSql(QStringLiteral("select 1"));
-    QVERIFY_THROWS_EXCEPTION(db::DbError, script.execute());
-}
-
-void TestScript::errorActions_data()
-{
-    QTest::addColumn<bool>("handled");
-    QTest::addColumn<ScriptErrorAction>("action");
+    QTest::addColumn<RunPolicy>("policy");
     QTest::addColumn<QStringList>("rows");
-    QTest::addColumn<int>("kept");
-    QTest::addColumn<bool>("raised");
+    QTest::addColumn<int>("sent");
+    QTest::addColumn<int>("failedAt");   // among the statements sent
+    QTest::addColumn<unsigned>("number");
+    QTest::addColumn<int>("failedLine");
+    QTest::addColumn<bool>("procedure");
 
-    QTest::newRow("abort") << true << ScriptErrorAction::Abort << QStringList{"uno"} << 0 << false;
-    QTest::newRow("raise") << true << ScriptErrorAction::Raise << QStringList{"uno"} << 0 << true;
-    QTest::newRow("show and continue")
-        << true << ScriptErrorAction::ShowAndContinue << QStringList{"uno", "tres"} << 1 << false;
-    QTest::newRow("continue") << true << ScriptErrorAction::Continue << QStringList{"uno", "tres"} << 0 << false;
-    QTest::newRow("no handler")
-        << false << ScriptErrorAction::ShowAndContinue << QStringList{"uno", "tres"} << 1 << false;
+    // As one statement the server reads the whole text, DELIMITER lines included, and
+    // refuses it: nothing runs.
+    QTest::newRow("one statement") << RunPolicy::OneStatement << QStringList{} << 1 << 0 << 1064u << 0 << false;
+    QTest::newRow("stop at the first failure")
+        << RunPolicy::StopAtFirstFailure << QStringList{"uno"} << 3 << 2 << 1048u << 6 << true;
+    QTest::newRow("go on after failures")
+        << RunPolicy::GoOnAfterFailures << QStringList{"uno", "p", "cuatro"} << 5 << 2 << 1048u << 6 << true;
 }
 
-void TestScript::errorActions()
+void TestScript::policies()
 {
-    QFETCH(bool, handled);
-    QFETCH(ScriptErrorAction, action);
+    QFETCH(RunPolicy, policy);
     QFETCH(QStringList, rows);
-    QFETCH(int, kept);
-    QFETCH(bool, raised);
+    QFETCH(int, sent);
+    QFETCH(int, failedAt);
+    QFETCH(unsigned, number);
+    QFETCH(int, failedLine);
+    QFETCH(bool, procedure);
 
-    db::Script script(&m_schema.connection());
-    script.setSql(QStringLiteral("insert into t (v) values ('uno');\n"
-                                 "insert into t (v) values (null);\n"
-                                 "insert into t (v) values ('tres');"));
-    int calls = 0;
-    QStringList after;
-    script.afterExecute = [&](const QString &s) { after.append(s); };
-    if (handled) {
-        script.onError = [&](const db::DbError &e, const QString &statement, ScriptErrorAction &a) {
-            ++calls;
-            QCOMPARE(a, ScriptErrorAction::Raise);
-            QCOMPARE(statement, QStringLiteral("insert into t (v) values (null)"));
-            QCOMPARE(e.errorNumber(), 1048u);   // column cannot be null
-            a = action;
-        };
-    }
-    bool threw = false;
-    try {
-        script.execute();
-    } catch (const db::DbError &e) {
-        threw = true;
-        QCOMPARE(e.errorNumber(), 1048u);
-    }
-    QCOMPARE(threw, raised);
-    QCOMPARE(calls, handled ? 1 : 0);
-    QVERIFY(m_shown.empty());   // nothing is shown from the data layer
-    QCOMPARE(int(script.errors().size()), kept);
-    if (kept) {
-        QCOMPARE(script.errors().front().statement, QStringLiteral("insert into t (v) values (null)"));
-        QCOMPARE(script.errors().front().error.errorNumber(), 1048u);
-    }
-    QCOMPARE(after.size(), rows.size());
+    // The middle statement fails; before it a DELIMITER block whose body holds a ";" of its
+    // own, and a procedure whose name no naive splitting or quoting survives.
+    DB_CHECK(m_schema.exec(QStringLiteral("DROP PROCEDURE IF EXISTS `p``; -- x`")));
+    const QString text = QStringLiteral("insert into t (v) values ('uno');\n"
+                                        "DELIMITER //\n"
+                                        "CREATE PROCEDURE `p``; -- x`() BEGIN\n"
+                                        "  INSERT INTO t (v) VALUES ('p');\n"
+                                        "END //\n"
+                                        "DELIMITER ;\n"
+                                        "insert into t (v) values (null);\n"
+                                        "CALL `p``; -- x`();\n"
+                                        "insert into t (v) values ('cuatro');\n");
+    const db::SqlRunResult r = db::runSql(m_schema.connection(), text, policy);
+    QCOMPARE(int(r.statements.size()), sent);
+    QCOMPARE(r.failureCount(), 1);
+    const db::StatementRun *failure = r.firstFailure();
+    QCOMPARE(int(failure - r.statements.data()), failedAt);
+    QCOMPARE(failure->error->errorNumber(), number);
+    QCOMPARE(failure->line, failedLine);
     QCOMPARE(column(QStringLiteral("select v from t order by id")), rows);
+    const QStringList procedures = column(QStringLiteral(
+        "select routine_name from information_schema.routines where routine_schema = database()"));
+    QCOMPARE(procedures, procedure ? QStringList{"p`; -- x"} : QStringList{});
+    QVERIFY(m_shown.empty());   // nothing is shown from the data layer
+    DB_CHECK(m_schema.exec(QStringLiteral("DROP PROCEDURE IF EXISTS `p``; -- x`")));
 }
 
 void TestScript::executableCommentsRun()
 {
     // As a dump writes them: version-gated code, one for a server newer than any, MariaDB's own.
-    db::Script script(&m_schema.connection());
-    script.setSql(QStringLiteral("/*!40101 SET @a := 5 */;\n/*!99999 SET @a := 6 */;\n"
-                                 "/*M!100101 SET @b := 7 */;\n/*!50001 CREATE VIEW vt AS SELECT v FROM t */;"));
-    DB_CHECK(script.execute());
-    QVERIFY(script.errors().empty());
+    const db::SqlRunResult r = db::runSql(
+        m_schema.connection(),
+        QStringLiteral("/*!40101 SET @a := 5 */;\n/*!99999 SET @a := 6 */;\n"
+                       "/*M!100101 SET @b := 7 */;\n/*!50001 CREATE VIEW vt AS SELECT v FROM t */;"),
+        RunPolicy::StopAtFirstFailure);
+    QVERIFY(r.ok());
     QCOMPARE(column(QStringLiteral("select concat(@a, ',', @b)")), QStringList{"5,7"});
     QCOMPARE(column(QStringLiteral("select count(*) from information_schema.views where table_schema = database()"
                                    " and table_name = 'vt'")),
@@ -312,56 +315,60 @@ void TestScript::severalInOneStatement()
     QFETCH(QStringList, rows);
     QFETCH(int, failures);
 
-    db::Script script(&m_schema.connection());
-    script.setDelimiter(QStringLiteral("$$"));
-    script.setSql(sql);
-    DB_CHECK(script.execute());
-    QCOMPARE(int(script.errors().size()), failures);
+    const db::SqlRunResult r =
+        db::runSql(m_schema.connection(), sql, RunPolicy::GoOnAfterFailures, QStringLiteral("$$"));
+    QCOMPARE(r.failureCount(), failures);
     QCOMPARE(column(QStringLiteral("select v from t order by id")), rows);
     // The session goes back to one statement per request.
     QVERIFY_THROWS_EXCEPTION(db::DbError, m_schema.connection().execute(QByteArrayLiteral("select 1; select 2")));
     QCOMPARE(column(QStringLiteral("select 3")), QStringList{"3"});
 }
 
-void TestScript::ejecutarScriptReportsFailures()
+void TestScript::goOnReportsFailures()
 {
-    QString message = QStringLiteral("antes");
-    std::vector<db::ScriptError> errors;
-    QVERIFY(db::fEjecutarScript(QStringLiteral("insert into t (v) values ('cero')"), &m_schema.connection(),
-                                message, &errors));
-    QVERIFY(message.isEmpty());
-    QVERIFY(errors.empty());
+    QVERIFY(db::runSql(m_schema.connection(), QStringLiteral("insert into t (v) values ('cero')"),
+                       RunPolicy::GoOnAfterFailures)
+                .ok());
 
-    const bool ok = db::fEjecutarScript(QStringLiteral("insert into t (v) values ('uno');\n"
-                                                       "insert into no_such_table values (1);\n"
-                                                       "insert into t (v) values ('tres');\n"
-                                                       "drop table no_such_table"),
-                                        &m_schema.connection(), message, &errors);
-    QVERIFY(!ok);
-    QCOMPARE(int(errors.size()), 2);
-    QCOMPARE(errors.front().statement, QStringLiteral("insert into no_such_table values (1)"));
-    QCOMPARE(errors.front().error.errorNumber(), 1146u);
-    QCOMPARE(errors.back().error.errorNumber(), 1051u);   // unknown table
-    QCOMPARE(message.count(QStringLiteral("no_such_table")), 2);
+    const db::SqlRunResult r = db::runSql(m_schema.connection(),
+                                          QStringLiteral("insert into t (v) values ('uno');\n"
+                                                         "insert into no_such_table values (1);\n"
+                                                         "insert into t (v) values ('tres');\n"
+                                                         "drop table no_such_table"),
+                                          RunPolicy::GoOnAfterFailures);
+    QVERIFY(!r.ok());
+    QCOMPARE(r.failureCount(), 2);
+    QCOMPARE(r.firstFailure()->text, QStringLiteral("insert into no_such_table values (1)"));
+    QCOMPARE(r.firstFailure()->error->errorNumber(), 1146u);
+    QCOMPARE(r.firstFailure()->error->sqlState(), QStringLiteral("42S02"));
+    QCOMPARE(r.statements.back().error->errorNumber(), 1051u);   // unknown table
+    // Raised, the first failure keeps its number; the second is told after its message.
+    try {
+        r.raiseFailures();
+        QFAIL("no error raised");
+    } catch (const db::DbError &e) {
+        QCOMPARE(e.errorNumber(), 1146u);
+        QCOMPARE(e.sqlState(), QStringLiteral("42S02"));
+        QCOMPARE(e.fMensajeCompleto().count(QStringLiteral("no_such_table")), 2);
+    }
     QVERIFY(m_shown.empty());
     QCOMPARE(column(QStringLiteral("select v from t order by id")), (QStringList{"cero", "uno", "tres"}));
 }
 
-void TestScript::ejecutarScriptUnreachable()
+void TestScript::unreachable()
 {
-    QString message;
-    QVERIFY(!db::fEjecutarScript(QStringLiteral("select 1"), nullptr, message));
-    QVERIFY(!message.isEmpty());
-
     db::Connection connection;
     const testsupport::ServerParams p = testsupport::serverParams();
     connection.setServer(p.host);
     connection.setPort(1);   // nothing listens there
     connection.setUserName(p.user);
     connection.setPassword(p.password);
-    message.clear();
-    QVERIFY(!db::fEjecutarScript(QStringLiteral("select 1; select 2"), &connection, message));
-    QVERIFY(!message.isEmpty());
+    const db::SqlRunResult r =
+        db::runSql(connection, QStringLiteral("select 1; select 2"), RunPolicy::GoOnAfterFailures);
+    // The first statement's connect failed, and ended the run.
+    QCOMPARE(int(r.statements.size()), 1);
+    QVERIFY(r.statements.front().failed());
+    QVERIFY(!r.statements.front().error->message().isEmpty());
     QVERIFY(m_shown.empty());
 }
 

@@ -33,7 +33,10 @@ protected:
         QVERIFY(m_dir.isValid());
         editor::RecoveryStore::instance().setFolder(m_dir.filePath(QStringLiteral("recovery")));
         editor::pRegistrarVentanasEditor();
-        db::setErrorDisplay([this](const db::DbError &e) { m_errores << e.message(); });
+        db::setErrorDisplay([this](const db::DbError &e) {
+            m_errores << e.message();
+            m_erroresMostrados.push_back(e);
+        });
 
         const testsupport::ServerParams p = testsupport::serverParams();
         m_td.cx.setServer(p.host);
@@ -78,6 +81,8 @@ protected:
 
     testsupport::ScratchSchema m_esquema;
     Td m_td;
+    // The errors shown, whole (number, SQLSTATE, contexts), as the display got them.
+    std::vector<db::DbError> m_erroresMostrados;
     QTemporaryDir m_dir;
     QStringList m_errores;
 };

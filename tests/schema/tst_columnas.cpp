@@ -15,6 +15,7 @@
 #include "dialogs/ModalResult.h"
 
 #include <functional>
+#include <thread>
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -45,6 +46,8 @@ private slots:
     void moverConserva_data();
     void moverConserva();
     void autoIncremento();
+    void mismaSentenciaEnHilo_data();
+    void mismaSentenciaEnHilo();
     void aceptarSinCambios_data();
     void aceptarSinCambios();
     void cambiarTipo_data();
@@ -85,6 +88,7 @@ private:
         c.execute(QStringLiteral("SET character_set_results = utf8mb4"));
         return bytes;
     }
+    // The column as the table window hands it to the builders: with its table's facts.
     DefinicionColumna columna(const QString &tabla, const QString &nombre);
     QStringList nombresColumnas(const QString &tabla);
     // The dialog for a change of `nombre`, shown, as the table window leaves it.
@@ -105,7 +109,7 @@ DefinicionColumna TstColumnas::columna(const QString &tabla, const QString &nomb
     q.open();
     if (q.recordCount() != 1)
         throw db::DbError(QStringLiteral("no column ") + nombre);
-    return DefinicionColumna::fDeRegistro(q);
+    return fLeerDatosTabla(m_td.cx, tabla, DefinicionColumna::fDeRegistro(q));
 }
 
 QStringList TstColumnas::nombresColumnas(const QString &tabla)
@@ -344,7 +348,7 @@ void TstColumnas::ejemplosMover()
     QFETCH(QString, ancla);
     QFETCH(QString, sentencia);
     DB_CHECK({
-        const QString sql = fSentenciaMoverColumna(m_td.cx, QStringLiteral("w"), this->columna(QStringLiteral("w"), columna), ancla);
+        const QString sql = fSentenciaMoverColumna(QStringLiteral("w"), this->columna(QStringLiteral("w"), columna), ancla);
         QCOMPARE(sql, sentencia);
         m_esquema.exec(sql);
     });
@@ -374,7 +378,7 @@ void TstColumnas::moverConserva()
         DefinicionColumna c = this->columna(tabla, columna);
         // Up: FIRST from the second row, else after the column two rows above.
         const QString ancla = i == 1 ? QString() : orden.value(i - 2);
-        m_esquema.exec(fSentenciaMoverColumna(m_td.cx, tabla, c, ancla));
+        m_esquema.exec(fSentenciaMoverColumna(tabla, c, ancla));
         QStringList arriba = orden;
         arriba.move(i, i - 1);
         QCOMPARE(nombresColumnas(tabla), arriba);
@@ -385,7 +389,7 @@ void TstColumnas::moverConserva()
         QCOMPARE(lineasArriba, lineasAntes);
         // Down again: after the next row.
         c = this->columna(tabla, columna);
-        m_esquema.exec(fSentenciaMoverColumna(m_td.cx, tabla, c, orden.value(i - 1)));
+        m_esquema.exec(fSentenciaMoverColumna(tabla, c, orden.value(i - 1)));
     });
     QCOMPARE(showCreate(tabla), antes);
 }
@@ -394,11 +398,39 @@ void TstColumnas::autoIncremento()
 {
     DB_CHECK({
         m_esquema.exec("CREATE TABLE ai (id INT(11) NOT NULL DEFAULT 5 COMMENT 'clave', PRIMARY KEY (id))");
-        const QString sql = fSentenciaAutoIncremento(m_td.cx, QStringLiteral("ai"), columna(QStringLiteral("ai"), QStringLiteral("id")));
+        const QString sql = fSentenciaAutoIncremento(QStringLiteral("ai"), columna(QStringLiteral("ai"), QStringLiteral("id")));
         QCOMPARE(sql, QStringLiteral("alter table ai change id id int(11) NOT NULL AUTO_INCREMENT COMMENT 'clave'"));
         m_esquema.exec(sql);
     });
     QVERIFY(showCreate(QStringLiteral("ai")).contains(QStringLiteral("`id` int(11) NOT NULL AUTO_INCREMENT COMMENT 'clave'")));
+}
+
+void TstColumnas::mismaSentenciaEnHilo_data()
+{
+    QTest::addColumn<QString>("columna");
+    QTest::addColumn<QString>("parte");   // what only the table's facts give the statement
+    QTest::newRow("JSON with its CHECK") << "j" << "CHECK (json_valid(`j`))";
+    QTest::newRow("collation of its own") << "s" << "COLLATE utf8mb4_bin";
+}
+
+// The builders read nothing: with the facts read once, a worker thread builds the very
+// statement the GUI thread builds, what the facts add included.
+void TstColumnas::mismaSentenciaEnHilo()
+{
+    QFETCH(QString, columna);
+    QFETCH(QString, parte);
+    const QString tabla = QStringLiteral("m");
+    DefinicionColumna c;
+    DB_CHECK(c = this->columna(tabla, columna));
+    const auto construir = [&] {
+        return QStringList{fSentenciaMoverColumna(tabla, c, QStringLiteral("a")), fSentenciaAutoIncremento(tabla, c)};
+    };
+    const QStringList enGui = construir();
+    QStringList enHilo;
+    std::thread hilo([&] { enHilo = construir(); });
+    hilo.join();
+    QCOMPARE(enHilo, enGui);
+    QVERIFY2(enGui.front().contains(parte), qPrintable(enGui.front()));
 }
 
 void TstColumnas::aceptarSinCambios_data()
@@ -513,12 +545,12 @@ void TstColumnas::conservaBytesYVersiones()
     const qsizetype i = orden.indexOf(columna);
     DB_CHECK({
         if (i == 0) {
-            m_esquema.exec(fSentenciaMoverColumna(m_td.cx, tabla, this->columna(tabla, columna), orden.value(1)));
-            m_esquema.exec(fSentenciaMoverColumna(m_td.cx, tabla, this->columna(tabla, columna), QString()));
+            m_esquema.exec(fSentenciaMoverColumna(tabla, this->columna(tabla, columna), orden.value(1)));
+            m_esquema.exec(fSentenciaMoverColumna(tabla, this->columna(tabla, columna), QString()));
         } else {
             m_esquema.exec(
-                fSentenciaMoverColumna(m_td.cx, tabla, this->columna(tabla, columna), i == 1 ? QString() : orden.value(i - 2)));
-            m_esquema.exec(fSentenciaMoverColumna(m_td.cx, tabla, this->columna(tabla, columna), orden.value(i - 1)));
+                fSentenciaMoverColumna(tabla, this->columna(tabla, columna), i == 1 ? QString() : orden.value(i - 2)));
+            m_esquema.exec(fSentenciaMoverColumna(tabla, this->columna(tabla, columna), orden.value(i - 1)));
         }
     });
     QCOMPARE(nombresColumnas(tabla), orden);
@@ -560,8 +592,8 @@ void TstColumnas::periodoRechazado()
             rechazos << e.message();
         }
     };
-    intentar([&] { fSentenciaMoverColumna(m_td.cx, QStringLiteral("versionada"), c, QString()); });
-    intentar([&] { fSentenciaAutoIncremento(m_td.cx, QStringLiteral("versionada"), c); });
+    intentar([&] { fSentenciaMoverColumna(QStringLiteral("versionada"), c, QString()); });
+    intentar([&] { fSentenciaAutoIncremento(QStringLiteral("versionada"), c); });
     Tfcrearcolumna w(m_td);
     intentar([&] { w.pPrepararCambio(QStringLiteral("versionada"), c); });
     QCOMPARE(rechazos, QStringList({mensaje, mensaje, mensaje}));

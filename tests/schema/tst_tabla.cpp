@@ -133,6 +133,8 @@ private slots:
     void nombreDeIndiceOcupado();
     void eliminar_data();
     void eliminar();
+    void eliminarRechazado_data();
+    void eliminarRechazado();
     void mover_data();
     void mover();
     void cancelarAlter();
@@ -417,6 +419,53 @@ void TstTabla::eliminar()
     if (confirmaciones)
         QVERIFY2(vistos->constLast().contains(QStringLiteral(" DROP ")) || vistos->constLast().contains(QStringLiteral(" drop ")),
                  qPrintable(vistos->constLast()));
+}
+
+void TstTabla::eliminarRechazado_data()
+{
+    QTest::addColumn<QString>("tabla");
+    QTest::addColumn<QString>("accion");
+    QTest::addColumn<int>("confirmaciones");
+    QTest::addColumn<QString>("indice");
+    QTest::newRow("index a foreign key needs") << "m" << "aceliminarindice" << 0 << "fk_m_p";
+    QTest::newRow("primary key another table points at") << "p" << "aceliminarllaveprimaria" << 1 << "PRIMARY";
+}
+
+// A DROP the server refuses: its error once, whole and with what the window was doing;
+// the index stays in the list, and no other window hears of a change.
+void TstTabla::eliminarRechazado()
+{
+    QFETCH(QString, tabla);
+    QFETCH(QString, accion);
+    QFETCH(int, confirmaciones);
+    QFETCH(QString, indice);
+    DB_CHECK({
+        m_esquema.exec(QStringLiteral("DROP TABLE IF EXISTS m"));
+        m_esquema.exec(QStringLiteral("DROP TABLE IF EXISTS p"));
+        crearTablaM();
+        m_esquema.exec(QStringLiteral("CREATE TABLE p (id INT PRIMARY KEY)"));
+        m_esquema.exec(QStringLiteral("ALTER TABLE m ADD CONSTRAINT fk_m_p FOREIGN KEY (e) REFERENCES p(id)"));
+    });
+    auto w = ventana(tabla);
+    QVERIFY(w->qindex.locate(
+        [&indice](const db::Query &q) { return q.fieldByName(QStringLiteral("Key_name")).asString() == indice; }));
+    QList<CambioObjeto> oidos;
+    const QMetaObject::Connection escucha = QObject::connect(
+        &m_td.catalogo, &CatalogoObjetos::cambiado, [&oidos](const CambioObjeto &c) { oidos << c; });
+    m_erroresMostrados.clear();
+    QList<Paso> pasos;
+    for (int i = 0; i < confirmaciones; ++i)
+        pasos << aceptar();
+    responder(vistos, pasos);
+    w->findChild<QAction *>(accion)->trigger();
+    QObject::disconnect(escucha);
+    QCOMPARE(int(m_erroresMostrados.size()), 1);
+    const db::DbError &e = m_erroresMostrados.front();
+    QVERIFY2(e.errorNumber() != 0 && !e.sqlState().isEmpty(), qPrintable(e.texto()));
+    QCOMPARE(e.contexts(), QStringList{QStringLiteral("al modificar la tabla ") + tabla});
+    QVERIFY(oidos.isEmpty());
+    QVERIFY(indicesDe(tabla).contains(indice));
+    QVERIFY(valoresDe(w->qindex, QStringLiteral("Key_name")).contains(indice));
 }
 
 void TstTabla::mover_data()
