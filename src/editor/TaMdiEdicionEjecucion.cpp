@@ -16,6 +16,7 @@
 #include "db/ErrorDisplay.h"
 #include "dialogs/RunWithWait.h"
 #include "dialogs/WaitCursor.h"
+#include "dialogs/TextoEspera.h"
 #include "forms/CatalogoEsquema.h"
 #include "forms/Td.h"
 
@@ -187,6 +188,7 @@ bool TaMdiEdicion::fCorrerScript(const QString &sql)
     struct Resultado {
         QString ultima;
         bool alguna = false;
+        QStringList hechas;   // the statements that ran, for the lists to follow
         std::optional<db::DbError> error;
         QString fallida;
         qsizetype hasta = 0;   // where in the text the statements run so far end
@@ -199,6 +201,7 @@ bool TaMdiEdicion::fCorrerScript(const QString &sql)
         SC.afterExecute = [&r, &sql](const QString &statement) {
             r.ultima = statement;
             r.alguna = true;
+            r.hechas << statement;
             const qsizetype donde = sql.indexOf(statement, r.hasta);
             if (donde >= 0)
                 r.hasta = donde + statement.size();
@@ -215,9 +218,12 @@ bool TaMdiEdicion::fCorrerScript(const QString &sql)
             // The text can be large: the runner does not keep it once the run is over.
             SC.setSql(QString());
         });
-        dialogs::pEjecutarConEspera(*SC.connection(), QStringLiteral("Espere por favor"),
+        dialogs::pEjecutarConEspera(*SC.connection(), dialogs::fTextoEspera(),
                                     [this](db::Connection &) { SC.execute(); });
     }
+    // Only what ran is news to the lists: a failing statement changed nothing.
+    for (const QString &hecha : std::as_const(r.hechas))
+        d().catalogo.pNotificarSentencias(hecha);
     if (r.error) {
         // The failing statement's first line within the text, for the line its error names:
         // the server counts from the first character it was sent.

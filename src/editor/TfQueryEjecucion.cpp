@@ -14,6 +14,7 @@
 #include "db/QueryLoad.h"
 #include "dialogs/ModalResult.h"
 #include "dialogs/RunWithWait.h"
+#include "dialogs/TextoEspera.h"
 #include "forms/CatalogoEsquema.h"
 #include "forms/Td.h"
 #include "grid/tDBGrid7.h"
@@ -112,6 +113,9 @@ void TfQuery::acAplicarSqlExecute()
         // A result still arriving is reported when its last row is in (afterLoad).
         if (!q.isLoading())
             pFinDeCarga();
+        // The statements ran: the lists, the table windows and completion follow the
+        // objects they made, changed or dropped.
+        d().catalogo.pNotificarSentencias(sql);
     } catch (const db::DbError &error) {
         m_aceptando = false;
         pInformarError(error, sql);
@@ -129,7 +133,7 @@ void TfQuery::pAbrirConsulta()
     // The text may hold several statements; the session takes them until this run's
     // results are read. Set as a job of its own, so that it waits behind another window's
     // load instead of being refused.
-    dialogs::pEjecutarConEspera(cx, QStringLiteral("Espere por favor"),
+    dialogs::pEjecutarConEspera(cx, dialogs::fTextoEspera(),
                                 [](db::Connection &c) { c.setMultiStatements(true); });
     m_sentenciasMultiples = true;
     // Every column is writable in the grid, whatever the server says of it. The grid reads
@@ -137,7 +141,7 @@ void TfQuery::pAbrirConsulta()
     // are made writable.
     q.disableControls();
     try {
-        dialogs::pAbrirEnFlujo(q, QStringLiteral("Espere por favor"));
+        dialogs::pAbrirEnFlujo(q, dialogs::fTextoEspera());
     } catch (const db::DbError &) {
         q.enableControls();
         pFinSentenciasMultiples();

@@ -75,6 +75,10 @@ public:
     // is loaded at all) and `cambiado` is emitted. A failing reload raises db::DbError
     // after the signal went out.
     void pNotificar(const CambioObjeto &cambio);
+    // Statements the user ran by hand succeeded: each object they created, altered, renamed
+    // or dropped in the open database (or each database) is notified as above. Objects of
+    // other databases are none of the lists' business. `delimitador` as db::fCambiosDdl.
+    void pNotificarSentencias(QStringView sql, const QString &delimitador = QStringLiteral(";"));
 
 signals:
     void cambiado(const CambioObjeto &cambio);
