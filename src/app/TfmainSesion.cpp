@@ -14,6 +14,7 @@
 #include "dialogs/RunWithWait.h"
 #include "dialogs/SystemMessage.h"
 #include "dialogs/WaitCursor.h"
+#include "dialogs/TextoEspera.h"
 #include "grid/tDBGrid7.h"
 #include "sqlgen/TORM.h"
 
@@ -235,7 +236,7 @@ void Tfmain::pRefrescar(const std::function<void()> &carga)
 bool Tfmain::fRecuperarConexion()
 {
     // The check, and a reconnect to a server that may be slow to answer, run off the GUI thread.
-    if (!dialogs::fEjecutarConEspera(d().cx, QStringLiteral("Espere por favor"),
+    if (!dialogs::fEjecutarConEspera(d().cx, dialogs::fTextoEspera(),
                                      [](db::Connection &) { return d().pReconectar(); }))
         return false;
     ConnectionStatusLabel::pMostrar(this, d().cx);

@@ -9,6 +9,7 @@
 #include "db/Query.h"
 #include "db/QueryLoad.h"
 #include "db/SharedOperations.h"
+#include "TextoEspera.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -241,7 +242,7 @@ void pAbrirEnFlujo(db::Query &query, const QString &prompt)
 bool fEjecutarScriptConEspera(const QString &text, db::Connection &connection, QString &message,
                               std::vector<db::ScriptError> *errors)
 {
-    return fEjecutarConEspera(connection, QStringLiteral("Espere por favor"), [&](db::Connection &c) {
+    return fEjecutarConEspera(connection, dialogs::fTextoEspera(), [&](db::Connection &c) {
         return db::fEjecutarScript(text, &c, message, errors);
     });
 }

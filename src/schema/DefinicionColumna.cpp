@@ -9,6 +9,7 @@
 #include "db/SqlNames.h"
 #include "db/SqlText.h"
 #include "dialogs/RunWithWait.h"
+#include "dialogs/TextoEspera.h"
 #include "forms/Td.h"
 
 #include <QCoreApplication>
@@ -314,7 +315,7 @@ DefinicionColumna fConDatosTabla(const QString &tabla, const DefinicionColumna &
     if (!app || QThread::currentThread() != app->thread() || !d().cx.isConnected())
         return columna;
     DefinicionColumna leida = columna;
-    dialogs::pEjecutarConEspera(d().cx, QStringLiteral("Espere por favor"), [&](db::Connection &c) {
+    dialogs::pEjecutarConEspera(d().cx, dialogs::fTextoEspera(), [&](db::Connection &c) {
         // MySQL keeps every check with the table, where a MODIFY leaves it.
         if (columna.defectoComoExpresion)
             leida.restriccion = fRestriccionColumna(c, tabla, columna.nombre);
