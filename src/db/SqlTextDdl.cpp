@@ -68,7 +68,10 @@ private:
 
     bool fOperador(size_t i, QStringView op) const
     {
-        return !fFin(i) && m_piezas[i].token.kind == SqlTokenKind::Operator && m_text.mid(m_piezas[i].token.start, m_piezas[i].token.length) == op;
+        if (fFin(i))
+            return false;
+        const SqlToken &t = m_piezas[i].token;
+        return t.kind == SqlTokenKind::Operator && m_text.mid(t.start, t.length) == op;
     }
 
     bool fEsNombre(size_t i) const

@@ -222,8 +222,10 @@ bool TaMdiEdicion::fCorrerScript(const QString &sql)
                                     [this](db::Connection &) { SC.execute(); });
     }
     // Only what ran is news to the lists: a failing statement changed nothing.
-    for (const QString &hecha : std::as_const(r.hechas))
-        d().catalogo.pNotificarSentencias(hecha);
+    if (m_sigueCambios) {
+        for (const QString &hecha : std::as_const(r.hechas))
+            d().catalogo.pNotificarSentencias(hecha);
+    }
     if (r.error) {
         // The failing statement's first line within the text, for the line its error names:
         // the server counts from the first character it was sent.

@@ -113,9 +113,6 @@ void TfQuery::acAplicarSqlExecute()
         // A result still arriving is reported when its last row is in (afterLoad).
         if (!q.isLoading())
             pFinDeCarga();
-        // The statements ran: the lists, the table windows and completion follow the
-        // objects they made, changed or dropped.
-        d().catalogo.pNotificarSentencias(sql);
     } catch (const db::DbError &error) {
         m_aceptando = false;
         pInformarError(error, sql);
@@ -162,9 +159,11 @@ void TfQuery::pAbrirConsulta()
 
 void TfQuery::pFinDeCarga()
 {
+    bool fallo = false;
     try {
         pFinSentenciasMultiples();
     } catch (const db::DbError &error) {
+        fallo = true;
         pInformarError(error, m_sqlEnviado);
     }
     if (m_errorCarga) {
@@ -173,6 +172,14 @@ void TfQuery::pFinDeCarga()
         pInformarError(error, m_sqlEnviado);
     } else {
         pInformarResultado();
+        // The statements ran: the lists, the table windows and completion follow the
+        // objects they made, changed or dropped. Only now is the session free to reload them.
+        try {
+            if (!fallo)
+                d().catalogo.pNotificarSentencias(m_sqlEnviado);
+        } catch (const db::DbError &error) {
+            db::showError(error);
+        }
     }
     setTextoPanel(2, fTextoDuracion(m_inicio, QDateTime::currentDateTime()));
 }
