@@ -20,8 +20,8 @@
 void pTrasMostrarPrincipal(Tfmain &principal, bool conectar)
 {
     editor::pOfrecerTextosRecuperados(&principal);
-    if (conectar && principal.ac2conectar->isEnabled())
-        principal.ac2conectar->trigger();
+    if (conectar)
+        principal.pConectarSiPuede();
 }
 
 int fIniciarPrograma(int &argc, char **argv)

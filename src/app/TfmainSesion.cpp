@@ -33,6 +33,12 @@ constexpr unsigned errorConexionCancelada = 1317;   // ER_QUERY_INTERRUPTED
 
 } // namespace
 
+void Tfmain::pConectarSiPuede()
+{
+    if (ac2conectar->isEnabled())
+        ac2conectar->trigger();
+}
+
 void Tfmain::pConectar()
 {
     // The dialog stays open until a connect succeeded (or the user gave up), with what was
