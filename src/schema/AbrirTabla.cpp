@@ -14,9 +14,9 @@ namespace {
 Tftabla *fNuevaVentana(const QString &tabla, bool activar)
 {
     auto *ventana = new Tftabla;
-    ventana->stabla = tabla;
+    ventana->setTabla(tabla);
     ventana->setWindowTitle(QStringLiteral("Tabla: ") + tabla);
-    ventana->bactivar = activar;
+    ventana->setReleerAlMostrar(activar);
     ventana->show();
     return ventana;
 }

@@ -18,6 +18,14 @@ class Tfextraerestructura : public Tamdi {
 public:
     explicit Tfextraerestructura(QWidget *parent = nullptr);
 
+    void pExtraer();
+    void pCopiar();
+    void pBuscar();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
     QCheckBox *chkfunciones = nullptr;
     QCheckBox *chktablas = nullptr;
     QCheckBox *chktriggers = nullptr;
@@ -27,13 +35,6 @@ public:
     QLineEdit *txtbuscar = nullptr;
     QPushButton *btnBuscar = nullptr;
     QsciScintilla *m1 = nullptr;
-
-    void pExtraer();
-    void pCopiar();
-    void pBuscar();
-
-protected:
-    void showEvent(QShowEvent *event) override;
 };
 
 } // namespace schema

@@ -13,6 +13,7 @@
 #include "db/SqlNames.h"
 #include "db/SqlText.h"
 #include "dialogs/ModalResult.h"
+#include "Hijos.h"
 
 #include <functional>
 
@@ -310,12 +311,12 @@ void TstColumnas::ejemplosDialogo()
         DB_CHECK(prepararCambio(w, QStringLiteral("t"), QStringLiteral("a")));
     }
     // What the user does, each change rebuilding the statement.
-    w.editNombreColumna->setText(nombre);
-    w.listaTipos->setCurrentItem(w.listaTipos->findItems(tipo, Qt::MatchExactly).constFirst());
-    w.editSize->setText(tamano);
-    w.editDefault->setEditText(defecto);
-    QCOMPARE(w.msql->toPlainText(), sentencia);
-    QCOMPARE(w.sql, sentencia);
+    hijo<QLineEdit>(w, "editNombreColumna")->setText(nombre);
+    hijo<QListWidget>(w, "listaTipos")->setCurrentItem(hijo<QListWidget>(w, "listaTipos")->findItems(tipo, Qt::MatchExactly).constFirst());
+    hijo<QLineEdit>(w, "editSize")->setText(tamano);
+    hijo<QComboBox>(w, "editDefault")->setEditText(defecto);
+    QCOMPARE(hijo<QPlainTextEdit>(w, "msql")->toPlainText(), sentencia);
+    QCOMPARE(w.sentenciaMostrada(), sentencia);
     QVERIFY(aceptar(w));
     QVERIFY2(showCreate(QStringLiteral("t")).contains(lineaCreada), qPrintable(showCreate(QStringLiteral("t"))));
     QVERIFY(m_errores.isEmpty());
@@ -416,7 +417,7 @@ void TstColumnas::aceptarSinCambios()
     const QString antes = showCreate(QStringLiteral("tipos"));
     Tfcrearcolumna w;
     DB_CHECK(prepararCambio(w, QStringLiteral("tipos"), columna));
-    const QString sentencia = w.sql;
+    const QString sentencia = w.sentenciaMostrada();
     QVERIFY2(aceptar(w), qPrintable(sentencia));
     QCOMPARE(showCreate(QStringLiteral("tipos")), antes);
     QVERIFY(m_errores.isEmpty());
@@ -450,9 +451,9 @@ void TstColumnas::cambiarTipo()
     QFETCH(QString, sentencia);
     Tfcrearcolumna w;
     DB_CHECK(prepararCambio(w, QStringLiteral("k"), columna));
-    w.listaTipos->setCurrentItem(w.listaTipos->findItems(tipo, Qt::MatchExactly).constFirst());
-    w.editSize->setText(tamano);
-    QCOMPARE(w.msql->toPlainText(), sentencia);
+    hijo<QListWidget>(w, "listaTipos")->setCurrentItem(hijo<QListWidget>(w, "listaTipos")->findItems(tipo, Qt::MatchExactly).constFirst());
+    hijo<QLineEdit>(w, "editSize")->setText(tamano);
+    QCOMPARE(hijo<QPlainTextEdit>(w, "msql")->toPlainText(), sentencia);
     QVERIFY(aceptar(w));
     QVERIFY(m_errores.isEmpty());
 }
@@ -474,15 +475,15 @@ void TstColumnas::renombrarConserva()
     const QString nuevo = columna + QStringLiteral(" nuevo");
     Tfcrearcolumna w;
     DB_CHECK(prepararCambio(w, QStringLiteral("m"), columna));
-    w.editNombreColumna->setText(nuevo);
-    QVERIFY2(aceptar(w), qPrintable(w.sql));
+    hijo<QLineEdit>(w, "editNombreColumna")->setText(nuevo);
+    QVERIFY2(aceptar(w), qPrintable(w.sentenciaMostrada()));
     QString esperado = antes;
     esperado.replace(QLatin1Char('`') + columna + QLatin1Char('`'), QLatin1Char('`') + nuevo + QLatin1Char('`'));
     QCOMPARE(showCreate(QStringLiteral("m")), esperado);
 
     DB_CHECK(prepararCambio(w, QStringLiteral("m"), nuevo));
-    w.editNombreColumna->setText(columna);
-    QVERIFY2(aceptar(w), qPrintable(w.sql));
+    hijo<QLineEdit>(w, "editNombreColumna")->setText(columna);
+    QVERIFY2(aceptar(w), qPrintable(w.sentenciaMostrada()));
     QCOMPARE(showCreate(QStringLiteral("m")), antes);
 }
 
@@ -526,7 +527,7 @@ void TstColumnas::conservaBytesYVersiones()
 
     Tfcrearcolumna w;
     DB_CHECK(prepararCambio(w, tabla, columna));
-    QVERIFY2(aceptar(w), qPrintable(w.sql));
+    QVERIFY2(aceptar(w), qPrintable(w.sentenciaMostrada()));
     QCOMPARE(crear(), antes);
     QVERIFY(m_errores.isEmpty());
 }
@@ -576,7 +577,7 @@ void TstColumnas::errorDejaAbierto()
     Tfcrearcolumna w;
     w.pPrepararAlta(QStringLiteral("t"));
     w.show();
-    w.editNombreColumna->setText(QStringLiteral("x"));   // t already has x
+    hijo<QLineEdit>(w, "editNombreColumna")->setText(QStringLiteral("x"));   // t already has x
     QString mostrado;
     modaldriver::whenModal([&mostrado](QWidget *modal) {
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
@@ -601,7 +602,7 @@ void TstColumnas::cancelarEspera()
     Tfcrearcolumna w;
     w.pPrepararAlta(QStringLiteral("t"));
     w.show();
-    w.editNombreColumna->setText(QStringLiteral("espera"));
+    hijo<QLineEdit>(w, "editNombreColumna")->setText(QStringLiteral("espera"));
     QTimer vigia;
     cancelarAlEsperar(vigia);
     QString mostrado;
@@ -628,19 +629,19 @@ void TstColumnas::nombresHostiles()
     Tfcrearcolumna w;
     w.pPrepararAlta(QStringLiteral("order"));
     w.show();
-    w.editNombreColumna->setText(QStringLiteral("año fiscal"));
-    w.listaTipos->setCurrentItem(w.listaTipos->findItems(QStringLiteral("VARCHAR"), Qt::MatchExactly).constFirst());
-    w.editSize->setText(QStringLiteral("30"));
-    w.editDefault->setEditText(QStringLiteral("O'Brien \"jr\""));
-    QCOMPARE(w.sql, QStringLiteral("ALTER TABLE `order` ADD COLUMN `año fiscal` VARCHAR(30)  DEFAULT 'O''Brien \"jr\"';"));
+    hijo<QLineEdit>(w, "editNombreColumna")->setText(QStringLiteral("año fiscal"));
+    hijo<QListWidget>(w, "listaTipos")->setCurrentItem(hijo<QListWidget>(w, "listaTipos")->findItems(QStringLiteral("VARCHAR"), Qt::MatchExactly).constFirst());
+    hijo<QLineEdit>(w, "editSize")->setText(QStringLiteral("30"));
+    hijo<QComboBox>(w, "editDefault")->setEditText(QStringLiteral("O'Brien \"jr\""));
+    QCOMPARE(w.sentenciaMostrada(), QStringLiteral("ALTER TABLE `order` ADD COLUMN `año fiscal` VARCHAR(30)  DEFAULT 'O''Brien \"jr\"';"));
     QVERIFY(aceptar(w));
     const QString linea = QStringLiteral("varchar(30) DEFAULT 'O''Brien \"jr\"'");
     QVERIFY(showCreate(QStringLiteral("order")).contains(QStringLiteral("`año fiscal` ") + linea));
 
     DB_CHECK(prepararCambio(w, QStringLiteral("order"), QStringLiteral("año fiscal")));
-    QCOMPARE(w.editDefault->currentText(), QStringLiteral("O'Brien \"jr\""));
-    w.editNombreColumna->setText(QStringLiteral("año `x`"));
-    QVERIFY2(aceptar(w), qPrintable(w.sql));
+    QCOMPARE(hijo<QComboBox>(w, "editDefault")->currentText(), QStringLiteral("O'Brien \"jr\""));
+    hijo<QLineEdit>(w, "editNombreColumna")->setText(QStringLiteral("año `x`"));
+    QVERIFY2(aceptar(w), qPrintable(w.sentenciaMostrada()));
     QVERIFY(showCreate(QStringLiteral("order")).contains(QStringLiteral("`año ``x``` ") + linea));
     QVERIFY(m_errores.isEmpty());
 }
