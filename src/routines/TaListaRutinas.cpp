@@ -356,7 +356,11 @@ QStringList TaListaRutinas::fGenerarScript()
 
 QString TaListaRutinas::fDefinerCitado(const QString &escrito)
 {
-    return db::fCuentaCitada(escrito);
+    // Only the first two parts count: "a@b@c" names `a`@`b`.
+    const QStringList partes = escrito.split(u'@');
+    if (partes.size() < 2)
+        return {};
+    return db::fNombreCitado(partes.at(0)) + u'@' + db::fNombreCitado(partes.at(1));
 }
 
 QString TaListaRutinas::fConDefiner(const QString &create, const QString &definer)

@@ -76,7 +76,7 @@ public:
     // The columns the procedure and function lists show.
     static const QStringList &columnasRutinas();
 
-    // "`user`@`host`" for a typed "user@host" (db::fCuentaCitada); empty without "@".
+    // "`user`@`host`" for a typed "user@host", inner backquotes doubled; empty without "@".
     static QString fDefinerCitado(const QString &escrito);
     // The CREATE text with its DEFINER clause replaced by `definer` (read with the SQL lexer;
     // a text without one gets it after CREATE).
