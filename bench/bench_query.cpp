@@ -22,6 +22,7 @@
 #include "forms/Td.h"
 #include "grid/DataSetModel.h"
 #include "grid/tDBGrid7.h"
+#include "Hijos.h"
 
 #include <QAction>
 #include <QApplication>
@@ -98,8 +99,8 @@ int main(int argc, char **argv)
         return 1;
     }
     QElapsedTimer reloj;
-    PrimeraPagina primera(*w.g2, reloj);
-    w.g2->viewport()->installEventFilter(&primera);
+    PrimeraPagina primera(*hijo<grid::tDBGrid7>(w, "g2"), reloj);
+    hijo<grid::tDBGrid7>(w, "g2")->viewport()->installEventFilter(&primera);
 
     bench::PausaDelBucle bucleDeEventos;
 
@@ -118,14 +119,14 @@ int main(int argc, char **argv)
         clienteParedes.push_back(benchprocess::runClient(params, tabla).wall);
 
         w.m1->setText(QStringLiteral("SELECT 1"));
-        w.acAplicarSql->trigger();   // lets the last result go before the clock starts
+        hijo<QAction>(w, "acAplicarSql")->trigger();   // lets the last result go before the clock starts
         QTest::qWait(50);
         w.m1->setText(sql);
         Medida m;
         primera.reiniciar();
         bucleDeEventos.iniciar();
         reloj.start();
-        w.acAplicarSql->trigger();
+        hijo<QAction>(w, "acAplicarSql")->trigger();
         m.retorno = ms(reloj);
         if (w.q.isLoading()) {
             QEventLoop bucle;
@@ -152,7 +153,7 @@ int main(int argc, char **argv)
     w.m1->setText(QStringLiteral("DO 0"));
     for (int r = 0; r < 50; ++r) {
         reloj.start();
-        w.acAplicarSql->trigger();
+        hijo<QAction>(w, "acAplicarSql")->trigger();
         sinFilas.push_back(ms(reloj));
         if (error())
             return 1;

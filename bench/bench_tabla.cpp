@@ -19,7 +19,9 @@
 #include "schema/DefinicionColumna.h"
 #include "schema/SentenciasColumna.h"
 #include "schema/Tftabla.h"
+#include "Hijos.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -96,14 +98,17 @@ double fAbrirVentana(Td &td, const QString &tabla)
     QElapsedTimer t;
     t.start();
     schema::Tftabla w(td);
-    w.stabla = tabla;
+    w.setTabla(tabla);
     w.setWindowTitle(QStringLiteral("Tabla: ") + tabla);
-    w.bactivar = true;
+    w.setReleerAlMostrar(true);
     w.resize(1200, 800);
     // Each list's first paint with its rows in it.
     PintadaLista pintadas[4];
     const std::pair<grid::tDBGrid7 *, db::Query *> listas[] = {
-        {w.g11, &w.qestruc}, {w.G12, &w.qindex}, {w.g13, &w.trig}, {w.gfk, &w.qfk}};
+        {hijo<grid::tDBGrid7>(w, "g11"), &w.qestruc},
+        {hijo<grid::tDBGrid7>(w, "G12"), &w.qindex},
+        {hijo<grid::tDBGrid7>(w, "g13"), &w.trig},
+        {hijo<grid::tDBGrid7>(w, "gfk"), &w.qfk}};
     for (int i = 0; i < 4; ++i) {
         pintadas[i].reloj = &t;
         pintadas[i].listo = [q = listas[i].second] { return q->isActive() && q->recordCount() > 0; };
@@ -179,7 +184,7 @@ int main(int argc, char **argv)
     // A column move on the big table: "c" (third row) goes up, after "id".
     {
         schema::Tftabla w(td);
-        w.stabla = QStringLiteral("grande");
+        w.setTabla(QStringLiteral("grande"));
         w.setWindowTitle(QStringLiteral("Tabla: grande"));
         w.resize(1000, 700);
         w.show();
@@ -187,7 +192,7 @@ int main(int argc, char **argv)
             return 1;
         w.qestruc.setRecNo(4);   // c
         const QString sentencia = schema::fSentenciaMoverColumna(
-            td.cx, w.stabla, schema::DefinicionColumna::fDeRegistro(w.qestruc), QStringLiteral("a"));
+            w.tabla(), schema::DefinicionColumna::fDeRegistro(w.qestruc), QStringLiteral("a"));
 
         // Measures `mover` (a statement through the execution service, then the lists again):
         // when the wait form comes up and the event loop's longest pause.
@@ -216,7 +221,7 @@ int main(int argc, char **argv)
                         pausa.pausaMaxima, pausa.ocupadoMaximo);
         };
         std::printf("mover una columna en una tabla de %d filas:\n", gFilas);
-        medir("ventana, \"Subir campo\"", [&] { w.acsubir->trigger(); });
+        medir("ventana, \"Subir campo\"", [&] { hijo<QAction>(w, "acsubir")->trigger(); });
         const benchprocess::Run r = fCliente(p, sentencia);
         std::printf("  mariadb, la misma sentencia (%s): %.2f s\n", qPrintable(sentencia), r.wall);
 

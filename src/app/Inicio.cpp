@@ -29,8 +29,8 @@ void pTrasMostrarPrincipal(Tfmain &principal, bool conectar)
         }
         return principal.datos();
     });
-    if (conectar && principal.ac2conectar->isEnabled())
-        principal.ac2conectar->trigger();
+    if (conectar)
+        principal.pConectarSiPuede();
 }
 
 int fIniciarPrograma(int &argc, char **argv)

@@ -67,6 +67,115 @@ public:
     // The main windows open now, the first made first.
     static QList<Tfmain *> fVentanasPrincipales();
 
+    // The open database (empty: none).
+    const QString &baseDatos() const { return BaseDatos; }
+    // The statement builder of the session, made at each successful login.
+    sqlgen::TORM *orm() const { return oORM.get(); }
+    // Start-up's connect: "Conectar con servidor" when the command is on.
+    void pConectarSiPuede();
+
+    // The tag by which a command is switched (0 when it has none).
+    static int fTagAccion(const QAction *action);
+    static void pPonerTagAccion(QAction *action, int tag);
+
+    // For every command of `manager`: when the decimal text of its tag occurs anywhere in
+    // `lista` its enabled state becomes `flag`; otherwise, when the tag is below 999, the
+    // opposite. A plain substring test: tag 9 matches " 99 ".
+    static void pHabilitarAccionesPorTag(QActionGroup *manager, const QString &lista, bool flag);
+
+    // The one window of a tool class: an open window whose class is exactly `clase` (not a
+    // descendant) is shown again; otherwise `crear` makes one, which is shown.
+    QWidget *fAbrirVentanaUnica(const QMetaObject &clase, const std::function<QWidget *()> &crear);
+    template <class T>
+    T *fAbrirVentanaUnica()
+    {
+        return static_cast<T *>(fAbrirVentanaUnica(T::staticMetaObject, [this] { return new T(datos()); }));
+    }
+
+    // A value of the program's version record: "FileVersion" and "ProductVersion" give the
+    // build's version number, empty when the build has none; other keys give empty.
+    static QString fVersionArchivo(const QString &key);
+
+    // The child windows in the work area, in the order they were created.
+    QList<Tamdi *> fVentanasHijas() const;
+    // The first child window with that identifier, nullptr when none has it.
+    Tamdi *fVentanaPorTag(int tag) const;
+
+    // "Conectar con servidor (Ctrl+A)": the login dialog, then the connection.
+    void pConectar();
+    // "Cerrar BD": closes every child window and shows the database list again; with no
+    // database open it changes nothing.
+    void pCerrarBaseDeDatos();
+    // Ends the session after the questions of "Cerrar BD" (the open transaction, the windows'
+    // unsaved texts): every window closes, the lists go, and "Conectar con servidor" is on
+    // again. False when the user kept the session.
+    bool fDesconectar();
+    // "Reconectar": checks the session; when the server dropped it, connects again with
+    // the same server, user and default database and reloads the lists. Tells the user
+    // which of the two it found.
+    void pReconectar();
+    // Runs a reload of the lists. When it fails because the session was lost, the session
+    // is opened again, the lists are reloaded, the user is told once, and the reload runs
+    // once more; any other failure reaches the caller.
+    void pRefrescar(const std::function<void()> &carga);
+
+    // ---- the lists. Statements that fail raise db::DbError to the caller.
+    // Opens the database selected in GBases; an error is shown and leaves the page as it was.
+    void pAbrirBaseDeDatos();
+    // Reconnects with BaseDatos as the default database and reloads every object list.
+    void pCargarBaseDeDatos();
+    // The columns of the current table, when the tables list is browsing a row.
+    void pMostrarCampos();
+
+    // ---- the lists' commands
+    void pCrearBaseDeDatos();
+    void pEliminarBaseDeDatos();
+    void pCopiarNombreBaseDeDatos();
+    void pCrearTabla();
+    void pRenombrarTabla();
+    void pEliminarTabla();
+    // Closes every child window of this session that shows the table.
+    void pCerrarVentanasDeTabla(const QString &tabla);
+    // The column tools: their texts, and the commands that put them on the clipboard.
+    QStringList fCamposSeleccionados() const;
+    QString fSQLSelect(bool fromEnUnaLinea) const;
+    QString fSQLInsert() const;
+    QString fSQLUpdate() const;
+    void pSQLSelect(bool fromEnUnaLinea);
+    void pSQLInsert();
+    void pSQLUpdate();
+    void pEliminarProcedimiento();
+    void pEliminarFuncion();
+    void pEliminarTrigger();
+    void pEliminarEvento();
+
+    // The current row's value of a field, empty without a current row or such a field.
+    static QString fValorActual(const db::Query &query, const QString &campo);
+
+    // The window commands of the "Ventana" page.
+    void pCascada();
+    void pMosaicoVertical();
+    void pMosaicoHorizontal();
+    void pCerrarTodasLasVentanas();
+    // "Cambiar Nombre esta Ventana" on the selected tab.
+    void pCambiarNombreVentana();
+
+    // ---- the child windows' host: the work area, the tab bar and "Ventanas Abiertas".
+    QMdiSubWindow *placeChildWindow(Tamdi *window) override;
+    void registerChildWindow(Tamdi *window) override;
+    void unregisterChildWindow(Tamdi *window) override;
+    void updateChildCaption(Tamdi *window) override;
+    QWidget *openToolWindow(const QMetaObject &clase, const std::function<QWidget *()> &crear) override
+    {
+        return fAbrirVentanaUnica(clase, crear);
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
     // ---- ribbon and commands. The commands of `ac1` are switched on and off together by
     // their tags; a command without a handler is shown disabled and is not in `ac1`.
     TRibbon *Ribbon1 = nullptr;
@@ -181,108 +290,6 @@ public:
     QString BaseDatos;                        // the open database
     std::unique_ptr<sqlgen::TORM> oORM;       // made at each successful login
 
-    // The tag by which a command is switched (0 when it has none).
-    static int fTagAccion(const QAction *action);
-    static void pPonerTagAccion(QAction *action, int tag);
-
-    // For every command of `manager`: when the decimal text of its tag occurs anywhere in
-    // `lista` its enabled state becomes `flag`; otherwise, when the tag is below 999, the
-    // opposite. A plain substring test: tag 9 matches " 99 ".
-    static void pHabilitarAccionesPorTag(QActionGroup *manager, const QString &lista, bool flag);
-
-    // The one window of a tool class: an open window whose class is exactly `clase` (not a
-    // descendant) is shown again; otherwise `crear` makes one, which is shown.
-    QWidget *fAbrirVentanaUnica(const QMetaObject &clase, const std::function<QWidget *()> &crear);
-    template <class T>
-    T *fAbrirVentanaUnica()
-    {
-        return static_cast<T *>(fAbrirVentanaUnica(T::staticMetaObject, [this] { return new T(datos()); }));
-    }
-
-    // A value of the program's version record: "FileVersion" and "ProductVersion" give the
-    // build's version number, empty when the build has none; other keys give empty.
-    static QString fVersionArchivo(const QString &key);
-
-    // The child windows in the work area, in the order they were created.
-    QList<Tamdi *> fVentanasHijas() const;
-    // The first child window with that identifier, nullptr when none has it.
-    Tamdi *fVentanaPorTag(int tag) const;
-
-    // "Conectar con servidor (Ctrl+A)": the login dialog, then the connection.
-    void pConectar();
-    // "Cerrar BD": closes every child window and shows the database list again; with no
-    // database open it changes nothing.
-    void pCerrarBaseDeDatos();
-    // Ends the session after the questions of "Cerrar BD" (the open transaction, the windows'
-    // unsaved texts): every window closes, the lists go, and "Conectar con servidor" is on
-    // again. False when the user kept the session.
-    bool fDesconectar();
-    // "Reconectar": checks the session; when the server dropped it, connects again with
-    // the same server, user and default database and reloads the lists. Tells the user
-    // which of the two it found.
-    void pReconectar();
-    // Runs a reload of the lists. When it fails because the session was lost, the session
-    // is opened again, the lists are reloaded, the user is told once, and the reload runs
-    // once more; any other failure reaches the caller.
-    void pRefrescar(const std::function<void()> &carga);
-
-    // ---- the lists. Statements that fail raise db::DbError to the caller.
-    // Opens the database selected in GBases; an error is shown and leaves the page as it was.
-    void pAbrirBaseDeDatos();
-    // Reconnects with BaseDatos as the default database and reloads every object list.
-    void pCargarBaseDeDatos();
-    // The columns of the current table, when the tables list is browsing a row.
-    void pMostrarCampos();
-
-    // ---- the lists' commands
-    void pCrearBaseDeDatos();
-    void pEliminarBaseDeDatos();
-    void pCopiarNombreBaseDeDatos();
-    void pCrearTabla();
-    void pRenombrarTabla();
-    void pEliminarTabla();
-    // Closes every child window of this session that shows the table.
-    void pCerrarVentanasDeTabla(const QString &tabla);
-    // The column tools: their texts, and the commands that put them on the clipboard.
-    QStringList fCamposSeleccionados() const;
-    QString fSQLSelect(bool fromEnUnaLinea) const;
-    QString fSQLInsert() const;
-    QString fSQLUpdate() const;
-    void pSQLSelect(bool fromEnUnaLinea);
-    void pSQLInsert();
-    void pSQLUpdate();
-    void pEliminarProcedimiento();
-    void pEliminarFuncion();
-    void pEliminarTrigger();
-    void pEliminarEvento();
-
-    // The current row's value of a field, empty without a current row or such a field.
-    static QString fValorActual(const db::Query &query, const QString &campo);
-
-    // The window commands of the "Ventana" page.
-    void pCascada();
-    void pMosaicoVertical();
-    void pMosaicoHorizontal();
-    void pCerrarTodasLasVentanas();
-    // "Cambiar Nombre esta Ventana" on the selected tab.
-    void pCambiarNombreVentana();
-
-    // ---- the child windows' host: the work area, the tab bar and "Ventanas Abiertas".
-    QMdiSubWindow *placeChildWindow(Tamdi *window) override;
-    void registerChildWindow(Tamdi *window) override;
-    void unregisterChildWindow(Tamdi *window) override;
-    void updateChildCaption(Tamdi *window) override;
-    QWidget *openToolWindow(const QMetaObject &clase, const std::function<QWidget *()> &crear) override
-    {
-        return fAbrirVentanaUnica(clase, crear);
-    }
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
     void pCrearAcciones();
     void pCrearRibbon();
     QWidget *fCrearFranja();

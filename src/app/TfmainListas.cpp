@@ -9,6 +9,7 @@
 #include "dialogs/RunWithWait.h"
 #include "dialogs/SystemMessage.h"
 #include "dialogs/WaitCursor.h"
+#include "dialogs/TextoEspera.h"
 #include "grid/ColumnasLista.h"
 #include "grid/DataSetModel.h"
 #include "grid/tDBGrid7.h"
@@ -31,19 +32,8 @@
 namespace {
 
 using grid::ColumnaLista;
+using grid::fNuevaGrillaLista;
 using grid::pConfigurarColumnas;
-
-grid::tDBGrid7 *fNuevaGrilla(const char *name, const QString &archivo, QWidget *parent)
-{
-    auto *g = new grid::tDBGrid7(parent);
-    g->setObjectName(QString::fromLatin1(name));
-    g->setReadOnly(true);
-    g->setShowFooter(false);
-    g->setShowFilter(true);
-    g->setGuardaColumnasAutomatico(false);
-    g->setNombreUnicoArchivo(archivo);
-    return g;
-}
 
 QWidget *fPagina(const char *name)
 {
@@ -116,7 +106,7 @@ QWidget *Tfmain::fCrearPaginaBases()
     ToolBar1->addSeparator();
     ToolBar1->addAction(acCopiarBDName);
 
-    GBases = fNuevaGrilla("GBases", QStringLiteral("grid_7A0B19F5-36A3-4839-BE3F-7E17A4740639"), pagina);
+    GBases = fNuevaGrillaLista("GBases", QStringLiteral("grid_7A0B19F5-36A3-4839-BE3F-7E17A4740639"), pagina);
     auto *eventos = new TListaEventos(GBases);
     eventos->alEnter = [this] { pAbrirBaseDeDatos(); };
     eventos->alDobleClic = [this] { pAbrirBaseDeDatos(); };
@@ -141,7 +131,7 @@ QWidget *Tfmain::fCrearPaginaObjetos()
     QToolBar *barraTablas = fBarra("ToolBarTablas", tsTablas);
     for (QAction *a : {nueva_tabla, estructura_tabla, actualizar_tablas, eliminar_tabla})
         barraTablas->addAction(a);
-    gTablas = fNuevaGrilla("gTablas", QStringLiteral("grid_F2E2E454-B788-433C-95D4-94AD32BE6939"), tsTablas);
+    gTablas = fNuevaGrillaLista("gTablas", QStringLiteral("grid_F2E2E454-B788-433C-95D4-94AD32BE6939"), tsTablas);
     gTablas->setContextMenuPolicy(Qt::CustomContextMenu);
     gTablas->setAcceptDrops(true);
     PopupMenu1 = new QMenu(this);
@@ -162,7 +152,7 @@ QWidget *Tfmain::fCrearPaginaObjetos()
     QToolBar *barraCampos = fBarra("ToolBarCampos", panelCampos);
     for (QAction *a : {acToolSelectAll, acSelectSome, acSQLUpdate, acSQLInsert})
         barraCampos->addAction(a);
-    gCampos = fNuevaGrilla("gCampos", QStringLiteral("grid_F6A86DC3-FD4B-48CF-8A5B-3E37B61D0AB0"), panelCampos);
+    gCampos = fNuevaGrillaLista("gCampos", QStringLiteral("grid_F6A86DC3-FD4B-48CF-8A5B-3E37B61D0AB0"), panelCampos);
     gCampos->setOptions(gCampos->Options() | grid::tDBGrid7::dgMultiSelect | grid::tDBGrid7::dgRowSelect);
     QVBoxLayout *lc = fColumna(panelCampos);
     lc->addWidget(barraCampos);
@@ -230,7 +220,7 @@ QWidget *Tfmain::fCrearPaginaObjetos()
         QWidget *w = fPagina(p.nombre);
         QToolBar *barra = fBarra(p.barra, w);
         barra->addActions(p.acciones);
-        *p.grilla = fNuevaGrilla(p.nombreGrilla, p.archivo, w);
+        *p.grilla = fNuevaGrillaLista(p.nombreGrilla, p.archivo, w);
         QVBoxLayout *l = fColumna(w);
         l->addWidget(barra);
         l->addWidget(*p.grilla, 1);
@@ -399,7 +389,7 @@ void Tfmain::pMostrarCampos()
     datos.campos.close();
     datos.campos.setSql(QStringLiteral("SHOW fields from ")
                         + db::fNombreSQL(fValorActual(datos.tablas, QStringLiteral("TABLE_NAME"))));
-    dialogs::pAbrirConEspera(datos.campos, QStringLiteral("Espere por favor"));
+    dialogs::pAbrirConEspera(datos.campos, dialogs::fTextoEspera());
 }
 
 void Tfmain::pTituloClic(grid::tDBGrid7 *grilla, int columna)

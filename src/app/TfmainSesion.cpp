@@ -14,6 +14,7 @@
 #include "dialogs/RunWithWait.h"
 #include "dialogs/SystemMessage.h"
 #include "dialogs/WaitCursor.h"
+#include "dialogs/TextoEspera.h"
 #include "grid/tDBGrid7.h"
 #include "sqlgen/TORM.h"
 
@@ -31,6 +32,12 @@ namespace {
 constexpr unsigned errorConexionCancelada = 1317;   // ER_QUERY_INTERRUPTED
 
 } // namespace
+
+void Tfmain::pConectarSiPuede()
+{
+    if (ac2conectar->isEnabled())
+        ac2conectar->trigger();
+}
 
 void Tfmain::pConectar()
 {
@@ -235,7 +242,7 @@ void Tfmain::pRefrescar(const std::function<void()> &carga)
 bool Tfmain::fRecuperarConexion()
 {
     // The check, and a reconnect to a server that may be slow to answer, run off the GUI thread.
-    if (!dialogs::fEjecutarConEspera(datos().cx, QStringLiteral("Espere por favor"),
+    if (!dialogs::fEjecutarConEspera(datos().cx, dialogs::fTextoEspera(),
                                      [this](db::Connection &) { return datos().pReconectar(); }))
         return false;
     ConnectionStatusLabel::pMostrar(this, datos().cx);

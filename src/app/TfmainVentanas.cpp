@@ -5,6 +5,7 @@
 
 #include "dialogs/FrmWait.h"
 #include "dialogs/TextPrompt.h"
+#include "dialogs/TextoEspera.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -34,7 +35,7 @@ private:
 // The wait form, closed again however the block is left.
 class Espera {
 public:
-    Espera() { dialogs::pMostrarEspera(QStringLiteral("Espere por favor")); }
+    Espera() { dialogs::pMostrarEspera(dialogs::fTextoEspera()); }
     ~Espera() { dialogs::pCerrarEspera(); }
     Espera(const Espera &) = delete;
     Espera &operator=(const Espera &) = delete;

@@ -1,4 +1,5 @@
 #include "FilterParser.h"
+#include "SqlNames.h"
 
 #include "DbError.h"
 #include "FilterValue.h"
@@ -219,11 +220,7 @@ QString FilterParser::quotedName(const QString &name)
         bare = bare && isWordChar(c);
     for (const char *keyword : Keywords)
         bare = bare && name.compare(QLatin1StringView(keyword), Qt::CaseInsensitive) != 0;
-    if (bare)
-        return name;
-    QString quoted = name;
-    quoted.replace(u'`', QStringLiteral("``"));
-    return u'`' + quoted + u'`';
+    return bare ? name : fNombreCitado(name);
 }
 
 // ---- grammar: OR of ANDs of [NOT] (parenthesised expression | condition)

@@ -128,27 +128,35 @@ bool fTocaDelimitador(const QString &nombre, const QString &delimitador)
     return false;
 }
 
-QString fEntreComillas(const QString &nombre)
+} // namespace
+
+QString fNombreCitado(const QString &nombre)
 {
     QString escrito = nombre;
     escrito.replace(u'`', QStringLiteral("``"));
     return u'`' + escrito + u'`';
 }
 
-} // namespace
+QString fCuentaCitada(const QString &cuenta)
+{
+    const qsizetype arroba = cuenta.lastIndexOf(u'@');
+    if (arroba < 0)
+        return {};
+    return fNombreCitado(cuenta.left(arroba)) + u'@' + fNombreCitado(cuenta.mid(arroba + 1));
+}
 
 QString fNombreSQL(const QString &nombre, const QString &delimitador)
 {
     if (fEsIdentificadorSimple(nombre) && !fTocaDelimitador(nombre, delimitador))
         return nombre;
-    return fEntreComillas(nombre);
+    return fNombreCitado(nombre);
 }
 
 QString fNombreSQL(const QString &nombre)
 {
     if (fEsIdentificadorSimple(nombre))
         return nombre;
-    return fEntreComillas(nombre);
+    return fNombreCitado(nombre);
 }
 
 bool fEsJuegoUtf8(const QString &juego)

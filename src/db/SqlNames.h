@@ -17,6 +17,14 @@ QString fNombreSQL(const QString &nombre);
 // never looks for it.
 QString fNombreSQL(const QString &nombre, const QString &delimitador);
 
+// A name between backquotes whatever it holds, inner backquotes doubled: the form the
+// server writes names in its own texts (SHOW CREATE, DEFINER clauses).
+QString fNombreCitado(const QString &nombre);
+// An account as CURRENT_USER() gives it, "user@host", the way a DEFINER clause takes it:
+// `user`@`host`. It splits at the last "@", since a user name may hold one and a host does
+// not. Empty without an "@".
+QString fCuentaCitada(const QString &cuenta);
+
 // True when `nombre` can be written without backquotes.
 bool fEsIdentificadorSimple(const QString &nombre);
 

@@ -63,4 +63,25 @@ std::vector<TablaLeida> fTablasLeidas(QStringView text);
 // after INSERT [INTO], REPLACE [INTO], UPDATE and DELETE FROM.
 std::vector<TablaLeida> fTablasEscritas(QStringView text);
 
+// What a statement does to an object of the server's: the kinds of objects the program
+// lists, and the four changes it follows.
+enum class ObjetoDdl { BaseDeDatos, Tabla, Vista, Procedimiento, Funcion, Trigger, Evento };
+enum class AccionDdl { Crear, Modificar, Eliminar, Renombrar };
+struct CambioDdl {
+    ObjetoDdl objeto = ObjetoDdl::Tabla;
+    AccionDdl accion = AccionDdl::Modificar;
+    QString esquema;   // as written before a ".", without quotes; empty without one
+    QString nombre;    // without quotes; a renamed object's new name
+    QString esquemaAnterior;   // a renamed object's old schema and name
+    QString anterior;
+};
+// The objects the statements of `text` create, alter, rename or drop, in text order: one
+// entry per object (DROP TABLE a, b and RENAME TABLE a TO b, c TO d name several). An
+// index created or dropped changes its table. Temporary tables, which no list shows, are
+// left out, and so is every other statement. `delimiter` ends a statement (an empty one:
+// the text is one statement); DELIMITER lines change it. The body of a routine, trigger or
+// event created while the delimiter is ";" runs to the next DELIMITER line or the end: the
+// server reads it as one compound statement, and where that ends only a full parse could tell.
+std::vector<CambioDdl> fCambiosDdl(QStringView text, const QString &delimiter = QStringLiteral(";"));
+
 } // namespace db

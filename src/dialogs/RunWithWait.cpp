@@ -1,6 +1,7 @@
 #include "RunWithWait.h"
 
 #include "FrmWait.h"
+#include "TextoEspera.h"
 #include "WaitingWindows.h"
 
 #include "db/Connection.h"
@@ -264,7 +265,7 @@ void pAbrirEnFlujo(db::Query &query, const QString &prompt)
 db::SqlRunResult fEjecutarSqlConEspera(db::Connection &connection, const QString &text, db::RunPolicy policy,
                                        const QString &delimiter)
 {
-    return fEjecutarConEspera(connection, QStringLiteral("Espere por favor"),
+    return fEjecutarConEspera(connection, dialogs::fTextoEspera(),
                               [&](db::Connection &c) { return db::runSql(c, text, policy, delimiter); });
 }
 

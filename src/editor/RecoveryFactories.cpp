@@ -55,7 +55,7 @@ TaMdiEdicion *fRestaurarTexto(Td &datos, const RecoveryStore::Entry &entry)
     if (!window)
         return nullptr;
     window->m1->setText(entry.text);
-    window->FileName = entry.fileName;
+    window->setArchivo(entry.fileName);
     if (!entry.caption.isEmpty())
         window->setWindowTitle(entry.caption);
     // Not in any file yet: closing it must ask.

@@ -56,74 +56,19 @@ public:
     // The completion list (Ctrl+Space), shown over the editor while open.
     ListaCompletado *listaCompletado() const { return m_completado; }
 
-    // ---- components descendants refer to
+    // The SQL editor: windows and tests put text into it and read it back.
     SqlEditor *m1 = nullptr;
-    QToolBar *tbLocal = nullptr;
-    QToolButton *btnLoadFile = nullptr;
-    QToolButton *btnSaveFile = nullptr;
-    QToolButton *tBtnRecargarSQL = nullptr;
-    QToolButton *tbBtnBuscar = nullptr;
-    QToolButton *tbfindandreplace = nullptr;
-    QWidget *PanelTop = nullptr;
-    QGroupBox *RadioGroupLocal = nullptr;
-    QPushButton *btnHistorico = nullptr;
-    QWidget *panelLeft = nullptr;
-    QSlider *TrackBarLocal = nullptr;
-    QWidget *panelContainer = nullptr;
-    QSplitter *sp1 = nullptr;
-    QSplitter *splitterHistorico = nullptr;
-    QProgressBar *ProgressBarDatos = nullptr;
-    QStatusBar *stbar = nullptr;
-    QMenu *pop1 = nullptr;
-    QTimer *TimerSave = nullptr;
-    QTimer *timEnfoque = nullptr;
+    // The query descendants run and show (its rows fill a query window's grid).
+    db::Query q;
 
     ParamPanel *paramPanel() const { return m_paramPanel; }
     LogPanel *logPanel() const { return m_logPanel; }
     HistoryPanel *historyPanel() const { return m_historyPanel; }
     QTableWidget *vlparams() const;
 
-    db::Query q;
-    db::DataSource DataSourceQ;
-    // The delimiter a script run splits the text at: "$$", so that a routine's DROP line
-    // and its body run as they are written.
-    static QString delimitadorScript() { return QStringLiteral("$$"); }
-
-    bool bError = false;
-    QString FUltimaBusqueda;
-    QString FileName;
-
-    // ---- actions (acLocal)
-    QAction *acDuplicarLinea = nullptr;
-    QAction *acEliminarLinea = nullptr;
-    QAction *acBuscarTexto = nullptr;
-    QAction *acControlF = nullptr;
-    QAction *acSaveFile = nullptr;
-    QAction *acLoadFile = nullptr;
-    QAction *acHideLogs = nullptr;
-    QAction *acShowLogs = nullptr;
-    QAction *acTrashLogs = nullptr;
-    QAction *acCopiarLogs = nullptr;
-    QAction *acExpandirLogs = nullptr;
-    QAction *acRecargarDatos = nullptr;
-    QAction *acGenerarVariables = nullptr;
-    QAction *acGenerarUpdate = nullptr;
-    QAction *acEjecutar = nullptr;
-    QAction *acComentarLineas = nullptr;
-    QAction *acLoadFileWithDialog = nullptr;
-    QAction *acVentanaFull = nullptr;
-    QAction *acFontSize = nullptr;
-    QAction *acIraLinea = nullptr;
-    QAction *acSiguienteSeleccion = nullptr;
-    QAction *acAnteriorSeleccion = nullptr;
-    QAction *acQuitarSelecciones = nullptr;
-    QAction *acCopiar = nullptr;
-    QAction *acPegar = nullptr;
-    QAction *acSelAll = nullptr;
-    QAction *acBuscaryReemplazar = nullptr;
-    QAction *acBuscarSiguiente = nullptr;
-    QAction *acEjecutarComoQuery = nullptr;
-    QAction *acCargarNombresdeArchivosDeCarpeta = nullptr;
+    // The file the text was loaded from or saved to (empty: none).
+    const QString &archivo() const { return FileName; }
+    void setArchivo(const QString &path) { FileName = path; }
 
     // ---- parameters, log and history
     void pIngresarLog(const QString &s, bool bLimpiarString);
@@ -243,6 +188,24 @@ public:
     bool fGuardarAntesDeCerrar();
 
 protected:
+    // ---- components descendants build on
+    QToolBar *tbLocal = nullptr;
+    QWidget *PanelTop = nullptr;
+    QGroupBox *RadioGroupLocal = nullptr;
+    QWidget *panelLeft = nullptr;
+    QSlider *TrackBarLocal = nullptr;
+    QSplitter *sp1 = nullptr;
+    QProgressBar *ProgressBarDatos = nullptr;
+    QMenu *pop1 = nullptr;
+    db::DataSource DataSourceQ;
+    // The delimiter a script run splits the text at: "$$", so that a routine's DROP line
+    // and its body run as they are written.
+    static QString delimitadorScript() { return QStringLiteral("$$"); }
+    QAction *acRecargarDatos = nullptr;
+    QAction *acEjecutar = nullptr;
+    QAction *acEjecutarComoQuery = nullptr;
+    QAction *acCargarNombresdeArchivosDeCarpeta = nullptr;
+
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -259,7 +222,56 @@ protected:
     // editor lost the focus, Escape).
     void pCerrarCompletado();
 
+    // The window runs what the user typed: once a script's statements ran, the lists, the
+    // table windows and completion follow the objects they created, changed or dropped.
+    // (Object editors and lists tell the catalogue themselves.)
+    void pSeguirCambiosDeObjetos() { m_sigueCambios = true; }
+
 private:
+    QToolButton *btnLoadFile = nullptr;
+    QToolButton *btnSaveFile = nullptr;
+    QToolButton *tBtnRecargarSQL = nullptr;
+    QToolButton *tbBtnBuscar = nullptr;
+    QToolButton *tbfindandreplace = nullptr;
+    QPushButton *btnHistorico = nullptr;
+    QWidget *panelContainer = nullptr;
+    QSplitter *splitterHistorico = nullptr;
+    QStatusBar *stbar = nullptr;
+    QTimer *TimerSave = nullptr;
+    QTimer *timEnfoque = nullptr;
+
+    bool bError = false;
+    QString FUltimaBusqueda;
+    QString FileName;
+
+    // ---- actions (acLocal)
+    QAction *acDuplicarLinea = nullptr;
+    QAction *acEliminarLinea = nullptr;
+    QAction *acBuscarTexto = nullptr;
+    QAction *acControlF = nullptr;
+    QAction *acSaveFile = nullptr;
+    QAction *acLoadFile = nullptr;
+    QAction *acHideLogs = nullptr;
+    QAction *acShowLogs = nullptr;
+    QAction *acTrashLogs = nullptr;
+    QAction *acCopiarLogs = nullptr;
+    QAction *acExpandirLogs = nullptr;
+    QAction *acGenerarVariables = nullptr;
+    QAction *acGenerarUpdate = nullptr;
+    QAction *acComentarLineas = nullptr;
+    QAction *acLoadFileWithDialog = nullptr;
+    QAction *acVentanaFull = nullptr;
+    QAction *acFontSize = nullptr;
+    QAction *acIraLinea = nullptr;
+    QAction *acSiguienteSeleccion = nullptr;
+    QAction *acAnteriorSeleccion = nullptr;
+    QAction *acQuitarSelecciones = nullptr;
+    QAction *acCopiar = nullptr;
+    QAction *acPegar = nullptr;
+    QAction *acSelAll = nullptr;
+    QAction *acBuscaryReemplazar = nullptr;
+    QAction *acBuscarSiguiente = nullptr;
+
     // construction (TaMdiEdicion.cpp)
     void FormCreate();
     void pCrearComponentes();
@@ -337,6 +349,7 @@ private:
     int m_lineaFallida = -1;
     QString m_mensajeFallido;
     QString m_textoFallido;   // the text from the failing statement on
+    bool m_sigueCambios = false;
 };
 
 } // namespace editor

@@ -16,6 +16,7 @@
 #include "db/ErrorDisplay.h"
 #include "dialogs/RunWithWait.h"
 #include "dialogs/WaitCursor.h"
+#include "dialogs/TextoEspera.h"
 #include "forms/CatalogoEsquema.h"
 #include "forms/Td.h"
 
@@ -180,6 +181,13 @@ bool TaMdiEdicion::fCorrerScript(const QString &sql)
     // failing one, is all it needs.
     const db::SqlRunResult r = dialogs::fEjecutarSqlConEspera(*q.connection(), sql,
                                                               db::RunPolicy::StopAtFirstFailure, delimitadorScript());
+    // Only what ran is news to the lists: a failing statement changed nothing.
+    if (m_sigueCambios) {
+        for (const db::StatementRun &hecha : r.statements) {
+            if (!hecha.failed())
+                datos().catalogo.pNotificarSentencias(hecha.text);
+        }
+    }
     if (const db::StatementRun *fallida = r.firstFailure()) {
         const db::DbError &error = *fallida->error;
         // The failing statement's first line within the text, for the line its error names:

@@ -38,6 +38,23 @@ public:
     explicit TfQuery(Td &datos, QWidget *parent = nullptr);
     ~TfQuery() override;
 
+    // Widest a result column is shown after a run.
+    static constexpr int anchoMaximoColumna = 90;
+
+    // F9: runs the selection (the whole text without one) and shows its first result.
+    void acAplicarSqlExecute();
+    void acCopiarInsertExecute();
+    void acCopiarUpdateExecute();
+    void acCopiarExcelExecute();
+    void acSelectTxtCampoExecute();
+    void acMejorarSqlExecute();
+    void acCrearFormExecute();
+    void g2CellClick(const QModelIndex &index);
+
+    // "Inicio: 10:04:05.120 - Final: 10:04:06.372 - Duración: 1.252 segundos"
+    static QString fTextoDuracion(const QDateTime &inicio, const QDateTime &final);
+
+private:
     QWidget *Panel1 = nullptr;
     QWidget *Panel2 = nullptr;
     forms::TDBNavigator *DBNavigator1 = nullptr;
@@ -57,23 +74,6 @@ public:
     QAction *acConfirmarTransaccion = nullptr;
     QAction *acDeshacerTransaccion = nullptr;
 
-    // Widest a result column is shown after a run.
-    static constexpr int anchoMaximoColumna = 90;
-
-    // F9: runs the selection (the whole text without one) and shows its first result.
-    void acAplicarSqlExecute();
-    void acCopiarInsertExecute();
-    void acCopiarUpdateExecute();
-    void acCopiarExcelExecute();
-    void acSelectTxtCampoExecute();
-    void acMejorarSqlExecute();
-    void acCrearFormExecute();
-    void g2CellClick(const QModelIndex &index);
-
-    // "Inicio: 10:04:05.120 - Final: 10:04:06.372 - Duración: 1.252 segundos"
-    static QString fTextoDuracion(const QDateTime &inicio, const QDateTime &final);
-
-private:
     void FormCreate();
     void pCrearPanelDatos();
     void pCrearAccionesQuery();

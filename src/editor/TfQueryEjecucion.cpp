@@ -14,6 +14,7 @@
 #include "db/QueryLoad.h"
 #include "dialogs/ModalResult.h"
 #include "dialogs/RunWithWait.h"
+#include "dialogs/TextoEspera.h"
 #include "forms/CatalogoEsquema.h"
 #include "forms/Td.h"
 #include "grid/tDBGrid7.h"
@@ -129,7 +130,7 @@ void TfQuery::pAbrirConsulta()
     // The text may hold several statements; the session takes them until this run's
     // results are read. Set as a job of its own, so that it waits behind another window's
     // load instead of being refused.
-    dialogs::pEjecutarConEspera(cx, QStringLiteral("Espere por favor"),
+    dialogs::pEjecutarConEspera(cx, dialogs::fTextoEspera(),
                                 [](db::Connection &c) { c.setMultiStatements(true); });
     m_sentenciasMultiples = true;
     // Every column is writable in the grid, whatever the server says of it. The grid reads
@@ -137,7 +138,7 @@ void TfQuery::pAbrirConsulta()
     // are made writable.
     q.disableControls();
     try {
-        dialogs::pAbrirEnFlujo(q, QStringLiteral("Espere por favor"));
+        dialogs::pAbrirEnFlujo(q, dialogs::fTextoEspera());
     } catch (const db::DbError &) {
         q.enableControls();
         pFinSentenciasMultiples();
@@ -158,9 +159,11 @@ void TfQuery::pAbrirConsulta()
 
 void TfQuery::pFinDeCarga()
 {
+    bool fallo = false;
     try {
         pFinSentenciasMultiples();
     } catch (const db::DbError &error) {
+        fallo = true;
         pInformarError(error, m_sqlEnviado);
     }
     if (m_errorCarga) {
@@ -169,6 +172,14 @@ void TfQuery::pFinDeCarga()
         pInformarError(error, m_sqlEnviado);
     } else {
         pInformarResultado();
+        // The statements ran: the lists, the table windows and completion follow the
+        // objects they made, changed or dropped. Only now is the session free to reload them.
+        try {
+            if (!fallo)
+                datos().catalogo.pNotificarSentencias(m_sqlEnviado);
+        } catch (const db::DbError &error) {
+            db::showError(error);
+        }
     }
     setTextoPanel(2, fTextoDuracion(m_inicio, QDateTime::currentDateTime()));
 }

@@ -25,6 +25,7 @@ void TfSC::FormCreate()
 {
     setWindowTitle(QStringLiteral("Scripts SQL"));
     RadioGroupLocal->setVisible(false);
+    pSeguirCambiosDeObjetos();
 
     acEjecutarScript = fAccion(QStringLiteral("acEjecutarScript"), QString(), QStringLiteral("EJECUTAR SCRIPT"),
                                QKeySequence(Qt::Key_F9));

@@ -4,13 +4,13 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/SqlNames.h"
+#include "db/SqlText.h"
 #include "dialogs/RunWithWait.h"
+#include "dialogs/TextoEspera.h"
 
 #include <QScopeGuard>
 
 namespace {
-
-const QString kEspera = QStringLiteral("Espere por favor");
 
 const QString kProcedimientosOrdenados = QStringLiteral(
     "SELECT ROUTINE_NAME, ROUTINE_TYPE, CREATED, LAST_ALTERED FROM information_schema.ROUTINES "
@@ -26,6 +26,21 @@ const QString kEventosOrdenados = QStringLiteral(
 QString fDireccion(bool descendente)
 {
     return descendente ? QStringLiteral("DESC") : QStringLiteral("ASC");
+}
+
+TipoCambio fCambioDe(db::AccionDdl accion)
+{
+    switch (accion) {
+    case db::AccionDdl::Crear:
+        return TipoCambio::Creado;
+    case db::AccionDdl::Modificar:
+        return TipoCambio::Modificado;
+    case db::AccionDdl::Eliminar:
+        return TipoCambio::Eliminado;
+    case db::AccionDdl::Renombrar:
+        break;
+    }
+    return TipoCambio::Renombrado;
 }
 
 } // namespace
@@ -125,7 +140,8 @@ void CatalogoObjetos::pAbrir(db::Query &consulta)
     if (m_porAbrir)
         m_porAbrir->push_back(&consulta);
     else
-        db::fConContexto(QStringLiteral("al cargar la lista"), [&] { dialogs::pAbrirConEspera(consulta, kEspera); });
+        db::fConContexto(QStringLiteral("al cargar la lista"),
+                         [&] { dialogs::pAbrirConEspera(consulta, dialogs::fTextoEspera()); });
 }
 
 void CatalogoObjetos::pCargarBase(const QString &baseDatos, const db::Executor::Job &antes)
@@ -142,7 +158,7 @@ void CatalogoObjetos::pCargarBase(const QString &baseDatos, const db::Executor::
             pCargar(l);
     }
     db::fConContexto(QStringLiteral("al abrir la base de datos ") + baseDatos,
-                     [&] { dialogs::pAbrirConEspera(porAbrir, kEspera, antes); });
+                     [&] { dialogs::pAbrirConEspera(porAbrir, dialogs::fTextoEspera(), antes); });
     emit recargada();
 }
 
@@ -159,7 +175,7 @@ void CatalogoObjetos::pRestaurar(bool objetos)
                 porAbrir.push_back(&q);
         }
     }
-    dialogs::pAbrirConEspera(porAbrir, kEspera);
+    dialogs::pAbrirConEspera(porAbrir, dialogs::fTextoEspera());
     emit recargada();
 }
 
@@ -218,5 +234,33 @@ void CatalogoObjetos::pNotificar(const CambioObjeto &cambio)
             const int i = f->index();
             q.locate([i, &actual](const db::Query &fila) { return fila.field(i).asString() == actual; });
         }
+    }
+}
+
+void CatalogoObjetos::pNotificarSentencias(QStringView sql, const QString &delimitador)
+{
+    for (const db::CambioDdl &c : db::fCambiosDdl(sql, delimitador)) {
+        const TipoObjeto tipo = c.objeto;
+        if (tipo == TipoObjeto::BaseDeDatos) {
+            pNotificar({tipo, fCambioDe(c.accion), c.nombre, c.anterior});
+            continue;
+        }
+        const auto enLaBase = [this](const QString &esquema) {
+            return !m_baseDatos.isEmpty() && (esquema.isEmpty() || esquema == m_baseDatos);
+        };
+        const bool ahora = enLaBase(c.esquema);
+        if (c.accion != db::AccionDdl::Renombrar) {
+            if (ahora)
+                pNotificar({tipo, fCambioDe(c.accion), c.nombre, {}});
+            continue;
+        }
+        // A table moved to another database leaves the list, or comes into it.
+        const bool antes = enLaBase(c.esquemaAnterior);
+        if (antes && ahora)
+            pNotificar({tipo, TipoCambio::Renombrado, c.nombre, c.anterior});
+        else if (antes)
+            pNotificar({tipo, TipoCambio::Eliminado, c.anterior, {}});
+        else if (ahora)
+            pNotificar({tipo, TipoCambio::Creado, c.nombre, {}});
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Executor.h"
+#include "db/SqlText.h"
 
 #include <QMetaType>
 #include <QObject>
@@ -15,9 +16,9 @@ class Query;
 }
 
 // The kinds of objects the program lists, changes, edits and shows in its windows: the one
-// set of kinds every layer above uses (a list is named by the kind it shows; views are
-// shown in the tables list).
-enum class TipoObjeto { BaseDeDatos, Tabla, Vista, Procedimiento, Funcion, Trigger, Evento };
+// set of kinds every layer uses, the same the SQL-text toolkit reads from a statement (a list
+// is named by the kind it shows; views are shown in the tables list).
+using TipoObjeto = db::ObjetoDdl;
 enum class TipoCambio { Creado, Modificado, Eliminado, Renombrado };
 
 // Something in the program created, changed, dropped or renamed an object (`anterior` is the
@@ -78,6 +79,10 @@ public:
     // is loaded at all) and `cambiado` is emitted. A failing reload raises db::DbError
     // after the signal went out.
     void pNotificar(const CambioObjeto &cambio);
+    // Statements the user ran by hand succeeded: each object they created, altered, renamed
+    // or dropped in the open database (or each database) is notified as above. Objects of
+    // other databases are none of the lists' business. `delimitador` as db::fCambiosDdl.
+    void pNotificarSentencias(QStringView sql, const QString &delimitador = QStringLiteral(";"));
 
 signals:
     void cambiado(const CambioObjeto &cambio);

@@ -6,6 +6,7 @@
 #include "db/ErrorDisplay.h"
 #include "dialogs/ModalResult.h"
 #include "dialogs/RunWithWait.h"
+#include "dialogs/TextoEspera.h"
 
 #include <QPushButton>
 
@@ -43,7 +44,7 @@ namespace {
 void pTerminar(Session &sesion, const QByteArray &sql)
 {
     TransactionWatch::RunningWindow nadie(sesion.transaction(), nullptr);
-    dialogs::pEjecutarConEspera(sesion.connection(), QStringLiteral("Espere por favor"),
+    dialogs::pEjecutarConEspera(sesion.connection(), dialogs::fTextoEspera(),
                                 [sql](db::Connection &c) { c.execute(sql); });
 }
 

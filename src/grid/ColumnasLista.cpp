@@ -49,4 +49,17 @@ void pConfigurarColumnas(tDBGrid7 *g, db::DataSource *fuente, const QList<Column
     });
 }
 
+tDBGrid7 *fNuevaGrillaLista(const char *nombre, const QString &archivo, QWidget *parent, bool filtros)
+{
+    auto *g = new tDBGrid7(parent);
+    g->setObjectName(QString::fromLatin1(nombre));
+    g->setReadOnly(true);
+    g->setShowFooter(false);
+    g->setShowFilter(filtros);
+    g->setGuardaColumnasAutomatico(false);
+    if (!archivo.isEmpty())
+        g->setNombreUnicoArchivo(archivo);
+    return g;
+}
+
 } // namespace grid

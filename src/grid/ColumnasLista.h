@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+class QWidget;
+
 namespace db {
 class DataSource;
 }
@@ -24,5 +26,10 @@ struct ColumnaLista {
 // columns is shown they take the list's order and widths (a reopen with the same columns
 // keeps what the user made of them).
 void pConfigurarColumnas(tDBGrid7 *g, db::DataSource *fuente, const QList<ColumnaLista> &columnas);
+
+// A read-only grid for one of the program's lists: no footer, the filter row when
+// `filtros`, columns saved only when the list asks, its layout kept under `archivo`
+// (empty: none), found by `nombre`.
+tDBGrid7 *fNuevaGrillaLista(const char *nombre, const QString &archivo, QWidget *parent, bool filtros = true);
 
 } // namespace grid

@@ -5,6 +5,7 @@
 
 #include "dialogs/FrmWait.h"
 #include "dialogs/TextPrompt.h"
+#include "dialogs/TextoEspera.h"
 
 #include "db/DataSource.h"
 #include "db/Query.h"
@@ -26,7 +27,7 @@ public:
     MarcoGenerador(db::Query &query, bool espera) : m_query(query), m_espera(espera)
     {
         if (m_espera)
-            dialogs::pMostrarEspera(QStringLiteral("Espere por favor"));
+            dialogs::pMostrarEspera(dialogs::fTextoEspera());
         m_query.disableControls();
     }
     ~MarcoGenerador()

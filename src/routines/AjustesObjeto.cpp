@@ -6,14 +6,13 @@
 #include "db/SqlNames.h"
 #include "db/SqlText.h"
 #include "dialogs/RunWithWait.h"
+#include "dialogs/TextoEspera.h"
 
 #include "TextoDdl.h"
 
 namespace routines {
 
 namespace {
-
-const QString kEspera = QStringLiteral("Espere por favor");
 
 // The settings SET puts on a session, read back the same way.
 struct AjustesSesion {
@@ -51,11 +50,6 @@ bool esNoExiste(unsigned numero)
 {
     return numero == 1305 /* ER_SP_DOES_NOT_EXIST */ || numero == 1360 /* ER_TRG_DOES_NOT_EXIST */
            || numero == 1539 /* ER_EVENT_DOES_NOT_EXIST */;
-}
-
-QString fCitado(QString nombre)
-{
-    return QLatin1Char('`') + nombre.replace(QLatin1Char('`'), QStringLiteral("``")) + QLatin1Char('`');
 }
 
 } // namespace
@@ -120,7 +114,7 @@ void pBajoAjustes(db::Connection &cx, const std::optional<AjustesObjeto> &ajuste
     AjustesSesion propios;
     AjustesSesion objeto{ajustes->sqlMode, ajustes->characterSetClient, ajustes->collationConnection,
                          ajustes->timeZone};
-    dialogs::pEjecutarConEspera(cx, kEspera, [&](db::Connection &c) {
+    dialogs::pEjecutarConEspera(cx, dialogs::fTextoEspera(), [&](db::Connection &c) {
         propios = fAjustesDeSesion(c);
         // The text goes out as UTF-8: another client character set would read its non-ASCII
         // characters as other ones.
@@ -131,7 +125,7 @@ void pBajoAjustes(db::Connection &cx, const std::optional<AjustesObjeto> &ajuste
         pPoner(c, objeto);
     });
     const auto devolver = [&cx, &propios] {
-        dialogs::pEjecutarConEspera(cx, kEspera, [&propios](db::Connection &c) { pPoner(c, propios); });
+        dialogs::pEjecutarConEspera(cx, dialogs::fTextoEspera(), [&propios](db::Connection &c) { pPoner(c, propios); });
     };
     try {
         trabajo();
@@ -176,10 +170,10 @@ QStringList fPermisos(db::Connection &c, const QString &tipo, const QString &nom
             privilegios << QStringLiteral("USAGE");
         // A role has no host.
         const QString cuenta = f.value(1).isEmpty()
-                                   ? fCitado(f.value(0))
-                                   : fCitado(f.value(0)) + QLatin1Char('@') + fCitado(f.value(1));
+                                   ? db::fNombreCitado(f.value(0))
+                                   : db::fNombreCitado(f.value(0)) + QLatin1Char('@') + db::fNombreCitado(f.value(1));
         permisos << QStringLiteral("GRANT ") + privilegios.join(QStringLiteral(", ")).toUpper() + QStringLiteral(" ON ")
-                        + tipo + QLatin1Char(' ') + fCitado(nombre) + QStringLiteral(" TO ") + cuenta
+                        + tipo + QLatin1Char(' ') + db::fNombreCitado(nombre) + QStringLiteral(" TO ") + cuenta
                         + (conGrant ? QStringLiteral(" WITH GRANT OPTION") : QString());
     }
     return permisos;

@@ -8,6 +8,7 @@
 #include "db/DbError.h"
 #include "db/SqlNames.h"
 #include "dialogs/RunWithWait.h"
+#include "dialogs/TextoEspera.h"
 
 #include <algorithm>
 #include <vector>
@@ -15,8 +16,6 @@
 namespace routines {
 
 namespace {
-
-const QString kEspera = QStringLiteral("Espere por favor");
 
 bool fMismoNombre(const QString &tipo, const QString &a, const QString &b)
 {
@@ -134,7 +133,7 @@ QString fEjecutarPlan(db::Connection &cx, const PlanGrabacion &plan, const std::
     pBajoAjustes(cx, plan.ajustes, plan.texto, [&] { exito = correr(); });
     if (exito) {
         if (!plan.permisos.isEmpty()) {
-            dialogs::pEjecutarConEspera(cx, kEspera, [&plan](db::Connection &c) {
+            dialogs::pEjecutarConEspera(cx, dialogs::fTextoEspera(), [&plan](db::Connection &c) {
                 for (const QString &grant : plan.permisos)
                     c.execute(grant);
             });
@@ -146,11 +145,12 @@ QString fEjecutarPlan(db::Connection &cx, const PlanGrabacion &plan, const std::
     const AjustesObjeto &r = *plan.respaldo;
     try {
         const bool sigue = dialogs::fEjecutarConEspera(
-            cx, kEspera, [&r](db::Connection &c) { return fLeerAjustes(c, r.tipo, r.nombre).has_value(); });
+            cx, dialogs::fTextoEspera(),
+            [&r](db::Connection &c) { return fLeerAjustes(c, r.tipo, r.nombre).has_value(); });
         if (sigue)
             return QStringLiteral("\nel servidor conserva la versión anterior");
         pBajoAjustes(cx, r, plan.restauracion, [&] {
-            dialogs::pEjecutarConEspera(cx, kEspera, [&plan](db::Connection &c) {
+            dialogs::pEjecutarConEspera(cx, dialogs::fTextoEspera(), [&plan](db::Connection &c) {
                 c.execute(plan.restauracion);
                 for (const QString &grant : plan.permisos)
                     c.execute(grant);

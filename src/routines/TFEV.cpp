@@ -19,12 +19,4 @@ void TFEV::pCargar(const QString &nombre)
     pPonerLineas(Td::fLineas(Td::fTextoEvento(create, nombre)));
 }
 
-QString TFEV::fPlantilla() const
-{
-    QString plantilla = QStringLiteral("DROP EVENT IF EXISTS eNuevoEvento;\n\rCREATE DEFINER=`XXUSUARIOXX`@`localhost` "
-                                       "EVENT `eNuevoEvento`\nON SCHEDULE EVERY 4 HOUR STARTS '2025-01-01 01:00:00'\nON "
-                                       "COMPLETION NOT PRESERVE ENABLE\nDO CALL p25ProgramarNoti");
-    return Td::fLineas(plantilla.replace(QStringLiteral("XXUSUARIOXX"), fNombreUsuarioActual().replace(QLatin1Char('`'), QStringLiteral("``")))).join(QLatin1Char('\n'));
-}
-
 } // namespace routines

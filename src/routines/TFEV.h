@@ -18,7 +18,6 @@ public:
 
 protected:
     void pCargar(const QString &nombre) override;
-    QString fPlantilla() const override;
 };
 
 } // namespace routines

@@ -1,4 +1,5 @@
 #include "TaEditorRutina.h"
+#include "PlantillasRutina.h"
 
 #include "editor/LogPanel.h"
 #include "editor/SqlEditor.h"
@@ -10,11 +11,13 @@
 #include "db/ErrorDisplay.h"
 #include "db/Query.h"
 #include "db/SqlLexer.h"
+#include "db/SqlNames.h"
 #include "db/SqlText.h"
 #include "dialogs/ModalResult.h"
 #include "dialogs/MsgST.h"
 #include "dialogs/RunWithWait.h"
 #include "dialogs/WaitCursor.h"
+#include "dialogs/TextoEspera.h"
 
 #include "GrabacionObjeto.h"
 #include "TextoDdl.h"
@@ -27,12 +30,6 @@
 #include <QToolButton>
 
 namespace routines {
-
-namespace {
-
-const QString kEspera = QStringLiteral("Espere por favor");
-
-} // namespace
 
 QString TaEditorRutina::fColumnaCreate(const QString &tipo)
 {
@@ -137,7 +134,7 @@ void TaEditorRutina::pRecargar()
 void TaEditorRutina::pRecordarObjeto(const QString &nombre)
 {
     const QString tipo = fPalabraTipo(m_tipo);
-    m_cargado = dialogs::fEjecutarConEspera(datos().cx, kEspera,
+    m_cargado = dialogs::fEjecutarConEspera(datos().cx, dialogs::fTextoEspera(),
                                             [&](db::Connection &c) { return fLeerAjustes(c, tipo, nombre); });
     m_textoCargado = m1->text();
 }
@@ -186,21 +183,36 @@ QString TaEditorRutina::fValor(const QString &sql, const QString &columna) const
 {
     db::Query q(&datos().cx);
     q.setSql(sql);
-    dialogs::pAbrirConEspera(q, kEspera);
+    dialogs::pAbrirConEspera(q, dialogs::fTextoEspera());
     return q.isEmpty() ? QString() : q.fieldByName(columna).asString();
 }
 
+namespace {
+
+// The connected account, "user@host".
+QString fCuentaActual(const TaEditorRutina &editor)
+{
+    return editor.fValor(QStringLiteral("select current_user() as usuario"), QStringLiteral("usuario"));
+}
+
+} // namespace
+
 QString TaEditorRutina::fUsuarioActual() const
 {
-    return fValor(QStringLiteral("SELECT CONCAT('`', SUBSTRING_INDEX(CURRENT_USER(), '@', 1), '`@`', "
-                                 "SUBSTRING_INDEX(CURRENT_USER(), '@', -1), '`') as usuario"),
-                  QStringLiteral("usuario"));
+    return db::fCuentaCitada(fCuentaActual(*this));
 }
 
 QString TaEditorRutina::fNombreUsuarioActual() const
 {
-    const QString usuario = fValor(QStringLiteral("select current_user() as usuario"), QStringLiteral("usuario"));
-    return usuario.left(usuario.indexOf(QLatin1Char('@')));
+    // A user name may hold an "@"; the host never does.
+    const QString cuenta = fCuentaActual(*this);
+    return cuenta.left(cuenta.lastIndexOf(u'@'));
+}
+
+QString TaEditorRutina::fPlantilla() const
+{
+    // The trigger's template names no definer: nothing to ask the server.
+    return fPlantillaRutina(m_tipo, m_tipo == TipoObjeto::Trigger ? QString() : fCuentaActual(*this));
 }
 
 void TaEditorRutina::pGrabar()
@@ -216,7 +228,7 @@ void TaEditorRutina::pGrabar()
     const bool sinCambios = m_cargado && texto == m_textoCargado;
     const QString aCorrer = sinCambios ? fTextoDelServidor(*m_cargado)
                                        : fConLineasOriginales(texto, m_mostradas, m_originales);
-    const PlanGrabacion plan = dialogs::fEjecutarConEspera(datos().cx, kEspera, [&](db::Connection &c) {
+    const PlanGrabacion plan = dialogs::fEjecutarConEspera(datos().cx, dialogs::fTextoEspera(), [&](db::Connection &c) {
         return fPlanGrabacion(c, aCorrer, m_cargado, sinCambios ? OrigenCreate::Servidor : OrigenCreate::Usuario);
     });
     bool exito = false;

@@ -57,8 +57,6 @@ protected:
 
     // Loads an existing object's text (the name is trimmed and not empty).
     virtual void pCargar(const QString &nombre) = 0;
-    // The new-object template, ready to show.
-    virtual QString fPlantilla() const = 0;
     // The editor's own last steps of a save (caption, tab, file).
     virtual void pTrasGrabar();
 
@@ -90,6 +88,8 @@ protected:
 
 private:
     void pNotificarCambio();
+    // The new-object template of the editor's kind, ready to show.
+    QString fPlantilla() const;
 
     TipoObjeto m_tipo;
     // The object as loaded (or last saved), and the editor's text that stands for it.

@@ -25,6 +25,7 @@
 #include "dialogs/SystemMessage.h"
 #include "dialogs/TextPrompt.h"
 #include "dialogs/WaitCursor.h"
+#include "dialogs/TextoEspera.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -44,8 +45,6 @@
 namespace routines {
 
 namespace {
-
-const QString kEspera = QStringLiteral("Espere por favor");
 
 void pNotificar(Td &datos, TipoObjeto tipo, TipoCambio cambio, const QString &nombre)
 {
@@ -162,7 +161,7 @@ void TaListaRutinas::pRecargarLista()
     q.close();
     if (m_tipo != TipoObjeto::Trigger)
         q.setParam(QStringLiteral("db"), datos().cx.database());
-    dialogs::pAbrirConEspera(q, kEspera);
+    dialogs::pAbrirConEspera(q, dialogs::fTextoEspera());
     if (!q.isActive())
         return;
     const db::Field *campo = q.findField(columnaNombre());
@@ -299,7 +298,7 @@ QStringList TaListaRutinas::fScriptsDeRutinas(const QStringList &nombres)
     // more than the server's answer.
     QStringList creates(nombres.size());
     std::vector<bool> fallidas(size_t(nombres.size()), false);
-    dialogs::pEjecutarConEspera(datos().cx, kEspera, [&](db::Connection &c) {
+    dialogs::pEjecutarConEspera(datos().cx, dialogs::fTextoEspera(), [&](db::Connection &c) {
         for (qsizetype i = 0; i < nombres.size(); ++i) {
             try {
                 creates[i] = db::fPrimerValor(c, QStringLiteral("SHOW CREATE ") + palabra + QLatin1Char(' ')
@@ -357,13 +356,11 @@ QStringList TaListaRutinas::fGenerarScript()
 
 QString TaListaRutinas::fDefinerCitado(const QString &escrito)
 {
-    const QStringList partes = escrito.split(QLatin1Char('@'));
+    // Only the first two parts count: "a@b@c" names `a`@`b`.
+    const QStringList partes = escrito.split(u'@');
     if (partes.size() < 2)
         return {};
-    const auto citar = [](QString parte) {
-        return QLatin1Char('`') + parte.replace(QLatin1Char('`'), QStringLiteral("``")) + QLatin1Char('`');
-    };
-    return citar(partes.at(0)) + QLatin1Char('@') + citar(partes.at(1));
+    return db::fNombreCitado(partes.at(0)) + u'@' + db::fNombreCitado(partes.at(1));
 }
 
 QString TaListaRutinas::fConDefiner(const QString &create, const QString &definer)
@@ -380,7 +377,7 @@ bool TaListaRutinas::fCambiarDefiner(const QString &nuevoDefiner, const QString 
         if (definer.isEmpty())
             throw db::DbError(QStringLiteral("El DEFINER debe escribirse usuario@servidor: ") + nuevoDefiner);
         std::optional<AjustesObjeto> objeto = dialogs::fEjecutarConEspera(
-            datos().cx, kEspera, [&](db::Connection &c) { return fLeerAjustes(c, palabra, nombre); });
+            datos().cx, dialogs::fTextoEspera(), [&](db::Connection &c) { return fLeerAjustes(c, palabra, nombre); });
         if (!objeto)
             throw db::DbError(QStringLiteral("El servidor no muestra el texto de ") + nombre);
         // Only the clause changes; the object is re-created under its own settings, keeping
@@ -388,7 +385,7 @@ bool TaListaRutinas::fCambiarDefiner(const QString &nuevoDefiner, const QString 
         AjustesObjeto nuevo = *objeto;
         nuevo.create = fConDefiner(objeto->create, definer);
         const QString texto = fTextoDelServidor(nuevo);
-        const PlanGrabacion plan = dialogs::fEjecutarConEspera(datos().cx, kEspera, [&](db::Connection &c) {
+        const PlanGrabacion plan = dialogs::fEjecutarConEspera(datos().cx, dialogs::fTextoEspera(), [&](db::Connection &c) {
             return fPlanGrabacion(c, texto, objeto, OrigenCreate::Servidor);
         });
         bool exito = false;

@@ -99,6 +99,17 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    grid::tDBGrid7 *g1 = nullptr;
+    QToolBar *sToolBar1 = nullptr;
+    QAction *acCambiarDefiner9 = nullptr;
+    QAction *acEliminar9 = nullptr;
+    QAction *acExportar9 = nullptr;
+    QAction *acModificarST = nullptr;
+    QAction *acCrearNuevoST = nullptr;
+    QAction *acRecargarST = nullptr;
+    QAction *acSeleccionarTodoST = nullptr;
+    QAction *acGuadarEnDisco = nullptr;
+
     void pCrearLista(const QString &claveGrilla);
     void pCrearBarra();
     QString fNombreActual() const;

@@ -2,6 +2,7 @@
 
 #include "db/SqlLexer.h"
 #include "db/SqlText.h"
+#include "db/SqlNames.h"
 
 #include <vector>
 
@@ -160,11 +161,6 @@ std::optional<CabeceraCreate> fCabeceraEn(const Codigo &c, size_t i)
     return h;
 }
 
-QString fCitar(QString parte)
-{
-    return QLatin1Char('`') + parte.replace(QLatin1Char('`'), QStringLiteral("``")) + QLatin1Char('`');
-}
-
 } // namespace
 
 std::optional<DropInicial> fDropInicial(QStringView texto)
@@ -226,10 +222,8 @@ QString fConDefiner(const QString &create, const QString &definer)
 
 QString fDefinerDeLista(const QString &definer)
 {
-    const qsizetype arroba = definer.lastIndexOf(QLatin1Char('@'));
-    if (arroba < 0)
-        return fCitar(definer);
-    return fCitar(definer.left(arroba)) + QLatin1Char('@') + fCitar(definer.mid(arroba + 1));
+    // A role has no host.
+    return definer.contains(u'@') ? db::fCuentaCitada(definer) : db::fNombreCitado(definer);
 }
 
 } // namespace routines

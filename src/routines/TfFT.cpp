@@ -5,6 +5,7 @@
 #include "db/Query.h"
 #include "db/SqlNames.h"
 #include "dialogs/RunWithWait.h"
+#include "dialogs/TextoEspera.h"
 
 namespace routines {
 
@@ -19,16 +20,9 @@ void TfFT::pCargar(const QString &nombre)
 {
     db::Query datos(&this->datos().cx);
     datos.setSql(QStringLiteral("SHOW CREATE FUNCTION ") + db::fNombreSQL(nombre));
-    dialogs::pAbrirConEspera(datos, QStringLiteral("Espere por favor"));
+    dialogs::pAbrirConEspera(datos, dialogs::fTextoEspera());
     pPonerLineas(Td::fExtraerFT(datos));
     pTomarInstantaneas();
-}
-
-QString TfFT::fPlantilla() const
-{
-    QString plantilla = QStringLiteral("DROP FUNCTION IF EXISTS FNuevaFuncion;\n\rCREATE DEFINER=XXUSUARIOXX FUNCTION "
-                                       "`FNuevaFuncion`()\nRETURNS int(11)\nBEGIN\n\r\n\r\n\r\n\r RETURN 0;\nEND;");
-    return Td::fLineas(plantilla.replace(QStringLiteral("XXUSUARIOXX"), fUsuarioActual())).join(QLatin1Char('\n'));
 }
 
 } // namespace routines

@@ -19,7 +19,6 @@ public:
 
 protected:
     void pCargar(const QString &nombre) override;
-    QString fPlantilla() const override;
 };
 
 } // namespace routines

@@ -7,6 +7,7 @@
 #include "db/Query.h"
 #include "db/SqlNames.h"
 #include "dialogs/RunWithWait.h"
+#include "dialogs/TextoEspera.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -42,16 +43,9 @@ void TfST::pCargar(const QString &nombre)
 {
     db::Query datos(&this->datos().cx);
     datos.setSql(QStringLiteral("show create procedure ") + db::fNombreSQL(nombre));
-    dialogs::pAbrirConEspera(datos, QStringLiteral("Espere por favor"));
+    dialogs::pAbrirConEspera(datos, dialogs::fTextoEspera());
     pPonerLineas(Td::fExtraerST(datos));
     pTomarInstantaneas();
-}
-
-QString TfST::fPlantilla() const
-{
-    QString plantilla = QStringLiteral("DROP PROCEDURE IF EXISTS PNuevoProcedimiento;\n\rCREATE DEFINER=XXUSUARIOXX "
-                                       "PROCEDURE `PNuevoProcedimiento`()\nREADS SQL DATA\nBEGIN\n\r\n\r\n\r\n\rEND;");
-    return Td::fLineas(plantilla.replace(QStringLiteral("XXUSUARIOXX"), fUsuarioActual())).join(QLatin1Char('\n'));
 }
 
 } // namespace routines

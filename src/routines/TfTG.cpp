@@ -4,6 +4,7 @@
 
 #include "db/SqlNames.h"
 #include "dialogs/RunWithWait.h"
+#include "dialogs/TextoEspera.h"
 
 namespace routines {
 
@@ -17,7 +18,7 @@ void TfTG::pCargar(const QString &nombre)
 {
     q.close();
     q.setSql(QStringLiteral("SHOW triggers from ") + db::fNombreSQL(datos().cx.database()));
-    dialogs::pAbrirConEspera(q, QStringLiteral("Espere por favor"));
+    dialogs::pAbrirConEspera(q, dialogs::fTextoEspera());
     // A name the database does not list leaves the editor empty.
     for (q.first(); !q.eof(); q.next()) {
         if (q.fieldByName(QStringLiteral("Trigger")).asString() == nombre) {
@@ -25,13 +26,6 @@ void TfTG::pCargar(const QString &nombre)
             return;
         }
     }
-}
-
-QString TfTG::fPlantilla() const
-{
-    return Td::fLineas(QStringLiteral("DROP TRIGGER IF EXISTS TRGNuevoBI;\n\rCREATE TRIGGER TRGNuevoBI\nBEFORE "
-                                      "INSERT\nON NombreTabla FOR EACH ROW\nBEGIN\n\r\n\r\n\r\n\rEND;"))
-        .join(QLatin1Char('\n'));
 }
 
 TfTG *pAbrirTrigger(Td &datos, const QString &nombre)

@@ -18,7 +18,6 @@ public:
 
 protected:
     void pCargar(const QString &nombre) override;
-    QString fPlantilla() const override;
 };
 
 // Opens a new trigger editor on `nombre` (empty: a new trigger).

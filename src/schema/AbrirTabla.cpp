@@ -13,10 +13,9 @@ namespace {
 Tftabla *fNuevaVentana(Td &datos, const QString &tabla, bool activar)
 {
     auto *ventana = new Tftabla(datos);
-    ventana->stabla = tabla;
-    ventana->pPonerObjeto(TipoObjeto::Tabla, tabla);
+    ventana->setTabla(tabla);
     ventana->setWindowTitle(QStringLiteral("Tabla: ") + tabla);
-    ventana->bactivar = activar;
+    ventana->setReleerAlMostrar(activar);
     ventana->show();
     return ventana;
 }

@@ -7,6 +7,7 @@
 #include "db/ErrorDisplay.h"
 #include "db/SqlNames.h"
 #include "dialogs/RunWithWait.h"
+#include "dialogs/TextoEspera.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -94,7 +95,7 @@ void TfSelTablas::showEvent(QShowEvent *event)
     db::pEjecutarSeguro([this] {
         qtablas.close();
         qtablas.setParam(QStringLiteral("db"), datos().cx.database());
-        dialogs::pAbrirConEspera(qtablas, QStringLiteral("Espere por favor"));
+        dialogs::pAbrirConEspera(qtablas, dialogs::fTextoEspera());
     });
     pActualizarBotones();
     gtablas->setFocus();
@@ -143,7 +144,7 @@ void TfSelTablas::pLlenarColumnas()
     db::Query &campos = datos().campos;
     campos.close();
     campos.setSql(QStringLiteral("SHOW fields from ") + db::fNombreSQL(tabla()));
-    dialogs::pAbrirConEspera(campos, QStringLiteral("Espere por favor"));
+    dialogs::pAbrirConEspera(campos, dialogs::fTextoEspera());
     l1->clear();
     const db::DisabledControls controles(&campos);
     for (campos.first(); !campos.eof(); campos.next()) {

@@ -34,14 +34,6 @@ public:
     explicit TfSelTablas(Td &datos, QWidget *parent = nullptr);
     ~TfSelTablas() override;
 
-    db::Query qtablas;
-    db::DataSource dsqtablas;
-    grid::tDBGrid7 *gtablas = nullptr;
-    QListWidget *l1 = nullptr;
-    QCheckBox *chkTodos = nullptr;
-    QButtonGroup *rgLimite = nullptr;
-    QLineEdit *Edit1 = nullptr;
-
     // What the caller reads after "Finalizar".
     QString tabla() const;
     // Every column of the list in its order, with whether it is ticked.
@@ -55,6 +47,14 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    db::Query qtablas;
+    db::DataSource dsqtablas;
+    grid::tDBGrid7 *gtablas = nullptr;
+    QListWidget *l1 = nullptr;
+    QCheckBox *chkTodos = nullptr;
+    QButtonGroup *rgLimite = nullptr;
+    QLineEdit *Edit1 = nullptr;
+
     void pLlenarColumnas();
 };
 

@@ -9,6 +9,7 @@
 #include "dialogs/ModalResult.h"
 #include "dialogs/RunWithWait.h"
 #include "dialogs/SystemMessage.h"
+#include "dialogs/TextoEspera.h"
 
 #include <QPointer>
 #include <QProgressBar>
@@ -63,7 +64,7 @@ void Tfcom::pEliminarInformacion()
     });
     QPointer<QProgressBar> barra = g1;
     const ResultadoVaciado r = dialogs::fEjecutarConEspera(
-        datos().cx, QStringLiteral("Espere por favor"), [barra](db::Connection &c) {
+        datos().cx, dialogs::fTextoEspera(), [barra](db::Connection &c) {
             return fVaciarBase(c, [barra](int hechas, int total) {
                 // The gauge lives on the GUI thread, which keeps its event loop during the run.
                 QMetaObject::invokeMethod(barra, [barra, hechas, total] {

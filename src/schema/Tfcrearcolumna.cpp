@@ -20,18 +20,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 
-namespace {
-
-// A reference to the column inside its own CHECK, as the server writes it there.
-QString fCitado(const QString &nombre)
-{
-    QString s = nombre;
-    s.replace(QLatin1Char('`'), QStringLiteral("``"));
-    return QLatin1Char('`') + s + QLatin1Char('`');
-}
-
-} // namespace
-
 Tfcrearcolumna::Tfcrearcolumna(Td &datos, QWidget *parent)
     : Tadia2(parent), m_datos(datos)
 {
@@ -227,8 +215,9 @@ QString Tfcrearcolumna::fSentencia()
         nueva.defecto = valor.isEmpty() ? QString() : schema::fDefectoEscrito(valor, numerica);
         nueva.defectoComoExpresion = true;
     }
+    // A reference to the column inside its own CHECK, as the server writes it there.
     if (nombre != snamecol && !nueva.restriccion.isEmpty())
-        nueva.restriccion.replace(fCitado(snamecol), fCitado(nombre));
+        nueva.restriccion.replace(db::fNombreCitado(snamecol), db::fNombreCitado(nombre));
     return schema::fAlterarTabla(nueva, QStringLiteral("ALTER TABLE ") + tabla + QStringLiteral(" CHANGE ")
                                             + db::fNombreSQL(snamecol) + QLatin1Char(' ') + db::fNombreSQL(nombre)
                                             + QLatin1Char(' ') + nueva.fDefinicion() + QLatin1Char(';'));

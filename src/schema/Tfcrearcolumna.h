@@ -39,18 +39,8 @@ public:
     // raises db::DbError with the reason.
     void pPrepararCambio(const QString &tabla, const schema::DefinicionColumna &actual);
 
-    bool bCrear = true;
-    bool bIniciado = false;
-    QString snamecol;
-    QString sql;
-
-    QLineEdit *editNombreTabla = nullptr;
-    QLineEdit *editNombreColumna = nullptr;
-    QListWidget *listaTipos = nullptr;
-    QLineEdit *editSize = nullptr;
-    QComboBox *editDefault = nullptr;
-    QCheckBox *chincre = nullptr;
-    QPlainTextEdit *msql = nullptr;
+    // The statement last built from the controls, as `msql` shows it.
+    const QString &sentenciaMostrada() const { return sql; }
 
     // Rebuilds `sql` from the controls and shows it in `msql` (once the dialog was shown).
     void pConstruir();
@@ -64,6 +54,19 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
+    bool bCrear = true;
+    bool bIniciado = false;
+    QString snamecol;
+    QString sql;
+
+    QLineEdit *editNombreTabla = nullptr;
+    QLineEdit *editNombreColumna = nullptr;
+    QListWidget *listaTipos = nullptr;
+    QLineEdit *editSize = nullptr;
+    QComboBox *editDefault = nullptr;
+    QCheckBox *chincre = nullptr;
+    QPlainTextEdit *msql = nullptr;
+
     void pCrearControles();
     void pSeleccionarTipo(const QString &nombreTipo);
     QString fTipoSeleccionado() const;

@@ -7,6 +7,7 @@
 #include "db/SqlText.h"
 #include "dialogs/ModalResult.h"
 #include "dialogs/RunWithWait.h"
+#include "dialogs/TextoEspera.h"
 #include "forms/TMsgTransaccion.h"
 #include "forms/Td.h"
 #include "grid/tDBGrid7.h"
@@ -24,8 +25,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString kEspera = QStringLiteral("Espere por favor");
 
 QButtonGroup *fGrupo(const QString &titulo, const QStringList &opciones, QGroupBox *&caja, QWidget *parent)
 {
@@ -175,7 +174,7 @@ void Tfcrearfk::showEvent(QShowEvent *event)
     m1->clear();
     cbtablamae->clear();
     pAccion([this] {
-        const auto filas = dialogs::fEjecutarConEspera(datos().cx, kEspera, [](db::Connection &c) {
+        const auto filas = dialogs::fEjecutarConEspera(datos().cx, dialogs::fTextoEspera(), [](db::Connection &c) {
             return db::fFilas(c, QStringLiteral("SHOW TABLES"), {QString()});
         });
         for (const QStringList &f : filas)
@@ -187,7 +186,7 @@ void Tfcrearfk::pElegirTablaMaestra(const QString &tabla)
 {
     qcampos.close();
     qcampos.setSql(QStringLiteral("SHOW COLUMNS FROM ") + db::fNombreSQL(tabla));
-    dialogs::pAbrirConEspera(qcampos, kEspera);
+    dialogs::pAbrirConEspera(qcampos, dialogs::fTextoEspera());
     for (int i = 0; i < qcampos.fieldCount(); ++i)
         qcampos.field(i).setVisible(qcampos.field(i).fieldName() == QLatin1String("Field"));
 }
@@ -240,7 +239,7 @@ void Tfcrearfk::pConstruir()
     // Constraint names are the database's, not the table's: the name is looked for among
     // all of them, by equality (a LIKE would read the names' "_" as any character).
     const QString prefijo = QStringLiteral("FK_") + pv_stabla + QLatin1Char('_') + tablaMaestra;
-    const auto filas = dialogs::fEjecutarConEspera(datos().cx, kEspera, [&](db::Connection &c) {
+    const auto filas = dialogs::fEjecutarConEspera(datos().cx, dialogs::fTextoEspera(), [&](db::Connection &c) {
         return db::fFilas(c,
                           QStringLiteral("SELECT CONSTRAINT_NAME FROM information_schema.TABLE_CONSTRAINTS "
                                          "WHERE CONSTRAINT_SCHEMA = DATABASE() AND LEFT(CONSTRAINT_NAME, ")

@@ -8,6 +8,7 @@
 #include "db/SqlText.h"
 #include "dialogs/PanelTitulado.h"
 #include "dialogs/RunWithWait.h"
+#include "dialogs/TextoEspera.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -19,8 +20,6 @@ namespace schema {
 namespace {
 
 using dialogs::fConTitulo;
-
-const QString kEspera = QStringLiteral("Espere por favor");
 
 grid::tDBGrid7 *fGrilla(const char *nombre, QWidget *parent)
 {
@@ -94,7 +93,7 @@ void Tfestruc::pMostrarTabla()
     qtrigs.setSql(QStringLiteral("show triggers where `Table` = ") + db::fLiteralCadena(tabla));
     datos.indices.close();
     datos.indices.setSql(QStringLiteral("show index from ") + db::fNombreSQL(tabla));
-    dialogs::pAbrirConEspera({&datos.campos, &qtrigs, &datos.indices}, kEspera);
+    dialogs::pAbrirConEspera({&datos.campos, &qtrigs, &datos.indices}, dialogs::fTextoEspera());
     for (grid::tDBGrid7 *g : {gcols, gtrigs, gindex})
         pAnchos(g);
 }

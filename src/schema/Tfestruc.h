@@ -22,18 +22,19 @@ public:
     explicit Tfestruc(Td &datos, QWidget *parent = nullptr);
     ~Tfestruc() override;
 
+    // The picked table's triggers, in a query of the window's own: the main window's
+    // trigger list stays as it was.
+    db::Query qtrigs;
+
+    // Loads the columns, triggers and indexes of the current table.
+    void pMostrarTabla();
+
+private:
+    db::DataSource dsqtrigs;
     grid::tDBGrid7 *gtablas = nullptr;
     grid::tDBGrid7 *gcols = nullptr;
     grid::tDBGrid7 *gtrigs = nullptr;
     grid::tDBGrid7 *gindex = nullptr;
-
-    // The picked table's triggers, in a query of the window's own: the main window's
-    // trigger list stays as it was.
-    db::Query qtrigs;
-    db::DataSource dsqtrigs;
-
-    // Loads the columns, triggers and indexes of the current table.
-    void pMostrarTabla();
 };
 
 } // namespace schema

@@ -8,6 +8,7 @@
 #include "dialogs/EditorSearch.h"
 #include "dialogs/RunWithWait.h"
 #include "dialogs/WaitCursor.h"
+#include "dialogs/TextoEspera.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -96,7 +97,7 @@ void Tfextraerestructura::pExtraer()
     m1->clear();
     // The whole text is built off the GUI thread and set into the editor once.
     const QStringList lineas = dialogs::fEjecutarConEspera(
-        datos.cx, QStringLiteral("Espere por favor"),
+        datos.cx, dialogs::fTextoEspera(),
         [&](db::Connection &c) { return fExtraerEstructura(c, base, o); });
     m1->setText(lineas.join(QLatin1Char('\n')));
     m1->setFocus();

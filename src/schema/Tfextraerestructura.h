@@ -20,6 +20,14 @@ class Tfextraerestructura : public Tamdi {
 public:
     explicit Tfextraerestructura(Td &datos, QWidget *parent = nullptr);
 
+    void pExtraer();
+    void pCopiar();
+    void pBuscar();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
     QCheckBox *chkfunciones = nullptr;
     QCheckBox *chktablas = nullptr;
     QCheckBox *chktriggers = nullptr;
@@ -29,13 +37,6 @@ public:
     QLineEdit *txtbuscar = nullptr;
     QPushButton *btnBuscar = nullptr;
     QsciScintilla *m1 = nullptr;
-
-    void pExtraer();
-    void pCopiar();
-    void pBuscar();
-
-protected:
-    void showEvent(QShowEvent *event) override;
 };
 
 } // namespace schema

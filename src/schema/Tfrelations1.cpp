@@ -8,6 +8,7 @@
 #include "db/SqlNames.h"
 #include "db/SqlText.h"
 #include "dialogs/RunWithWait.h"
+#include "dialogs/TextoEspera.h"
 
 #include <QAction>
 #include <QDragEnterEvent>
@@ -106,7 +107,7 @@ void Tfrelations1::pLeerLlaves()
     if (m_llavesLeidas)
         return;
     const QString base = datos().cx.database();
-    const auto filas = dialogs::fEjecutarConEspera(datos().cx, QStringLiteral("Espere por favor"), [&](db::Connection &c) {
+    const auto filas = dialogs::fEjecutarConEspera(datos().cx, dialogs::fTextoEspera(), [&](db::Connection &c) {
         return db::fFilas(c,
                           QStringLiteral("SELECT CONSTRAINT_NAME, TABLE_NAME, COLUMN_NAME, REFERENCED_TABLE_NAME, "
                                          "REFERENCED_COLUMN_NAME FROM information_schema.KEY_COLUMN_USAGE WHERE "
@@ -140,7 +141,7 @@ CajaTabla *Tfrelations1::fAgregarTabla(const QString &tabla, const QPointF &punt
     db::Query &q = datos().qestruc;
     q.close();
     q.setSql(QStringLiteral("show columns from ") + db::fNombreSQL(tabla));
-    dialogs::pAbrirConEspera(q, QStringLiteral("Espere por favor"));
+    dialogs::pAbrirConEspera(q, dialogs::fTextoEspera());
     QStringList lineas;
     QStringList campos;
     for (q.first(); !q.eof(); q.next()) {
@@ -159,7 +160,7 @@ CajaTabla *Tfrelations1::fAgregarTabla(const QString &tabla, const QPointF &punt
 QList<CajaTabla *> Tfrelations1::fAgregarTablas(const QStringList &tablas, QPointF punto)
 {
     pLeerLlaves();
-    const auto columnas = dialogs::fEjecutarConEspera(datos().cx, QStringLiteral("Espere por favor"), [&](db::Connection &c) {
+    const auto columnas = dialogs::fEjecutarConEspera(datos().cx, dialogs::fTextoEspera(), [&](db::Connection &c) {
         std::vector<std::vector<QStringList>> todas;
         for (const QString &t : tablas)
             todas.push_back(db::fFilas(c, QStringLiteral("show columns from ") + db::fNombreSQL(t),

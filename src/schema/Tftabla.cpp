@@ -16,6 +16,7 @@
 #include "dialogs/PanelTitulado.h"
 #include "dialogs/RunWithWait.h"
 #include "dialogs/WaitCursor.h"
+#include "dialogs/TextoEspera.h"
 #include "sqlgen/TextFormat.h"
 
 #include <QAction>
@@ -42,18 +43,9 @@ namespace {
 
 using dialogs::fConTitulo;
 
-const QString kEspera = QStringLiteral("Espere por favor");
-
 grid::tDBGrid7 *fGrilla(const char *nombre, const QString &archivo, bool filtros, QWidget *parent)
 {
-    auto *g = new grid::tDBGrid7(parent);
-    g->setObjectName(QString::fromLatin1(nombre));
-    g->setReadOnly(true);
-    g->setShowFooter(false);
-    g->setShowFilter(filtros);
-    g->setGuardaColumnasAutomatico(false);
-    if (!archivo.isEmpty())
-        g->setNombreUnicoArchivo(archivo);
+    grid::tDBGrid7 *g = grid::fNuevaGrillaLista(nombre, archivo, parent, filtros);
     g->setOptions(g->Options() | grid::tDBGrid7::dgMultiSelect | grid::tDBGrid7::dgRowSelect);
     return g;
 }
@@ -306,7 +298,7 @@ void Tftabla::pRecargar(const QString &campo)
     for (db::Query *q : {&qindex, &qfk, &trig, &qddl})
         q->close();
     // One run, one wait form: the lists come back together, as the server has the table.
-    dialogs::pAbrirConEspera({&qestruc, &qindex, &qfk, &trig, &qddl}, kEspera);
+    dialogs::pAbrirConEspera({&qestruc, &qindex, &qfk, &trig, &qddl}, dialogs::fTextoEspera());
     pMostrarCantidad();
     pMostrarDDL();
     // A column gone (dropped, renamed) leaves the list on the same row number.
@@ -319,7 +311,7 @@ void Tftabla::CargarDDL()
     const dialogs::CursorDeEspera cursor;
     qddl.close();
     qddl.setSql(QStringLiteral("SHOW CREATE TABLE ") + db::fNombreSQL(stabla));
-    dialogs::pAbrirConEspera(qddl, kEspera);
+    dialogs::pAbrirConEspera(qddl, dialogs::fTextoEspera());
     pMostrarDDL();
 }
 
@@ -337,14 +329,14 @@ void Tftabla::Ver_Triggers()
     trig.close();
     trig.setSql(QStringLiteral("show triggers like :tabla"));
     trig.setParam(QStringLiteral("tabla"), fPatronExacto(stabla));
-    dialogs::pAbrirConEspera(trig, kEspera);
+    dialogs::pAbrirConEspera(trig, dialogs::fTextoEspera());
 }
 
 void Tftabla::Actualizar_records()
 {
     const QString campo = fCampoActual();
     pPrepararConsultas();
-    dialogs::pAbrirConEspera(qestruc, kEspera);
+    dialogs::pAbrirConEspera(qestruc, dialogs::fTextoEspera());
     pMostrarCantidad();
     pIrACampo(campo);
 }

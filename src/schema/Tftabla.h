@@ -44,57 +44,26 @@ public:
     explicit Tftabla(Td &datos, QWidget *parent = nullptr);
     ~Tftabla() override;
 
-    QString stabla;
+    // The table shown; set before the window is first shown.
+    const QString &tabla() const { return stabla; }
+    // The table the window shows; the window is found by it among the session's windows.
+    void setTabla(const QString &tabla)
+    {
+        stabla = tabla;
+        pPonerObjeto(TipoObjeto::Tabla, tabla);
+    }
     // Set by the opener once the table is known: showing the DDL page then reads it again.
-    bool bactivar = false;
+    bool releerAlMostrar() const { return bactivar; }
+    void setReleerAlMostrar(bool releer) { bactivar = releer; }
 
-    db::Query qestruc;   // the columns (information_schema.COLUMNS), every field as text
-    db::Query qindex;    // SHOW INDEX
-    db::Query qfk;       // information_schema.KEY_COLUMN_USAGE
-    db::Query trig;      // SHOW TRIGGERS
-    db::Query qddl;      // SHOW CREATE TABLE
-    db::DataSource dsqestruc;
-    db::DataSource dsqindex;
-    db::DataSource dsqfk;
-    db::DataSource dstrig;
-
-    QTabWidget *pc = nullptr;
-    QWidget *tsEstructura = nullptr;
-    QWidget *tsDDL = nullptr;
-    QWidget *tsDisenador = nullptr;
-    QToolBar *ToolBar1 = nullptr;
-    grid::tDBGrid7 *g11 = nullptr;   // columns
-    grid::tDBGrid7 *G12 = nullptr;   // indexes
-    grid::tDBGrid7 *g13 = nullptr;   // triggers
-    grid::tDBGrid7 *gfk = nullptr;   // constraints
-    QLineEdit *txtbuscar = nullptr;
-    QPushButton *btnBuscar = nullptr;
-    QPushButton *btnRecargar = nullptr;
-    QPushButton *btnCopiar = nullptr;
-    editor::SqlEditor *mddl = nullptr;
-    QListWidget *lstDisenador = nullptr;
-    QLabel *stActualizar = nullptr;
-    QLabel *stColumnas = nullptr;
-    QMenu *pmCampos = nullptr;
-    QMenu *pmIndices = nullptr;
-    QMenu *pmConstraints = nullptr;
-
-    QAction *accrearcampo = nullptr;
-    QAction *acmodificarcampo = nullptr;
-    QAction *aceliminarcampo = nullptr;
-    QAction *acrefrescar = nullptr;
-    QAction *acsubir = nullptr;
-    QAction *acbajar = nullptr;
-    QAction *accrearconstraint = nullptr;
-    QAction *accrearindice = nullptr;
-    QAction *aceliminarllaveprimaria = nullptr;
-    QAction *acCopiarFields = nullptr;
-    QAction *acSQL = nullptr;
-    QAction *acCrearAlterTableSel = nullptr;
-    QAction *acautoincremento = nullptr;
-    QAction *acresetautoincremento = nullptr;
-    QAction *aceliminarindice = nullptr;
-    QAction *aceliminarconstraint = nullptr;
+    // What the window shows, as the server gave it: the columns
+    // (information_schema.COLUMNS, every field as text), SHOW INDEX, the constraints
+    // (information_schema.KEY_COLUMN_USAGE), SHOW TRIGGERS and SHOW CREATE TABLE.
+    db::Query qestruc;
+    db::Query qindex;
+    db::Query qfk;
+    db::Query trig;
+    db::Query qddl;
 
     // The column list's statement before any ORDER BY.
     static QString fTextoSQL();
@@ -151,6 +120,51 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QString stabla;
+    bool bactivar = false;
+    db::DataSource dsqestruc;
+    db::DataSource dsqindex;
+    db::DataSource dsqfk;
+    db::DataSource dstrig;
+
+    QTabWidget *pc = nullptr;
+    QWidget *tsEstructura = nullptr;
+    QWidget *tsDDL = nullptr;
+    QWidget *tsDisenador = nullptr;
+    QToolBar *ToolBar1 = nullptr;
+    grid::tDBGrid7 *g11 = nullptr;   // columns
+    grid::tDBGrid7 *G12 = nullptr;   // indexes
+    grid::tDBGrid7 *g13 = nullptr;   // triggers
+    grid::tDBGrid7 *gfk = nullptr;   // constraints
+    QLineEdit *txtbuscar = nullptr;
+    QPushButton *btnBuscar = nullptr;
+    QPushButton *btnRecargar = nullptr;
+    QPushButton *btnCopiar = nullptr;
+    editor::SqlEditor *mddl = nullptr;
+    QListWidget *lstDisenador = nullptr;
+    QLabel *stActualizar = nullptr;
+    QLabel *stColumnas = nullptr;
+    QMenu *pmCampos = nullptr;
+    QMenu *pmIndices = nullptr;
+    QMenu *pmConstraints = nullptr;
+
+    QAction *accrearcampo = nullptr;
+    QAction *acmodificarcampo = nullptr;
+    QAction *aceliminarcampo = nullptr;
+    QAction *acrefrescar = nullptr;
+    QAction *acsubir = nullptr;
+    QAction *acbajar = nullptr;
+    QAction *accrearconstraint = nullptr;
+    QAction *accrearindice = nullptr;
+    QAction *aceliminarllaveprimaria = nullptr;
+    QAction *acCopiarFields = nullptr;
+    QAction *acSQL = nullptr;
+    QAction *acCrearAlterTableSel = nullptr;
+    QAction *acautoincremento = nullptr;
+    QAction *acresetautoincremento = nullptr;
+    QAction *aceliminarindice = nullptr;
+    QAction *aceliminarconstraint = nullptr;
+
     void pCrearAcciones();
     QWidget *fCrearPaginaEstructura();
     QWidget *fCrearPaginaDDL();

@@ -15,6 +15,7 @@
 #include "dialogs/MsgST.h"
 #include "dialogs/RunWithWait.h"
 #include "dialogs/SystemMessage.h"
+#include "dialogs/TextoEspera.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -224,7 +225,7 @@ void Tftabla::pOrdenarPor(const QString &campo)
     qestruc.setSql(fTextoSQL() + QStringLiteral("\nORDER BY ") + campo + QLatin1Char(' ') + direccion);
     qestruc.setParam(QStringLiteral("tabla"), stabla);
     qestruc.setParam(QStringLiteral("db"), datos().cx.database());
-    dialogs::pAbrirConEspera(qestruc, QStringLiteral("Espere por favor"));
+    dialogs::pAbrirConEspera(qestruc, dialogs::fTextoEspera());
     pIrACampo(volverA);
 }
 

@@ -3,6 +3,7 @@
 
 #include "editor/SqlEditor.h"
 #include "editor/TfQuery.h"
+#include "Hijos.h"
 
 #include <QAction>
 #include <QApplication>
@@ -171,21 +172,21 @@ void TstAbrirQuery::pestanasConMaximizadas()
     QTest::qWait(50);
     Tamdi *segunda = v->principal->fVentanasHijas().last();
     QVERIFY(segunda != primera);
-    QMdiArea *area = v->principal->mdiArea;
+    QMdiArea *area = hijo<QMdiArea>(*v->principal, "mdiArea");
     QCOMPARE(area->activeSubWindow(), segunda->subVentana());
 
     if (porLista) {
-        QListWidget *lista = v->principal->ListBoxVentanas;
+        QListWidget *lista = hijo<QListWidget>(*v->principal, "ListBoxVentanas");
         const QRect r = lista->visualItemRect(lista->item(0));
         QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, r.center());
     } else {
-        QTabBar *tabs = v->principal->ttb1;
+        QTabBar *tabs = hijo<QTabBar>(*v->principal, "ttb1");
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
     }
     // Long enough for any timer of the window left behind to have fired.
     QTest::qWait(1500);
     QCOMPARE(area->activeSubWindow(), primera->subVentana());
-    QCOMPARE(v->principal->ttb1->currentIndex(), 0);
+    QCOMPARE(hijo<QTabBar>(*v->principal, "ttb1")->currentIndex(), 0);
     QCOMPARE(area->subWindowList(QMdiArea::StackingOrder).last(), primera->subVentana());
     QVERIFY(primera->subVentana()->isMaximized());
     QVERIFY(area->viewport()->rect().contains(primera->subVentana()->geometry()));

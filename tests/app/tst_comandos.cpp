@@ -2,6 +2,7 @@
 // renamed and dropped (names that need quoting among them), the column tools' texts on a
 // click and on a drag, and the drops of routines, triggers and events.
 #include "ListasPrueba.h"
+#include "Hijos.h"
 
 #include <QAbstractItemView>
 #include <QClipboard>
@@ -81,7 +82,7 @@ void TstComandos::initTestCase()
     QVERIFY(v->ingresar());
     QVERIFY(v->elegirBase(v->esquema.name()));
     v->principal->pAbrirBaseDeDatos();
-    QCOMPARE(v->principal->listas->currentWidget(), v->principal->pag2);
+    QCOMPARE(hijo<QStackedWidget>(*v->principal, "listas")->currentWidget(), hijo<QWidget>(*v->principal, "pag2"));
 }
 
 void TstComandos::init()
@@ -104,7 +105,7 @@ void TstComandos::crearYEliminarBase()
     Tfmain &m = *v->principal;
 
     responder(vistos, {escribir(nombre)});
-    m.acCrearBaseDeDatos->trigger();
+    hijo<QAction>(m, "acCrearBaseDeDatos")->trigger();
     QCOMPARE(*vistos, QStringList({"Crear base de datos|Ingrese el nombre de la base de datos"}));
     QVERIFY2(v->errores.isEmpty(), qPrintable(v->errores.join('\n')));
     QVERIFY(v->existeBase(nombre));
@@ -115,7 +116,7 @@ void TstComandos::crearYEliminarBase()
     QVERIFY(v->elegirBase(nombre));
     vistos->clear();
     responder(vistos, {pulsar(QMessageBox::Ok), pulsar(QMessageBox::Yes), pulsar(QMessageBox::Ok)});
-    m.acEliminarBaseDeDatos->trigger();
+    hijo<QAction>(m, "acEliminarBaseDeDatos")->trigger();
     QCOMPARE(*vistos,
              QStringList({"Confirme que desea eliminar la base de datos seleccionada <<" + nombre
                               + ">> ES DEFINITIVO.   CUIDADO...",
@@ -134,14 +135,14 @@ void TstComandos::hechoTrasUnFallo()
 {
     Tfmain &m = *v->principal;
     v->esquema.exec(QStringLiteral("CREATE DATABASE brenlo_tst_nueva"));
-    m.acActualizarBases->trigger();
+    hijo<QAction>(m, "acActualizarBases")->trigger();
     QVERIFY(v->elegirBase(QStringLiteral("brenlo_tst_nueva")));
     v->esquema.exec(QStringLiteral("DROP DATABASE brenlo_tst_nueva"));
 
     vistos->clear();
     v->errores.clear();
     responder(vistos, {pulsar(QMessageBox::Ok), pulsar(QMessageBox::Yes)});
-    m.acEliminarBaseDeDatos->trigger();
+    hijo<QAction>(m, "acEliminarBaseDeDatos")->trigger();
     QCOMPARE(vistos->size(), 2);   // the two confirmations only
     QCOMPARE(v->errores.size(), 1);
     QVERIFY2(v->errores.front().contains(QStringLiteral("brenlo_tst_nueva")), qPrintable(v->errores.front()));
@@ -151,7 +152,7 @@ void TstComandos::hechoTrasUnFallo()
     QVERIFY(v->elegirBase(v->esquema.name()));
     vistos->clear();
     responder(vistos, {pulsar(QMessageBox::Ok), pulsar(QMessageBox::No)});
-    m.acEliminarBaseDeDatos->trigger();
+    hijo<QAction>(m, "acEliminarBaseDeDatos")->trigger();
     QCOMPARE(vistos->size(), 2);
     QVERIFY(v->existeBase(v->esquema.name()));
 }
@@ -172,7 +173,7 @@ void TstComandos::eliminarRechazadoNoAnuncia()
         v->esquema.exec(QStringLiteral("CREATE TABLE brenlo_tst_hija.h (id INT, FOREIGN KEY (id) REFERENCES "
                                        "brenlo_tst_padre.p (id)) ENGINE=InnoDB"));
     });
-    m.acActualizarBases->trigger();
+    hijo<QAction>(m, "acActualizarBases")->trigger();
     QVERIFY(v->elegirBase(padre));
     QList<CambioObjeto> oidos;
     const QMetaObject::Connection escucha =
@@ -181,7 +182,7 @@ void TstComandos::eliminarRechazadoNoAnuncia()
     vistos->clear();
     v->errores.clear();
     responder(vistos, {pulsar(QMessageBox::Ok), pulsar(QMessageBox::Yes)});
-    m.acEliminarBaseDeDatos->trigger();
+    hijo<QAction>(m, "acEliminarBaseDeDatos")->trigger();
     QObject::disconnect(escucha);
     QCOMPARE(vistos->size(), 2);   // the two confirmations, no "Hecho !!!"
     QCOMPARE(v->errores.size(), 1);
@@ -215,7 +216,7 @@ void TstComandos::tablas()
     Td &d = *v->datos;
 
     responder(vistos, {escribir(escrito)});
-    m.nueva_tabla->trigger();
+    hijo<QAction>(m, "nueva_tabla")->trigger();
     QCOMPARE(*vistos, QStringList({"Creacióndetabla|Ingrese el nombre de la NUEVA TABLA"}));
     QVERIFY2(v->errores.isEmpty(), qPrintable(v->errores.join('\n')));
     QVERIFY(v->existeTabla(creada));
@@ -227,7 +228,7 @@ void TstComandos::tablas()
 
     vistos->clear();
     responder(vistos, {escribir(renombrada)});
-    m.renombrar_tabla->trigger();
+    hijo<QAction>(m, "renombrar_tabla")->trigger();
     QCOMPARE(*vistos, QStringList({"Cambiar nombre tabla|Ingrese el nombre de la tabla"}));
     QVERIFY2(v->errores.isEmpty(), qPrintable(v->errores.join('\n')));
     QVERIFY(!v->existeTabla(creada));
@@ -236,7 +237,7 @@ void TstComandos::tablas()
     QVERIFY(v->elegirTabla(renombrada));
     vistos->clear();
     responder(vistos, {pulsar(QMessageBox::Ok), pulsar(QMessageBox::Yes)});
-    m.eliminar_tabla->trigger();
+    hijo<QAction>(m, "eliminar_tabla")->trigger();
     QCOMPARE(*vistos, QStringList({"Confirme que desea eliminar la tabla seleccionada.  CUIDADO:  Es definitivo",
                                    "Vuelva a confirmar por favor, que va a eliminar la tabla " + renombrada.toUpper()
                                        + " Definitivamente, con todo y sus datos"}));
@@ -250,7 +251,7 @@ void TstComandos::renombrarSinCambio()
 {
     QVERIFY(v->elegirTabla(QStringLiteral("t_base")));
     responder(vistos, {[](QWidget *w) { qobject_cast<QDialog *>(w)->accept(); }});
-    v->principal->renombrar_tabla->trigger();
+    hijo<QAction>(*v->principal, "renombrar_tabla")->trigger();
     QCOMPARE(vistos->size(), 1);
     QVERIFY(v->existeTabla(QStringLiteral("t_base")));
     QVERIFY(v->errores.isEmpty());
@@ -337,9 +338,9 @@ void TstComandos::herramientasDeColumnas()
     QTRY_COMPARE_WITH_TIMEOUT(Ventana::valores(d.campos, QStringLiteral("Field")),
                               QStringList({"id", "nombre_largo"}), 2000);
     d.campos.setRecNo(2);
-    m.gCampos->clearSelection();
+    hijo<grid::tDBGrid7>(m, "gCampos")->clearSelection();
     for (int fila : filas)
-        m.gCampos->selectionModel()->select(m.gCampos->model()->index(fila, 0),
+        hijo<grid::tDBGrid7>(m, "gCampos")->selectionModel()->select(hijo<grid::tDBGrid7>(m, "gCampos")->model()->index(fila, 0),
                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QApplication::clipboard()->setText(QStringLiteral("antes"));
 
@@ -364,22 +365,22 @@ void TstComandos::arrastrarDeLasListas()
     QVERIFY(v->elegirTabla(QStringLiteral("t_base")));
     d.stablasel.clear();
     d.sobjeto.clear();
-    QVERIFY(QTest::qWaitForWindowExposed(m.gTablas));
-    const int columna = int(m.gTablas->dataSetModel()->columnNames().indexOf(QStringLiteral("TABLE_NAME")));
-    const QRect fila = m.gTablas->visualRect(m.gTablas->model()->index(d.tablas.currentRow(), columna));
-    arrastrar(m.gTablas->viewport(), fila.center());
+    QVERIFY(QTest::qWaitForWindowExposed(hijo<grid::tDBGrid7>(m, "gTablas")));
+    const int columna = int(hijo<grid::tDBGrid7>(m, "gTablas")->dataSetModel()->columnNames().indexOf(QStringLiteral("TABLE_NAME")));
+    const QRect fila = hijo<grid::tDBGrid7>(m, "gTablas")->visualRect(hijo<grid::tDBGrid7>(m, "gTablas")->model()->index(d.tablas.currentRow(), columna));
+    arrastrar(hijo<grid::tDBGrid7>(m, "gTablas")->viewport(), fila.center());
     QCOMPARE(portapapeles(), QStringLiteral("t_base"));
     QCOMPARE(d.stablasel, QStringLiteral("t_base"));
     QCOMPARE(d.sobjeto, QStringLiteral("tabla"));
 
-    m.pcData->setCurrentWidget(m.tsProcs);
-    QVERIFY(QTest::qWaitForWindowExposed(m.gProcs));
+    hijo<QTabWidget>(m, "pcData")->setCurrentWidget(hijo<QWidget>(m, "tsProcs"));
+    QVERIFY(QTest::qWaitForWindowExposed(hijo<grid::tDBGrid7>(m, "gProcs")));
     QApplication::clipboard()->setText(QStringLiteral("antes"));
-    const QRect rutina = m.gProcs->visualRect(m.gProcs->model()->index(0, 0));
-    arrastrar(m.gProcs->viewport(), rutina.center());
+    const QRect rutina = hijo<grid::tDBGrid7>(m, "gProcs")->visualRect(hijo<grid::tDBGrid7>(m, "gProcs")->model()->index(0, 0));
+    arrastrar(hijo<grid::tDBGrid7>(m, "gProcs")->viewport(), rutina.center());
     QCOMPARE(portapapeles(), Tfmain::fValorActual(d.proc, QStringLiteral("ROUTINE_NAME")));
     QVERIFY(!portapapeles().isEmpty() && portapapeles() != QLatin1String("antes"));
-    m.pcData->setCurrentWidget(m.tsTablas);
+    hijo<QTabWidget>(m, "pcData")->setCurrentWidget(hijo<QWidget>(m, "tsTablas"));
 }
 
 void TstComandos::eliminarObjetos_data()

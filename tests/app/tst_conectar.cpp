@@ -15,6 +15,7 @@
 #include "../dialogs/ModalDriver.h"
 #include "SilentListener.h"
 #include "TestServer.h"
+#include "Hijos.h"
 
 #include <QAction>
 #include <QJsonArray>
@@ -159,10 +160,10 @@ void TstConectar::conexionFallida()
     QVERIFY(r.dialogoAbierto);
     QCOMPARE(r.usuarioEnDialogo, usuario);
     QCOMPARE(SessionStore::savedSessions(), antes);
-    QVERIFY(principal->ac2conectar->isEnabled());
+    QVERIFY(hijo<QAction>(*principal, "ac2conectar")->isEnabled());
     QCOMPARE(principal->windowTitle(), QStringLiteral("Brenlo Mysql"));
-    QVERIFY(principal->Panel1->isHidden());
-    QVERIFY(!principal->oORM);
+    QVERIFY(hijo<QWidget>(*principal, "Panel1")->isHidden());
+    QVERIFY(!principal->orm());
     QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
 
@@ -213,7 +214,7 @@ void TstConectar::cancelarServidorMudo()
     QVERIFY2(total.elapsed() < 8000, qPrintable(QString::number(total.elapsed())));
     QCOMPARE(SessionStore::savedSessions(), antes);
     QVERIFY(!datos->cx.isConnected());
-    QVERIFY(principal->ac2conectar->isEnabled());
+    QVERIFY(hijo<QAction>(*principal, "ac2conectar")->isEnabled());
 }
 
 void TstConectar::ingresoReal()
@@ -226,30 +227,30 @@ void TstConectar::ingresoReal()
     QVERIFY(datos->cx.isConnected());
     QVERIFY(datos->cx.database().isEmpty());
     QVERIFY(datos->qdatabase.isActive());
-    QVERIFY(principal->Panel1->isVisible());
-    QCOMPARE(principal->listas->currentWidget(), principal->pag1);
+    QVERIFY(hijo<QWidget>(*principal, "Panel1")->isVisible());
+    QCOMPARE(hijo<QStackedWidget>(*principal, "listas")->currentWidget(), hijo<QWidget>(*principal, "pag1"));
     QStringList bases;
-    QAbstractItemModel *modelo = principal->GBases->model();
+    QAbstractItemModel *modelo = hijo<grid::tDBGrid7>(*principal, "GBases")->model();
     for (int i = 0; i < modelo->rowCount(); ++i)
         bases << modelo->index(i, 0).data().toString();
     QVERIFY2(bases.contains(QStringLiteral("information_schema")) && bases.contains(QStringLiteral("mysql")),
              qPrintable(bases.join(QLatin1Char(','))));
     QCOMPARE(bases.size(), datos->qdatabase.recordCount());
 
-    QCOMPARE(principal->txtserver->text(), QStringLiteral("SERVER: ") + p.host);
-    QCOMPARE(principal->txtport->text(), QStringLiteral("PORT: %1").arg(p.port));
-    QCOMPARE(principal->txtuser->text(), QStringLiteral("USER: ") + p.user);
-    QVERIFY(principal->txtdatabase->text().isEmpty());
+    QCOMPARE(hijo<QLineEdit>(*principal, "txtserver")->text(), QStringLiteral("SERVER: ") + p.host);
+    QCOMPARE(hijo<QLineEdit>(*principal, "txtport")->text(), QStringLiteral("PORT: %1").arg(p.port));
+    QCOMPARE(hijo<QLineEdit>(*principal, "txtuser")->text(), QStringLiteral("USER: ") + p.user);
+    QVERIFY(hijo<QLineEdit>(*principal, "txtdatabase")->text().isEmpty());
     QCOMPARE(principal->windowTitle(), QStringLiteral("Brenlo Mysql - ") + p.host);
 
-    QVERIFY(!principal->ac2conectar->isEnabled());
-    QVERIFY(principal->ac3salir->isEnabled());
-    QVERIFY(principal->acSalirBaseDeDatos->isEnabled());
-    QVERIFY(principal->ac1salir_base->isEnabled());
+    QVERIFY(!hijo<QAction>(*principal, "ac2conectar")->isEnabled());
+    QVERIFY(hijo<QAction>(*principal, "ac3salir")->isEnabled());
+    QVERIFY(hijo<QAction>(*principal, "acSalirBaseDeDatos")->isEnabled());
+    QVERIFY(hijo<QAction>(*principal, "ac1salir_base")->isEnabled());
 
-    QVERIFY(principal->oORM);
-    QCOMPARE(principal->oORM->connection(), &datos->cx);
-    QCOMPARE(principal->oORM->QueryFirst(QStringLiteral("SELECT 6 * 7"), {}, {}).toInt(), 42);
+    QVERIFY(principal->orm());
+    QCOMPARE(principal->orm()->connection(), &datos->cx);
+    QCOMPARE(principal->orm()->QueryFirst(QStringLiteral("SELECT 6 * 7"), {}, {}).toInt(), 42);
 
     // The login heads the saved sessions, its password enciphered.
     const QJsonObject cabeza = sesiones().at(0).toObject();
@@ -265,22 +266,22 @@ void TstConectar::ingresoReal()
 void TstConectar::desconectar()
 {
     QVERIFY(datos->cx.isConnected());
-    QVERIFY(principal->acDesconectar->isEnabled());
-    principal->acDesconectar->trigger();
+    QVERIFY(hijo<QAction>(*principal, "acDesconectar")->isEnabled());
+    hijo<QAction>(*principal, "acDesconectar")->trigger();
     QVERIFY(!datos->cx.isConnected());
-    QVERIFY(principal->ac2conectar->isEnabled());
-    QVERIFY(!principal->acDesconectar->isEnabled());
-    QVERIFY(principal->Panel1->isHidden());
-    QVERIFY(!principal->oORM);
+    QVERIFY(hijo<QAction>(*principal, "ac2conectar")->isEnabled());
+    QVERIFY(!hijo<QAction>(*principal, "acDesconectar")->isEnabled());
+    QVERIFY(hijo<QWidget>(*principal, "Panel1")->isHidden());
+    QVERIFY(!principal->orm());
     QCOMPARE(principal->windowTitle(), QStringLiteral("Brenlo Mysql"));
-    QVERIFY(principal->txtserver->text().isEmpty());
+    QVERIFY(hijo<QLineEdit>(*principal, "txtserver")->text().isEmpty());
 
     // And connecting works again.
     const testsupport::ServerParams p = testsupport::serverParams();
     const Resultado r = conectar({p.host, QString::number(p.port), p.user, p.password});
     QVERIFY2(r.mensaje.isEmpty(), qPrintable(r.mensaje));
     QVERIFY(datos->cx.isConnected());
-    QVERIFY(principal->Panel1->isVisible());
+    QVERIFY(hijo<QWidget>(*principal, "Panel1")->isVisible());
 }
 
 QTEST_MAIN(TstConectar)

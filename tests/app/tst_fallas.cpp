@@ -2,6 +2,7 @@
 #include "ListasPrueba.h"
 
 #include "app/PasswordCipher.h"
+#include "Hijos.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -77,18 +78,18 @@ void TstFallas::cerrarBDSinBaseAbierta()
 {
     Tfmain &m = *v->principal;
     QList<bool> antes;
-    const QList<QAction *> acciones = m.ac1->actions();
+    const QList<QAction *> acciones = hijo<QActionGroup>(m, "ac1")->actions();
     for (QAction *a : acciones)
         antes << a->isEnabled();
-    QVERIFY(m.ac2conectar->isEnabled());
+    QVERIFY(hijo<QAction>(m, "ac2conectar")->isEnabled());
 
-    m.acSalirBaseDeDatos->trigger();
+    hijo<QAction>(m, "acSalirBaseDeDatos")->trigger();
 
     QList<bool> despues;
     for (QAction *a : acciones)
         despues << a->isEnabled();
     QCOMPARE(despues, antes);
-    QVERIFY(m.ac2conectar->isEnabled());
+    QVERIFY(hijo<QAction>(m, "ac2conectar")->isEnabled());
 }
 
 void TstFallas::eliminarEnListaVacia_data()
@@ -110,7 +111,7 @@ void TstFallas::eliminarEnListaVacia()
         QVERIFY(v->elegirBase(v->esquema.name()));
         v->principal->pAbrirBaseDeDatos();
     }
-    QCOMPARE(v->principal->listas->currentWidget(), v->principal->pag2);
+    QCOMPARE(hijo<QStackedWidget>(*v->principal, "listas")->currentWidget(), hijo<QWidget>(*v->principal, "pag2"));
 
     v->errores.clear();
     // A confirmation, were one asked, is counted and refused; the watch ends with the row.

@@ -4,6 +4,7 @@
 
 #include "forms/Tamdi.h"
 #include "grid/TMyEdit.h"
+#include "Hijos.h"
 
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -51,20 +52,20 @@ void TstListas::initTestCase()
 void TstListas::abrir()
 {
     QVERIFY(v->elegirBase(v->esquema.name()));
-    v->principal->GBases->setFocus();
-    QTest::keyClick(v->principal->GBases, Qt::Key_Return);
+    hijo<grid::tDBGrid7>(*v->principal, "GBases")->setFocus();
+    QTest::keyClick(hijo<grid::tDBGrid7>(*v->principal, "GBases"), Qt::Key_Return);
 }
 
 void TstListas::abrirBase()
 {
     Tfmain &m = *v->principal;
     Td &d = *v->datos;
-    QCOMPARE(m.BaseDatos, v->esquema.name());
+    QCOMPARE(m.baseDatos(), v->esquema.name());
     QCOMPARE(d.cx.database(), v->esquema.name());
-    QCOMPARE(m.listas->currentWidget(), m.pag2);
-    QCOMPARE(m.pcData->currentWidget(), m.tsTablas);
-    QCOMPARE(m.txtdatabase->text(), QStringLiteral("DATABASE: ") + v->esquema.name());
-    QVERIFY(m.acReconectar->isEnabled());
+    QCOMPARE(hijo<QStackedWidget>(m, "listas")->currentWidget(), hijo<QWidget>(m, "pag2"));
+    QCOMPARE(hijo<QTabWidget>(m, "pcData")->currentWidget(), hijo<QWidget>(m, "tsTablas"));
+    QCOMPARE(hijo<QLineEdit>(m, "txtdatabase")->text(), QStringLiteral("DATABASE: ") + v->esquema.name());
+    QVERIFY(hijo<QAction>(m, "acReconectar")->isEnabled());
     QCOMPARE(QApplication::overrideCursor(), nullptr);
 
     QCOMPARE(d.tablas.sql(), QStringLiteral("SELECT *\nFROM information_schema.tables\n"
@@ -92,15 +93,15 @@ void TstListas::columnasDeLasListas()
         QList<int> anchos;   // 0: not fixed
     };
     const Esperado listas[] = {
-        {m.GBases, "grid_7A0B19F5-36A3-4839-BE3F-7E17A4740639", {"Database"}, {295}},
-        {m.gTablas, "grid_F2E2E454-B788-433C-95D4-94AD32BE6939", {"TABLE_NAME"}, {290}},
-        {m.gCampos, "grid_F6A86DC3-FD4B-48CF-8A5B-3E37B61D0AB0",
+        {hijo<grid::tDBGrid7>(m, "GBases"), "grid_7A0B19F5-36A3-4839-BE3F-7E17A4740639", {"Database"}, {295}},
+        {hijo<grid::tDBGrid7>(m, "gTablas"), "grid_F2E2E454-B788-433C-95D4-94AD32BE6939", {"TABLE_NAME"}, {290}},
+        {hijo<grid::tDBGrid7>(m, "gCampos"), "grid_F6A86DC3-FD4B-48CF-8A5B-3E37B61D0AB0",
          {"Field", "Type", "Null", "Key", "Default", "Extra"}, {125, 0, 64, 64, 64, 100}},
-        {m.gProcs, "grid_833AF7E4-CF10-456D-92A7-DAFEA01396D3", {"NOMBRE", "MODIFICADO"}, {190, 116}},
-        {m.gFunc, "grid_4EF0A0B3-51FE-4506-9CBD-12BFF6B6AF64", {"NOMBRE", "MODIFICADO"}, {190, 116}},
-        {m.gTrig, "grid_D00A62C2-8605-4339-AA58-DBE358BD6D13", {"Trigger", "Table", "Timing", "Event"},
+        {hijo<grid::tDBGrid7>(m, "gProcs"), "grid_833AF7E4-CF10-456D-92A7-DAFEA01396D3", {"NOMBRE", "MODIFICADO"}, {190, 116}},
+        {hijo<grid::tDBGrid7>(m, "gFunc"), "grid_4EF0A0B3-51FE-4506-9CBD-12BFF6B6AF64", {"NOMBRE", "MODIFICADO"}, {190, 116}},
+        {hijo<grid::tDBGrid7>(m, "gTrig"), "grid_D00A62C2-8605-4339-AA58-DBE358BD6D13", {"Trigger", "Table", "Timing", "Event"},
          {112, 90, 0, 64}},
-        {m.gEventos, "grid_92CE1988-6063-4322-8428-0866A86306C5", {"EVENT_NAME", "LAST_ALTERED"}, {197, 119}},
+        {hijo<grid::tDBGrid7>(m, "gEventos"), "grid_92CE1988-6063-4322-8428-0866A86306C5", {"EVENT_NAME", "LAST_ALTERED"}, {197, 119}},
     };
     for (const Esperado &e : listas) {
         const QString nombre = e.grilla->objectName();
@@ -153,8 +154,8 @@ void TstListas::ordenPorTitulo()
     QFETCH(QStringList, primeros);
     auto *g = v->principal->findChild<grid::tDBGrid7 *>(lista);
     QVERIFY(g);
-    v->principal->pcData->setCurrentWidget(g->parentWidget()->objectName() == QLatin1String("tsTablas")
-                                               ? v->principal->tsTablas
+    hijo<QTabWidget>(*v->principal, "pcData")->setCurrentWidget(g->parentWidget()->objectName() == QLatin1String("tsTablas")
+                                               ? hijo<QWidget>(*v->principal, "tsTablas")
                                                : g->parentWidget());
     QVERIFY(QTest::qWaitForWindowExposed(g));
     db::Query *q = g->DataSet();
@@ -170,7 +171,7 @@ void TstListas::ordenPorTitulo()
             QCOMPARE(Ventana::valores(*q, nombre).value(0), primeros.at(i));
     }
     QVERIFY(v->errores.isEmpty());
-    v->principal->pcData->setCurrentWidget(v->principal->tsTablas);
+    hijo<QTabWidget>(*v->principal, "pcData")->setCurrentWidget(hijo<QWidget>(*v->principal, "tsTablas"));
 }
 
 void TstListas::camposUnaSolaVez()
@@ -179,7 +180,7 @@ void TstListas::camposUnaSolaVez()
     Td &d = *v->datos;
     m.pCargarBaseDeDatos();
     // The columns of the first table are in before the moves start.
-    QTRY_VERIFY_WITH_TIMEOUT(!m.TimerShowFields->isActive() && d.campos.isActive(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!hijo<QTimer>(m, "TimerShowFields")->isActive() && d.campos.isActive(), 10000);
     // A load is the set going from closed to open.
     int cargas = 0;
     bool abierta = d.campos.isActive();
@@ -192,20 +193,20 @@ void TstListas::camposUnaSolaVez()
         abierta = d.campos.isActive();
     });
     // Ten quick moves: down three, up three, down three, up one; the last is t_tres.
-    m.gTablas->setFocus();
+    hijo<grid::tDBGrid7>(m, "gTablas")->setFocus();
     const Qt::Key teclas[] = {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Up,
                               Qt::Key_Up,   Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up};
     for (Qt::Key tecla : teclas) {
-        QTest::keyClick(m.gTablas, tecla);
+        QTest::keyClick(hijo<grid::tDBGrid7>(m, "gTablas"), tecla);
         QTest::qWait(30);
     }
     QCOMPARE(Tfmain::fValorActual(d.tablas, QStringLiteral("TABLE_NAME")), QStringLiteral("t_tres"));
     // Nothing loads while the half-second wait after the last move is still pending.
-    QVERIFY(m.TimerShowFields->isActive());
+    QVERIFY(hijo<QTimer>(m, "TimerShowFields")->isActive());
     QCOMPARE(cargas, 0);
     QTRY_COMPARE_WITH_TIMEOUT(cargas, 1, 10000);
     // And nothing is left pending that could load a second time.
-    QVERIFY(!m.TimerShowFields->isActive());
+    QVERIFY(!hijo<QTimer>(m, "TimerShowFields")->isActive());
     QCOMPARE(cargas, 1);
     QCOMPARE(ultima, QStringLiteral("SHOW fields from t_tres"));
     QCOMPARE(Ventana::valores(d.campos, QStringLiteral("Field")), QStringList({"b", "c", "d"}));
@@ -225,11 +226,11 @@ void TstListas::filtrosAlRecargar()
         bool filtrado;
     };
     const Filtro filtros[] = {
-        {m.gTablas, "uno", true, false}, {m.gProcs, "uno", false, false}, {m.gFunc, "uno", true, false},
-        {m.gTrig, "tg", false, true},    {m.gEventos, "ev", true, false},
+        {hijo<grid::tDBGrid7>(m, "gTablas"), "uno", true, false}, {hijo<grid::tDBGrid7>(m, "gProcs"), "uno", false, false}, {hijo<grid::tDBGrid7>(m, "gFunc"), "uno", true, false},
+        {hijo<grid::tDBGrid7>(m, "gTrig"), "tg", false, true},    {hijo<grid::tDBGrid7>(m, "gEventos"), "ev", true, false},
     };
     for (const Filtro &f : filtros) {
-        m.pcData->setCurrentWidget(f.grilla == m.gTablas ? m.tsTablas : f.grilla->parentWidget());
+        hijo<QTabWidget>(m, "pcData")->setCurrentWidget(f.grilla == hijo<grid::tDBGrid7>(m, "gTablas") ? hijo<QWidget>(m, "tsTablas") : f.grilla->parentWidget());
         QTRY_VERIFY(f.grilla->filtrosConstruidos());
         grid::TMyEdit *caja = f.grilla->filtro(0);
         QVERIFY2(caja, qPrintable(f.grilla->objectName()));
@@ -245,9 +246,9 @@ void TstListas::filtrosAlRecargar()
     }
     QCOMPARE(Ventana::valores(d.tablas, QStringLiteral("TABLE_NAME")).size(), 4);
     QCOMPARE(Ventana::valores(d.proc, QStringLiteral("ROUTINE_NAME")).size(), 2);
-    for (grid::tDBGrid7 *g : {m.gProcs, m.gTrig})
+    for (grid::tDBGrid7 *g : {hijo<grid::tDBGrid7>(m, "gProcs"), hijo<grid::tDBGrid7>(m, "gTrig")})
         g->pQuitarFiltros();
-    m.pcData->setCurrentWidget(m.tsTablas);
+    hijo<QTabWidget>(m, "pcData")->setCurrentWidget(hijo<QWidget>(m, "tsTablas"));
 }
 
 void TstListas::cerrarYReabrir()
@@ -259,10 +260,10 @@ void TstListas::cerrarYReabrir()
     QCOMPARE(m.fVentanasHijas().size(), 1);
     d.stablasel = QStringLiteral("t_uno");
 
-    m.acSalirBaseDeDatos->trigger();
+    hijo<QAction>(m, "acSalirBaseDeDatos")->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(m.fVentanasHijas().size(), 0);
-    QCOMPARE(m.listas->currentWidget(), m.pag1);
+    QCOMPARE(hijo<QStackedWidget>(m, "listas")->currentWidget(), hijo<QWidget>(m, "pag1"));
     QVERIFY(!d.tablas.isActive());
     QVERIFY(d.stablasel.isEmpty());
     QCOMPARE(m.windowTitle(), QStringLiteral("Brenlo Mysql - ") + testsupport::serverParams().host);
@@ -270,11 +271,11 @@ void TstListas::cerrarYReabrir()
 
     // A double click on the database opens it again.
     QVERIFY(v->elegirBase(v->esquema.name()));
-    QVERIFY(QTest::qWaitForWindowExposed(m.GBases));
-    const QRect fila = m.GBases->visualRect(m.GBases->model()->index(d.qdatabase.currentRow(), 0));
+    QVERIFY(QTest::qWaitForWindowExposed(hijo<grid::tDBGrid7>(m, "GBases")));
+    const QRect fila = hijo<grid::tDBGrid7>(m, "GBases")->visualRect(hijo<grid::tDBGrid7>(m, "GBases")->model()->index(d.qdatabase.currentRow(), 0));
     QVERIFY(fila.isValid());
-    QTest::mouseDClick(m.GBases->viewport(), Qt::LeftButton, {}, fila.center());
-    QCOMPARE(m.listas->currentWidget(), m.pag2);
+    QTest::mouseDClick(hijo<grid::tDBGrid7>(m, "GBases")->viewport(), Qt::LeftButton, {}, fila.center());
+    QCOMPARE(hijo<QStackedWidget>(m, "listas")->currentWidget(), hijo<QWidget>(m, "pag2"));
     QCOMPARE(Ventana::valores(d.tablas, QStringLiteral("TABLE_NAME")).size(), 4);
     QVERIFY(v->errores.isEmpty());
 }

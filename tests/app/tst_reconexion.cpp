@@ -1,6 +1,7 @@
 // The session recovers after the server dropped it: the "Reconectar" command and any list
 // reload connect again, with the default database, and reload the lists, telling once.
 #include "ListasPrueba.h"
+#include "Hijos.h"
 
 #include <QAction>
 #include <QStackedWidget>
@@ -42,7 +43,7 @@ void TstReconexion::initTestCase()
     QVERIFY(accion(QStringLiteral("acReconectar"))->isEnabled());
     QVERIFY(v->elegirBase(v->esquema.name()));
     v->principal->pAbrirBaseDeDatos();
-    QCOMPARE(v->principal->listas->currentWidget(), v->principal->pag2);
+    QCOMPARE(hijo<QStackedWidget>(*v->principal, "listas")->currentWidget(), hijo<QWidget>(*v->principal, "pag2"));
 }
 
 void TstReconexion::matarSesion()

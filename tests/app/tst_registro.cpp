@@ -6,6 +6,7 @@
 #include "editor/TaMdiEdicion.h"
 #include "forms/CommandRegistry.h"
 #include "forms/Td.h"
+#include "Hijos.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -76,12 +77,12 @@ private slots:
         QVERIFY(a);
         if (!conManejador) {
             QVERIFY(!a->isEnabled());
-            QVERIFY(!principal.ac1->actions().contains(a));
+            QVERIFY(!hijo<QActionGroup>(principal, "ac1")->actions().contains(a));
             return;
         }
         // A ribbon command is switched on with the others after a login; a list command is
         // enabled from the start.
-        Tfmain::pHabilitarAccionesPorTag(principal.ac1, QStringLiteral(" 0 99 98 "), true);
+        Tfmain::pHabilitarAccionesPorTag(hijo<QActionGroup>(principal, "ac1"), QStringLiteral(" 0 99 98 "), true);
         QVERIFY(a->isEnabled());
         if (accion == QLatin1String("ac2comandosespeciales") || accion == QLatin1String("acEDITST")) {
             a->trigger();

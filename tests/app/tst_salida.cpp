@@ -7,6 +7,7 @@
 #include "editor/RecoveryStore.h"
 #include "editor/SqlEditor.h"
 #include "editor/TaMdiEdicion.h"
+#include "Hijos.h"
 
 #include <QAction>
 #include <QDir>
@@ -65,10 +66,10 @@ void TstSalida::init()
 {
     Tfmain &m = *v->principal;
     m.show();
-    m.listas->setCurrentWidget(m.pag1);
+    hijo<QStackedWidget>(m, "listas")->setCurrentWidget(hijo<QWidget>(m, "pag1"));
     QVERIFY(v->elegirBase(v->esquema.name()));
     m.pAbrirBaseDeDatos();
-    QCOMPARE(m.listas->currentWidget(), m.pag2);
+    QCOMPARE(hijo<QStackedWidget>(m, "listas")->currentWidget(), hijo<QWidget>(m, "pag2"));
     // Two editors with typed text and one with none.
     int n = 0;
     for (const QString &texto : {QStringLiteral("SELECT 1"), QStringLiteral("SELECT 2"), QString()}) {
@@ -122,7 +123,7 @@ void TstSalida::cerrarConTextosSinGuardar()
     QFETCH(QString, boton);
     QFETCH(bool, cierra);
     Tfmain &m = *v->principal;
-    const QString cabecera = m.txtdatabase->text();
+    const QString cabecera = hijo<QLineEdit>(m, "txtdatabase")->text();
     QVERIFY(cabecera.startsWith(QStringLiteral("DATABASE: ")));
     const QList<editor::TaMdiEdicion *> antes = editores();
     const QString lista = QStringLiteral("Los textos de estas ventanas no están guardados:\n    %1\n    %2\n\n"
@@ -141,8 +142,8 @@ void TstSalida::cerrarConTextosSinGuardar()
     QCOMPARE(*textos, QStringList{lista});
     if (!cierra) {
         QCOMPARE(editores(), antes);
-        QCOMPARE(m.listas->currentWidget(), m.pag2);
-        QCOMPARE(m.txtdatabase->text(), cabecera);
+        QCOMPARE(hijo<QStackedWidget>(m, "listas")->currentWidget(), hijo<QWidget>(m, "pag2"));
+        QCOMPARE(hijo<QLineEdit>(m, "txtdatabase")->text(), cabecera);
         QVERIFY(m.isVisible());
         QCOMPARE(copias(), copiasAntes);
         return;
@@ -150,8 +151,8 @@ void TstSalida::cerrarConTextosSinGuardar()
     QVERIFY(editores().isEmpty());
     QCOMPARE(copias(), 0);
     if (comando == QLatin1String("acSalirBaseDeDatos")) {
-        QCOMPARE(m.listas->currentWidget(), m.pag1);
-        QVERIFY(m.txtdatabase->text().isEmpty());
+        QCOMPARE(hijo<QStackedWidget>(m, "listas")->currentWidget(), hijo<QWidget>(m, "pag1"));
+        QVERIFY(hijo<QLineEdit>(m, "txtdatabase")->text().isEmpty());
     } else {
         QVERIFY(!m.isVisible());
     }

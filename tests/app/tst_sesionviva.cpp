@@ -4,6 +4,7 @@
 
 #include "editor/SqlEditor.h"
 #include "editor/TfQuery.h"
+#include "Hijos.h"
 
 #include <QAction>
 #include <QStackedWidget>
@@ -42,7 +43,7 @@ void TstSesionViva::initTestCase()
     QVERIFY(v->ingresar());
     QVERIFY(v->elegirBase(v->esquema.name()));
     v->principal->pAbrirBaseDeDatos();
-    QCOMPARE(v->principal->listas->currentWidget(), v->principal->pag2);
+    QCOMPARE(hijo<QStackedWidget>(*v->principal, "listas")->currentWidget(), hijo<QWidget>(*v->principal, "pag2"));
 
     consulta = editor::pAbrirQuery(*v->datos, QString());
     QVERIFY(consulta);
@@ -72,7 +73,7 @@ void TstSesionViva::cleanupTestCase()
 void TstSesionViva::ejecutar(const QString &sql)
 {
     consulta->m1->setText(sql);
-    consulta->acAplicarSql->trigger();
+    hijo<QAction>(*consulta, "acAplicarSql")->trigger();
     QVERIFY(QTest::qWaitFor([this] { return !consulta->q.isLoading(); }, 60000));
 }
 
@@ -104,7 +105,7 @@ void TstSesionViva::listasConservanLaSesion()
     Tfmain &m = *v->principal;
     auto vistos = std::make_shared<QStringList>();
     if (paso == QLatin1String("actualizar")) {
-        m.actualizar_tablas->trigger();
+        hijo<QAction>(m, "actualizar_tablas")->trigger();
     } else if (paso == QLatin1String("crear")) {
         const Paso confirmar = [](QWidget *w) {
             auto *boton = w->findChild<QPushButton *>(QStringLiteral("dtBtnSi"));
@@ -112,19 +113,19 @@ void TstSesionViva::listasConservanLaSesion()
             boton->click();
         };
         responder(vistos, {confirmar, escribir(QStringLiteral("t_nueva"))});
-        m.nueva_tabla->trigger();
+        hijo<QAction>(m, "nueva_tabla")->trigger();
         QCOMPARE(vistos->value(0), QStringLiteral("TMsgTransaccion"));
         QVERIFY(v->existeTabla(QStringLiteral("t_nueva")));
     } else if (paso == QLatin1String("renombrar")) {
         QVERIFY(v->elegirTabla(QStringLiteral("t_base")));
         responder(vistos, {escribir(QStringLiteral("t_renombrada"))});
-        m.renombrar_tabla->trigger();
+        hijo<QAction>(m, "renombrar_tabla")->trigger();
         QVERIFY(v->existeTabla(QStringLiteral("t_renombrada")));
     } else {
-        m.listas->setCurrentWidget(m.pag1);
+        hijo<QStackedWidget>(m, "listas")->setCurrentWidget(hijo<QWidget>(m, "pag1"));
         QVERIFY(v->elegirBase(paso == QLatin1String("otra") ? otraBase : v->esquema.name()));
         m.pAbrirBaseDeDatos();
-        QCOMPARE(m.listas->currentWidget(), m.pag2);
+        QCOMPARE(hijo<QStackedWidget>(m, "listas")->currentWidget(), hijo<QWidget>(m, "pag2"));
     }
     QVERIFY2(v->errores.isEmpty(), qPrintable(v->errores.join('\n')));
 
@@ -152,8 +153,8 @@ void TstSesionViva::confirmarTrasLasListas()
 {
     ejecutar(QStringLiteral("START TRANSACTION"));
     ejecutar(QStringLiteral("INSERT INTO cuentas VALUES (8)"));
-    v->principal->actualizar_tablas->trigger();
-    v->principal->listas->setCurrentWidget(v->principal->pag1);
+    hijo<QAction>(*v->principal, "actualizar_tablas")->trigger();
+    hijo<QStackedWidget>(*v->principal, "listas")->setCurrentWidget(hijo<QWidget>(*v->principal, "pag1"));
     QVERIFY(v->elegirBase(v->esquema.name()));
     v->principal->pAbrirBaseDeDatos();
     QCOMPARE(v->datos->sesion.connectionId(), sesion);

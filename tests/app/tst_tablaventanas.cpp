@@ -9,6 +9,8 @@
 #include "schema/Tftabla.h"
 #include "schema/Tftabla2.h"
 
+#include "Hijos.h"
+
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -71,7 +73,7 @@ void TstTablaVentanas::initTestCase()
     QVERIFY(v->ingresar());
     QVERIFY(v->elegirBase(v->esquema.name()));
     v->principal->pAbrirBaseDeDatos();
-    QVERIFY(v->principal->estructura_tabla->isEnabled());
+    QVERIFY(hijo<QAction>(*v->principal, "estructura_tabla")->isEnabled());
 }
 
 void TstTablaVentanas::init()
@@ -91,7 +93,7 @@ void TstTablaVentanas::cerrarTodas()
 void TstTablaVentanas::abrirConEstructura(const QString &tabla)
 {
     QVERIFY(v->elegirTabla(tabla));
-    v->principal->estructura_tabla->trigger();
+    hijo<QAction>(*v->principal, "estructura_tabla")->trigger();
 }
 
 void TstTablaVentanas::crearTablaAbreSuVentana_data()
@@ -110,7 +112,7 @@ void TstTablaVentanas::crearTablaAbreSuVentana()
     QFETCH(QString, escrito);
     QFETCH(QString, tabla);
     responder(vistos, {escribir(escrito)});
-    v->principal->nueva_tabla->trigger();
+    hijo<QAction>(*v->principal, "nueva_tabla")->trigger();
     QVERIFY2(v->errores.isEmpty(), qPrintable(v->errores.join('\n')));
     const QList<schema::Tftabla *> abiertas = ventanasDeTabla(*v->principal);
     QCOMPARE(abiertas.size(), 1);
@@ -142,32 +144,32 @@ void TstTablaVentanas::abrirDesdeLaLista()
     QFETCH(int, gesto);
     Tfmain &m = *v->principal;
     QVERIFY(v->elegirTabla(QStringLiteral("t_uno")));
-    QVERIFY(QTest::qWaitForWindowExposed(m.gTablas));
+    QVERIFY(QTest::qWaitForWindowExposed(hijo<grid::tDBGrid7>(m, "gTablas")));
     const auto abrir = [&] {
         if (gesto == 0) {
-            m.estructura_tabla->trigger();
+            hijo<QAction>(m, "estructura_tabla")->trigger();
         } else if (gesto == 1) {
-            QTest::keyClick(m.gTablas, Qt::Key_Return);
+            QTest::keyClick(hijo<grid::tDBGrid7>(m, "gTablas"), Qt::Key_Return);
         } else {
-            const int columna = int(m.gTablas->dataSetModel()->columnNames().indexOf(QStringLiteral("TABLE_NAME")));
-            const QRect fila = m.gTablas->visualRect(m.gTablas->model()->index(v->datos->tablas.currentRow(), columna));
-            QTest::mouseDClick(m.gTablas->viewport(), Qt::LeftButton, {}, fila.center());
+            const int columna = int(hijo<grid::tDBGrid7>(m, "gTablas")->dataSetModel()->columnNames().indexOf(QStringLiteral("TABLE_NAME")));
+            const QRect fila = hijo<grid::tDBGrid7>(m, "gTablas")->visualRect(hijo<grid::tDBGrid7>(m, "gTablas")->model()->index(v->datos->tablas.currentRow(), columna));
+            QTest::mouseDClick(hijo<grid::tDBGrid7>(m, "gTablas")->viewport(), Qt::LeftButton, {}, fila.center());
         }
     };
     abrir();
     QCOMPARE(ventanasDeTabla(m).size(), 1);
     schema::Tftabla *w = ventanasDeTabla(m).constFirst();
     QCOMPARE(w->windowTitle(), QStringLiteral("Tabla: t_uno"));
-    QVERIFY(w->bactivar);
+    QVERIFY(w->releerAlMostrar());
     QTRY_COMPARE_WITH_TIMEOUT(w->qestruc.recordCount(), 2, 5000);
-    QCOMPARE(w->stColumnas->text(), QStringLiteral("Columnas: 2"));
+    QCOMPARE(hijo<QLabel>(*w, "stColumnas")->text(), QStringLiteral("Columnas: 2"));
 
     abrirConEstructura(QStringLiteral("t_dos"));
     QCOMPARE(ventanasDeTabla(m).size(), 2);
     QVERIFY(v->elegirTabla(QStringLiteral("t_uno")));
     abrir();
     QCOMPARE(ventanasDeTabla(m).size(), 2);
-    QCOMPARE(m.mdiArea->activeSubWindow(), w->subVentana());
+    QCOMPARE(hijo<QMdiArea>(m, "mdiArea")->activeSubWindow(), w->subVentana());
     QVERIFY2(v->errores.isEmpty(), qPrintable(v->errores.join('\n')));
 }
 
@@ -179,12 +181,12 @@ void TstTablaVentanas::f10TraeLaVentana()
     abrirConEstructura(QStringLiteral("t_dos"));
     const QList<schema::Tftabla *> abiertas = ventanasDeTabla(m);
     QCOMPARE(abiertas.size(), 2);
-    QCOMPARE(m.mdiArea->activeSubWindow(), abiertas.at(1)->subVentana());
+    QCOMPARE(hijo<QMdiArea>(m, "mdiArea")->activeSubWindow(), abiertas.at(1)->subVentana());
     const int queries = ventanasDeQuery(m);
     QVERIFY(v->elegirTabla(QStringLiteral("t_uno")));
-    m.acQueryTabla->trigger();
+    hijo<QAction>(m, "acQueryTabla")->trigger();
     QCOMPARE(ventanasDeQuery(m), queries);
-    QCOMPARE(m.mdiArea->activeSubWindow(), abiertas.at(0)->subVentana());
+    QCOMPARE(hijo<QMdiArea>(m, "mdiArea")->activeSubWindow(), abiertas.at(0)->subVentana());
     QCOMPARE(ventanasDeTabla(m).size(), 2);
 }
 
@@ -203,14 +205,14 @@ void TstTablaVentanas::renombrarCierraLaVentana()
     Tfmain &m = *v->principal;
     v->esquema.exec(QStringLiteral("DROP TABLE IF EXISTS `mi tabla`, mi_tabla"));
     v->esquema.exec(QStringLiteral("CREATE TABLE `mi tabla` (id INT)"));
-    m.actualizar_tablas->trigger();
+    hijo<QAction>(m, "actualizar_tablas")->trigger();
     abrirConEstructura(QStringLiteral("mi tabla"));
     QCOMPARE(ventanasDeTabla(m).size(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(ventanasDeTabla(m).constFirst()->qestruc.recordCount(), 1, 5000);
     QVERIFY(v->elegirTabla(QStringLiteral("mi tabla")));
 
     responder(vistos, {escribir(nuevo)});
-    m.renombrar_tabla->trigger();
+    hijo<QAction>(m, "renombrar_tabla")->trigger();
     QCOMPARE(vistos->size(), 1);
     QVERIFY2(v->errores.isEmpty(), qPrintable(v->errores.join('\n')));
     QCOMPARE(ventanasDeTabla(m).size(), cerrada ? 0 : 1);
@@ -223,13 +225,13 @@ void TstTablaVentanas::eliminarCierraLaVentana()
 {
     Tfmain &m = *v->principal;
     v->esquema.exec(QStringLiteral("CREATE TABLE `order` (id INT)"));
-    m.actualizar_tablas->trigger();
+    hijo<QAction>(m, "actualizar_tablas")->trigger();
     abrirConEstructura(QStringLiteral("order"));
     QCOMPARE(ventanasDeTabla(m).size(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(ventanasDeTabla(m).constFirst()->qestruc.recordCount(), 1, 5000);
     QVERIFY(v->elegirTabla(QStringLiteral("order")));
     responder(vistos, {pulsar(QMessageBox::Ok), pulsar(QMessageBox::Yes)});
-    m.eliminar_tabla->trigger();
+    hijo<QAction>(m, "eliminar_tabla")->trigger();
     QVERIFY2(v->errores.isEmpty(), qPrintable(v->errores.join('\n')));
     QVERIFY(!v->existeTabla(QStringLiteral("order")));
     QCOMPARE(ventanasDeTabla(m).size(), 0);
@@ -238,9 +240,9 @@ void TstTablaVentanas::eliminarCierraLaVentana()
 void TstTablaVentanas::crearTablaDeLaCinta()
 {
     Tfmain &m = *v->principal;
-    QVERIFY(m.CrearTabla->isEnabled());
-    m.CrearTabla->trigger();
-    m.CrearTabla->trigger();
+    QVERIFY(hijo<QAction>(m, "CrearTabla")->isEnabled());
+    hijo<QAction>(m, "CrearTabla")->trigger();
+    hijo<QAction>(m, "CrearTabla")->trigger();
     int n = 0;
     for (Tamdi *w : m.fVentanasHijas()) {
         if (qobject_cast<schema::Tftabla2 *>(w)) {

@@ -10,6 +10,7 @@
 #include "forms/TransactionWatch.h"
 #include "routines/TfST.h"
 #include "schema/Tftabla.h"
+#include "Hijos.h"
 
 #include <QLabel>
 #include <QStackedWidget>
@@ -83,7 +84,7 @@ void TstTransaccion::init()
     if (v->datos->cx.inTransaction())
         v->datos->cx.execute(QByteArrayLiteral("ROLLBACK"));
     cerrarVentanas();
-    if (v->principal->listas->currentWidget() != v->principal->pag2) {
+    if (hijo<QStackedWidget>(*v->principal, "listas")->currentWidget() != hijo<QWidget>(*v->principal, "pag2")) {
         QVERIFY(v->elegirBase(v->esquema.name()));
         v->principal->pAbrirBaseDeDatos();
     }
@@ -144,24 +145,24 @@ QString TstTransaccion::cuerpoProcedimiento()
 void TstTransaccion::estadoVisible()
 {
     Tfmain &m = *v->principal;
-    QVERIFY(!m.acConfirmarTransaccion->isEnabled());
+    QVERIFY(!hijo<QAction>(m, "acConfirmarTransaccion")->isEnabled());
     editor::TfQuery *query = abrirTransaccion(1);
     QVERIFY2(v->errores.isEmpty(), qPrintable(v->errores.join('\n')));
     QVERIFY(v->datos->cx.inTransaction());
     QCOMPARE(v->datos->sesion.transaction().owner(), query);
-    QVERIFY(m.lblTransaccion);
-    QTRY_VERIFY(m.lblTransaccion->isVisible());
-    QCOMPARE(m.lblTransaccion->text(), QStringLiteral("Transacción abierta (%1)").arg(query->windowTitle()));
-    QVERIFY(m.acConfirmarTransaccion->isEnabled());
-    QVERIFY(m.acDeshacerTransaccion->isEnabled());
-    QVERIFY(query->acConfirmarTransaccion->isEnabled());
+    QVERIFY(hijo<QLabel>(m, "lblTransaccion"));
+    QTRY_VERIFY(hijo<QLabel>(m, "lblTransaccion")->isVisible());
+    QCOMPARE(hijo<QLabel>(m, "lblTransaccion")->text(), QStringLiteral("Transacción abierta (%1)").arg(query->windowTitle()));
+    QVERIFY(hijo<QAction>(m, "acConfirmarTransaccion")->isEnabled());
+    QVERIFY(hijo<QAction>(m, "acDeshacerTransaccion")->isEnabled());
+    QVERIFY(hijo<QAction>(*query, "acConfirmarTransaccion")->isEnabled());
 
     query->m1->setText(QStringLiteral("ROLLBACK"));
     query->acAplicarSqlExecute();
     QVERIFY(!v->datos->cx.inTransaction());
-    QTRY_VERIFY(!m.lblTransaccion->isVisible());
-    QVERIFY(!m.acConfirmarTransaccion->isEnabled());
-    QVERIFY(!query->acDeshacerTransaccion->isEnabled());
+    QTRY_VERIFY(!hijo<QLabel>(m, "lblTransaccion")->isVisible());
+    QVERIFY(!hijo<QAction>(m, "acConfirmarTransaccion")->isEnabled());
+    QVERIFY(!hijo<QAction>(*query, "acDeshacerTransaccion")->isEnabled());
     QCOMPARE(visiblesDesdeOtraSesion(1), 0);
 }
 
@@ -192,7 +193,7 @@ void TstTransaccion::preguntaAntesDeTerminarla()
     const QString cuerpoAntes = cuerpoProcedimiento();
     if (accion == Accion::MoverColumna) {
         QVERIFY(v->elegirTabla(QStringLiteral("mover")));
-        m.estructura_tabla->trigger();
+        hijo<QAction>(m, "estructura_tabla")->trigger();
         const QList<Tamdi *> hijas = m.fVentanasHijas();
         for (Tamdi *w : hijas) {
             if (auto *t = qobject_cast<schema::Tftabla *>(w))
@@ -223,7 +224,7 @@ void TstTransaccion::preguntaAntesDeTerminarla()
         procedimiento->pGrabar();
         break;
     case Accion::CerrarBD:
-        m.acSalirBaseDeDatos->trigger();
+        hijo<QAction>(m, "acSalirBaseDeDatos")->trigger();
         break;
     }
     QCOMPARE(*vistos, QStringList{QStringLiteral("TMsgTransaccion")});
@@ -244,7 +245,7 @@ void TstTransaccion::preguntaAntesDeTerminarla()
             DB_CHECK(v->esquema.exec(QStringLiteral("CREATE OR REPLACE PROCEDURE p1() SELECT 1")));
         break;
     case Accion::CerrarBD:
-        QCOMPARE(m.listas->currentWidget(), siguio ? m.pag1 : m.pag2);
+        QCOMPARE(hijo<QStackedWidget>(m, "listas")->currentWidget(), siguio ? hijo<QWidget>(m, "pag1") : hijo<QWidget>(m, "pag2"));
         break;
     }
     QVERIFY2(v->errores.isEmpty(), qPrintable(v->errores.join('\n')));
@@ -255,16 +256,16 @@ void TstTransaccion::comandosConfirmarYDeshacer()
 {
     Tfmain &m = *v->principal;
     editor::TfQuery *query = abrirTransaccion(201);
-    QTRY_VERIFY(m.acConfirmarTransaccion->isEnabled());
-    m.acConfirmarTransaccion->trigger();
+    QTRY_VERIFY(hijo<QAction>(m, "acConfirmarTransaccion")->isEnabled());
+    hijo<QAction>(m, "acConfirmarTransaccion")->trigger();
     QVERIFY(!v->datos->cx.inTransaction());
     QCOMPARE(visiblesDesdeOtraSesion(201), 1);
-    QTRY_VERIFY(!m.acConfirmarTransaccion->isEnabled());
+    QTRY_VERIFY(!hijo<QAction>(m, "acConfirmarTransaccion")->isEnabled());
 
     query->m1->setText(QStringLiteral("START TRANSACTION; INSERT INTO pendiente VALUES (202)"));
     query->acAplicarSqlExecute();
-    QTRY_VERIFY(query->acDeshacerTransaccion->isEnabled());
-    query->acDeshacerTransaccion->trigger();
+    QTRY_VERIFY(hijo<QAction>(*query, "acDeshacerTransaccion")->isEnabled());
+    hijo<QAction>(*query, "acDeshacerTransaccion")->trigger();
     QVERIFY(!v->datos->cx.inTransaction());
     QCOMPARE(visiblesDesdeOtraSesion(202), 0);
     QVERIFY2(v->errores.isEmpty(), qPrintable(v->errores.join('\n')));

@@ -10,6 +10,7 @@
 #include "app/Tfmain.h"
 
 #include "../dialogs/ModalDriver.h"
+#include "Hijos.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -120,9 +121,9 @@ QStringList TstVentanas::activas() const
 {
     QStringList nombres;
     // The switched commands only: the lists' own commands are outside the tag scheme.
-    const QList<QAction *> acciones = principal->ac1->actions();
+    const QList<QAction *> acciones = hijo<QActionGroup>(*principal, "ac1")->actions();
     for (QAction *a : acciones) {
-        if (a->isEnabled() && !a->objectName().isEmpty() && a != principal->acCambiarNombreVentana)
+        if (a->isEnabled() && !a->objectName().isEmpty() && a != hijo<QAction>(*principal, "acCambiarNombreVentana"))
             nombres << a->objectName();
     }
     nombres.sort();
@@ -132,16 +133,16 @@ QStringList TstVentanas::activas() const
 QStringList TstVentanas::textosLista() const
 {
     QStringList t;
-    for (int i = 0; i < principal->ListBoxVentanas->count(); ++i)
-        t << principal->ListBoxVentanas->item(i)->text();
+    for (int i = 0; i < hijo<QListWidget>(*principal, "ListBoxVentanas")->count(); ++i)
+        t << hijo<QListWidget>(*principal, "ListBoxVentanas")->item(i)->text();
     return t;
 }
 
 QStringList TstVentanas::textosTabs() const
 {
     QStringList t;
-    for (int i = 0; i < principal->ttb1->count(); ++i)
-        t << principal->ttb1->tabText(i);
+    for (int i = 0; i < hijo<QTabBar>(*principal, "ttb1")->count(); ++i)
+        t << hijo<QTabBar>(*principal, "ttb1")->tabText(i);
     return t;
 }
 
@@ -169,11 +170,11 @@ void TstVentanas::cleanup()
 void TstVentanas::alMostrarse()
 {
     QCOMPARE(principal->windowTitle(), QStringLiteral("Brenlo Mysql"));
-    QCOMPARE(principal->lblversion->text(), QStringLiteral("Ver. " BRENLO_VERSION));
-    QVERIFY(principal->ttb1->isHidden());
-    QVERIFY(principal->Panel1->isHidden());
-    QCOMPARE(principal->listas->currentWidget(), principal->pag1);
-    QCOMPARE(principal->Ribbon1->tabText(principal->Ribbon1->currentIndex()), QStringLiteral("Ventana"));
+    QCOMPARE(hijo<QLabel>(*principal, "lblversion")->text(), QStringLiteral("Ver. " BRENLO_VERSION));
+    QVERIFY(hijo<QTabBar>(*principal, "ttb1")->isHidden());
+    QVERIFY(hijo<QWidget>(*principal, "Panel1")->isHidden());
+    QCOMPARE(hijo<QStackedWidget>(*principal, "listas")->currentWidget(), hijo<QWidget>(*principal, "pag1"));
+    QCOMPARE(hijo<TRibbon>(*principal, "Ribbon1")->tabText(hijo<TRibbon>(*principal, "Ribbon1")->currentIndex()), QStringLiteral("Ventana"));
     QCOMPARE(activas(), QStringList({"ac2conectar", "ac3salir", "acSalirBaseDeDatos"}));
 }
 
@@ -192,7 +193,7 @@ void TstVentanas::ribbon()
         "Ventana/Ventanas: Action2 acCascada acHorizontal acVentanasCerrarTodo acVertical",
     };
     QStringList visto;
-    TRibbon *ribbon = principal->Ribbon1;
+    TRibbon *ribbon = hijo<TRibbon>(*principal, "Ribbon1");
     for (int p = 0; p < ribbon->count(); ++p) {
         const QList<TRibbonGrupo *> grupos = ribbon->groups(p);
         for (TRibbonGrupo *g : grupos) {
@@ -207,16 +208,16 @@ void TstVentanas::ribbon()
     }
     QCOMPARE(visto, esperado);
 
-    QCOMPARE(principal->ac2conectar->text(), QStringLiteral("Conectar con servidor (Ctrl+A)"));
-    QCOMPARE(principal->ac2conectar->shortcut(), QKeySequence(QStringLiteral("Ctrl+A")));
-    QCOMPARE(principal->acSalirBaseDeDatos->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+Q")));
-    QCOMPARE(principal->acNuevaVentana->text(), QStringLiteral("Nueva ventana"));
-    QCOMPARE(principal->acNuevaVentana->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+N")));
-    QCOMPARE(principal->acQueryTable->toolTip(), QStringLiteral("Crea un Query de tablas"));
-    QCOMPARE(Tfmain::fTagAccion(principal->ac2conectar), 1);
-    QCOMPARE(Tfmain::fTagAccion(principal->ac1salir_base), 98);
-    QCOMPARE(Tfmain::fTagAccion(principal->ac3salir), 99);
-    QCOMPARE(Tfmain::fTagAccion(principal->acSalirBaseDeDatos), 99);
+    QCOMPARE(hijo<QAction>(*principal, "ac2conectar")->text(), QStringLiteral("Conectar con servidor (Ctrl+A)"));
+    QCOMPARE(hijo<QAction>(*principal, "ac2conectar")->shortcut(), QKeySequence(QStringLiteral("Ctrl+A")));
+    QCOMPARE(hijo<QAction>(*principal, "acSalirBaseDeDatos")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+Q")));
+    QCOMPARE(hijo<QAction>(*principal, "acNuevaVentana")->text(), QStringLiteral("Nueva ventana"));
+    QCOMPARE(hijo<QAction>(*principal, "acNuevaVentana")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+N")));
+    QCOMPARE(hijo<QAction>(*principal, "acQueryTable")->toolTip(), QStringLiteral("Crea un Query de tablas"));
+    QCOMPARE(Tfmain::fTagAccion(hijo<QAction>(*principal, "ac2conectar")), 1);
+    QCOMPARE(Tfmain::fTagAccion(hijo<QAction>(*principal, "ac1salir_base")), 98);
+    QCOMPARE(Tfmain::fTagAccion(hijo<QAction>(*principal, "ac3salir")), 99);
+    QCOMPARE(Tfmain::fTagAccion(hijo<QAction>(*principal, "acSalirBaseDeDatos")), 99);
 }
 
 void TstVentanas::identificadores()
@@ -236,15 +237,15 @@ void TstVentanas::registroTrasMostrarse()
 {
     auto *v = new VentanaPrueba(*datos, QStringLiteral("Uno"));
     QCoreApplication::processEvents();
-    QCOMPARE(principal->ttb1->count(), 0);   // created, not yet shown
+    QCOMPARE(hijo<QTabBar>(*principal, "ttb1")->count(), 0);   // created, not yet shown
 
     v->show();
     QCoreApplication::processEvents();
     QCOMPARE(textosTabs(), QStringList({"Uno"}));
-    QCOMPARE(principal->ttb1->tabData(0).toInt(), v->Tag());
-    QVERIFY(principal->ttb1->isVisible());
+    QCOMPARE(hijo<QTabBar>(*principal, "ttb1")->tabData(0).toInt(), v->Tag());
+    QVERIFY(hijo<QTabBar>(*principal, "ttb1")->isVisible());
     QCOMPARE(textosLista(), QStringList({"Uno"}));
-    const TFormSel sel = principal->ListBoxVentanas->item(0)->data(Qt::UserRole).value<TFormSel>();
+    const TFormSel sel = hijo<QListWidget>(*principal, "ListBoxVentanas")->item(0)->data(Qt::UserRole).value<TFormSel>();
     QCOMPARE(sel.codigo, v->Tag());
     QCOMPARE(sel.caption, QStringLiteral("Uno"));
 }
@@ -257,26 +258,26 @@ void TstVentanas::cerradaAntesDelRegistro()
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
-    QCOMPARE(principal->ttb1->count(), 0);
-    QCOMPARE(principal->ListBoxVentanas->count(), 0);
-    QVERIFY(principal->ttb1->isHidden());
+    QCOMPARE(hijo<QTabBar>(*principal, "ttb1")->count(), 0);
+    QCOMPARE(hijo<QListWidget>(*principal, "ListBoxVentanas")->count(), 0);
+    QVERIFY(hijo<QTabBar>(*principal, "ttb1")->isHidden());
 }
 
 void TstVentanas::activarNoDuplica()
 {
     VentanaPrueba *a = abrir(QStringLiteral("A"));
     VentanaPrueba *b = abrir(QStringLiteral("B"));
-    QCOMPARE(principal->ttb1->currentIndex(), 1);
+    QCOMPARE(hijo<QTabBar>(*principal, "ttb1")->currentIndex(), 1);
 
-    principal->mdiArea->setActiveSubWindow(a->subVentana());
+    hijo<QMdiArea>(*principal, "mdiArea")->setActiveSubWindow(a->subVentana());
     QCoreApplication::processEvents();
     QCOMPARE(textosTabs(), QStringList({"A", "B"}));
-    QCOMPARE(principal->ttb1->currentIndex(), 0);
-    QCOMPARE(principal->ListBoxVentanas->count(), 2);
+    QCOMPARE(hijo<QTabBar>(*principal, "ttb1")->currentIndex(), 0);
+    QCOMPARE(hijo<QListWidget>(*principal, "ListBoxVentanas")->count(), 2);
 
     // Activation also gives the tab the window's current caption.
     b->setWindowTitle(QStringLiteral("B2"));
-    principal->mdiArea->setActiveSubWindow(b->subVentana());
+    hijo<QMdiArea>(*principal, "mdiArea")->setActiveSubWindow(b->subVentana());
     QCoreApplication::processEvents();
     QCOMPARE(textosTabs(), QStringList({"A", "B2"}));
     QCOMPARE(textosLista(), QStringList({"A", "B"}));
@@ -335,16 +336,16 @@ void TstVentanas::cerrarUltimaOcultaBarra()
     VentanaPrueba *b = abrir(QStringLiteral("B"));
     a->close();
     QCOMPARE(textosTabs(), QStringList({"B"}));
-    QVERIFY(principal->ttb1->isVisible());
+    QVERIFY(hijo<QTabBar>(*principal, "ttb1")->isVisible());
     b->close();
     QCoreApplication::processEvents();
-    QCOMPARE(principal->ttb1->count(), 0);
-    QVERIFY(principal->ttb1->isHidden());
-    QCOMPARE(principal->ListBoxVentanas->count(), 0);
+    QCOMPARE(hijo<QTabBar>(*principal, "ttb1")->count(), 0);
+    QVERIFY(hijo<QTabBar>(*principal, "ttb1")->isHidden());
+    QCOMPARE(hijo<QListWidget>(*principal, "ListBoxVentanas")->count(), 0);
 
     abrir(QStringLiteral("C"));
     QCOMPARE(textosTabs(), QStringList({"C"}));
-    QVERIFY(principal->ttb1->isVisible());
+    QVERIFY(hijo<QTabBar>(*principal, "ttb1")->isVisible());
 }
 
 void TstVentanas::cerrarPorPestana()
@@ -352,7 +353,7 @@ void TstVentanas::cerrarPorPestana()
     abrir(QStringLiteral("A"));
     VentanaPrueba *b = abrir(QStringLiteral("B"));
     const int tagB = b->Tag();
-    emit principal->ttb1->tabCloseRequested(1);
+    emit hijo<QTabBar>(*principal, "ttb1")->tabCloseRequested(1);
     QCoreApplication::processEvents();
     QCOMPARE(textosTabs(), QStringList({"A"}));
     QCOMPARE(textosLista(), QStringList({"A"}));
@@ -374,8 +375,8 @@ void TstVentanas::listaTeclaSuprimir()
     QFETCH(QStringList, quedan);
     abrir(QStringLiteral("A"));
     abrir(QStringLiteral("B"));
-    principal->ListBoxVentanas->setCurrentRow(1);
-    QTest::keyClick(principal->ListBoxVentanas, Qt::Key(tecla));
+    hijo<QListWidget>(*principal, "ListBoxVentanas")->setCurrentRow(1);
+    QTest::keyClick(hijo<QListWidget>(*principal, "ListBoxVentanas"), Qt::Key(tecla));
     QCoreApplication::processEvents();
     QCOMPARE(textosTabs(), quedan);
     QCOMPARE(textosLista(), quedan);
@@ -385,16 +386,16 @@ void TstVentanas::seleccionTraeAlFrente()
 {
     VentanaPrueba *a = abrir(QStringLiteral("A"));
     VentanaPrueba *b = abrir(QStringLiteral("B"));
-    QCOMPARE(principal->mdiArea->activeSubWindow(), b->subVentana());
+    QCOMPARE(hijo<QMdiArea>(*principal, "mdiArea")->activeSubWindow(), b->subVentana());
 
-    principal->ttb1->setCurrentIndex(0);
-    QCOMPARE(principal->mdiArea->activeSubWindow(), a->subVentana());
+    hijo<QTabBar>(*principal, "ttb1")->setCurrentIndex(0);
+    QCOMPARE(hijo<QMdiArea>(*principal, "mdiArea")->activeSubWindow(), a->subVentana());
 
-    QListWidgetItem *entradaB = principal->ListBoxVentanas->item(1);
-    principal->ListBoxVentanas->setCurrentItem(entradaB);
-    emit principal->ListBoxVentanas->itemClicked(entradaB);
-    QCOMPARE(principal->mdiArea->activeSubWindow(), b->subVentana());
-    QCOMPARE(principal->ttb1->currentIndex(), 1);
+    QListWidgetItem *entradaB = hijo<QListWidget>(*principal, "ListBoxVentanas")->item(1);
+    hijo<QListWidget>(*principal, "ListBoxVentanas")->setCurrentItem(entradaB);
+    emit hijo<QListWidget>(*principal, "ListBoxVentanas")->itemClicked(entradaB);
+    QCOMPARE(hijo<QMdiArea>(*principal, "mdiArea")->activeSubWindow(), b->subVentana());
+    QCOMPARE(hijo<QTabBar>(*principal, "ttb1")->currentIndex(), 1);
 }
 
 // A window opened while another is maximized comes to the front maximized, and a tab
@@ -405,14 +406,14 @@ void TstVentanas::nuevaSobreMaximizada()
     a->subVentana()->showMaximized();
     QCoreApplication::processEvents();
     VentanaPrueba *b = abrir(QStringLiteral("B"));
-    QCOMPARE(principal->mdiArea->activeSubWindow(), b->subVentana());
+    QCOMPARE(hijo<QMdiArea>(*principal, "mdiArea")->activeSubWindow(), b->subVentana());
     QVERIFY(b->subVentana()->isMaximized());
-    QCOMPARE(principal->mdiArea->subWindowList(QMdiArea::StackingOrder).last(), b->subVentana());
+    QCOMPARE(hijo<QMdiArea>(*principal, "mdiArea")->subWindowList(QMdiArea::StackingOrder).last(), b->subVentana());
 
-    principal->ttb1->setCurrentIndex(0);
-    QCOMPARE(principal->mdiArea->activeSubWindow(), a->subVentana());
+    hijo<QTabBar>(*principal, "ttb1")->setCurrentIndex(0);
+    QCOMPARE(hijo<QMdiArea>(*principal, "mdiArea")->activeSubWindow(), a->subVentana());
     QVERIFY(a->subVentana()->isMaximized());
-    QCOMPARE(principal->mdiArea->subWindowList(QMdiArea::StackingOrder).last(), a->subVentana());
+    QCOMPARE(hijo<QMdiArea>(*principal, "mdiArea")->subWindowList(QMdiArea::StackingOrder).last(), a->subVentana());
 }
 
 void TstVentanas::ventanaUnica()
@@ -422,12 +423,12 @@ void TstVentanas::ventanaUnica()
     auto *otra = new OtraVentana(*datos);   // the single one is no longer in front
     otra->show();
     QCoreApplication::processEvents();
-    QCOMPARE(principal->mdiArea->activeSubWindow(), otra->subVentana());
+    QCOMPARE(hijo<QMdiArea>(*principal, "mdiArea")->activeSubWindow(), otra->subVentana());
     auto *segunda = principal->fAbrirVentanaUnica<VentanaPrueba>();
     QCoreApplication::processEvents();
     QCOMPARE(segunda, primera);
     QCOMPARE(principal->fVentanasHijas().size(), 2);
-    QCOMPARE(principal->mdiArea->activeSubWindow(), primera->subVentana());
+    QCOMPARE(hijo<QMdiArea>(*principal, "mdiArea")->activeSubWindow(), primera->subVentana());
     // The wait form is gone again.
     const QWidgetList ventanas = QApplication::topLevelWidgets();
     for (QWidget *w : ventanas)
@@ -457,8 +458,8 @@ void TstVentanas::cerrarTodas()
     principal->pCerrarTodasLasVentanas();
     QCoreApplication::processEvents();
     QCOMPARE(VentanaPrueba::cerradas(), QList<int>({tags[2], tags[1], tags[0]}));
-    QCOMPARE(principal->ttb1->count(), 0);
-    QCOMPARE(principal->ListBoxVentanas->count(), 0);
+    QCOMPARE(hijo<QTabBar>(*principal, "ttb1")->count(), 0);
+    QCOMPARE(hijo<QListWidget>(*principal, "ListBoxVentanas")->count(), 0);
 }
 
 void TstVentanas::mosaico_data()
@@ -479,7 +480,7 @@ void TstVentanas::mosaico()
     else
         principal->pMosaicoHorizontal();
 
-    const QRect area = principal->mdiArea->viewport()->rect();
+    const QRect area = hijo<QMdiArea>(*principal, "mdiArea")->viewport()->rect();
     for (int i = 0; i < v.size(); ++i) {
         const QRect r = v[i]->subVentana()->geometry();
         if (ladoALado) {
@@ -563,9 +564,9 @@ void TstVentanas::cuatroPuntos()
     QFETCH(QString, lista);
     QFETCH(bool, flag);
     QFETCH(QStringList, activas);
-    Tfmain::pHabilitarAccionesPorTag(principal->ac1, lista, flag);
+    Tfmain::pHabilitarAccionesPorTag(hijo<QActionGroup>(*principal, "ac1"), lista, flag);
     QCOMPARE(this->activas(), activas);
-    Tfmain::pHabilitarAccionesPorTag(principal->ac1, QStringLiteral(" 1   99 "), true);
+    Tfmain::pHabilitarAccionesPorTag(hijo<QActionGroup>(*principal, "ac1"), QStringLiteral(" 1   99 "), true);
 }
 
 void TstVentanas::cerrarBaseDeDatos()
@@ -575,17 +576,17 @@ void TstVentanas::cerrarBaseDeDatos()
     datos->stablasel = QStringLiteral("clientes");
     datos->cx.setServer(QStringLiteral("servidor.ejemplo"));
     // As after opening a database.
-    principal->listas->setCurrentWidget(principal->pag2);
-    Tfmain::pHabilitarAccionesPorTag(principal->ac1, QStringLiteral(" 0  99 98 "), true);
+    hijo<QStackedWidget>(*principal, "listas")->setCurrentWidget(hijo<QWidget>(*principal, "pag2"));
+    Tfmain::pHabilitarAccionesPorTag(hijo<QActionGroup>(*principal, "ac1"), QStringLiteral(" 0  99 98 "), true);
     principal->pCerrarBaseDeDatos();
     QCoreApplication::processEvents();
     QCOMPARE(principal->fVentanasHijas().size(), 0);
-    QCOMPARE(principal->ttb1->count(), 0);
+    QCOMPARE(hijo<QTabBar>(*principal, "ttb1")->count(), 0);
     QVERIFY(datos->stablasel.isEmpty());
-    QCOMPARE(principal->listas->currentWidget(), principal->pag1);
+    QCOMPARE(hijo<QStackedWidget>(*principal, "listas")->currentWidget(), hijo<QWidget>(*principal, "pag1"));
     QCOMPARE(principal->windowTitle(), QStringLiteral("Brenlo Mysql - servidor.ejemplo"));
     QCOMPARE(activas(), QStringList({"ac1salir_base", "ac3salir", "acDesconectar", "acReconectar", "acSalirBaseDeDatos"}));
-    Tfmain::pHabilitarAccionesPorTag(principal->ac1, QStringLiteral(" 1   99 "), true);
+    Tfmain::pHabilitarAccionesPorTag(hijo<QActionGroup>(*principal, "ac1"), QStringLiteral(" 1   99 "), true);
     principal->setWindowTitle(QStringLiteral("Brenlo Mysql"));
 }
 

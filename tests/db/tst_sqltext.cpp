@@ -21,6 +21,8 @@ private slots:
     void tablasLeidas();
     void tablasEscritas_data();
     void tablasEscritas();
+    void cambiosDdl_data();
+    void cambiosDdl();
 
 private:
     testsupport::ScratchSchema m_schema{QStringLiteral("brenlo_tst_sqltext")};
@@ -132,6 +134,100 @@ void TestSqlText::tablasEscritas()
     for (const db::TablaLeida &t : db::fTablasEscritas(sql))
         escritas << (t.esquema.isEmpty() ? t.nombre : t.esquema + QLatin1Char('.') + t.nombre);
     QCOMPARE(escritas, tablas);
+}
+
+namespace {
+
+QString fTexto(const db::CambioDdl &c)
+{
+    static const char *const acciones[] = {"crear", "modificar", "eliminar", "renombrar"};
+    static const char *const objetos[] = {"base", "tabla", "vista", "procedimiento", "funcion", "trigger", "evento"};
+    const auto nombre = [](const QString &esquema, const QString &n) {
+        return esquema.isEmpty() ? n : esquema + QLatin1Char('.') + n;
+    };
+    QString texto = QLatin1String(acciones[int(c.accion)]) + QLatin1Char(' ') + QLatin1String(objetos[int(c.objeto)])
+        + QLatin1Char(' ');
+    if (c.accion == db::AccionDdl::Renombrar)
+        texto += nombre(c.esquemaAnterior, c.anterior) + QStringLiteral(" -> ");
+    return texto + nombre(c.esquema, c.nombre);
+}
+
+} // namespace
+
+void TestSqlText::cambiosDdl_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("delimitador");
+    QTest::addColumn<QStringList>("cambios");
+    const QString pc = QStringLiteral(";");
+    QTest::newRow("create table") << "CREATE TABLE t (id INT)" << pc << QStringList{"crear tabla t"};
+    QTest::newRow("hostile name") << "create table `drop table x; -- ``y``` (a int)" << pc
+                                  << QStringList{"crear tabla drop table x; -- `y`"};
+    QTest::newRow("qualified, quoted") << "CREATE TABLE IF NOT EXISTS `mi db`.`t.1` LIKE otra" << pc
+                                       << QStringList{"crear tabla mi db.t.1"};
+    QTest::newRow("or replace") << "CREATE OR REPLACE TABLE s.t AS SELECT 1" << pc << QStringList{"crear tabla s.t"};
+    QTest::newRow("comments and strings")
+        << "/* DROP TABLE a; */ -- DROP TABLE b\n CREATE /* x */ VIEW v AS SELECT 'DROP TABLE c'" << pc
+        << QStringList{"crear vista v"};
+    QTest::newRow("delimiter lines")
+        << "DELIMITER //\nCREATE PROCEDURE p() BEGIN DROP TABLE t; END//\nDELIMITER ;\nDROP PROCEDURE IF EXISTS p;"
+        << pc << QStringList{"crear procedimiento p", "eliminar procedimiento p"};
+    QTest::newRow("body under ;") << "CREATE PROCEDURE p() BEGIN DROP TABLE t; CREATE TABLE u (a INT); END" << pc
+                                  << QStringList{"crear procedimiento p"};
+    QTest::newRow("definer quoted") << "CREATE DEFINER=`root`@`localhost` TRIGGER `db`.`tr` BEFORE INSERT ON t "
+                                       "FOR EACH ROW SET @a = 1"
+                                    << pc << QStringList{"crear trigger db.tr"};
+    QTest::newRow("definer strings") << "CREATE DEFINER='a'@'%' EVENT IF NOT EXISTS ev ON SCHEDULE EVERY 1 DAY "
+                                        "DO DELETE FROM t"
+                                     << pc << QStringList{"crear evento ev"};
+    QTest::newRow("view options") << "CREATE OR REPLACE ALGORITHM=MERGE DEFINER=CURRENT_USER() SQL SECURITY INVOKER "
+                                     "VIEW s.v AS SELECT 1"
+                                  << pc << QStringList{"crear vista s.v"};
+    QTest::newRow("dump's executable comments")
+        << "/*!50001 CREATE ALGORITHM=UNDEFINED */\n/*!50013 DEFINER=`root`@`localhost` SQL SECURITY DEFINER */\n"
+           "/*!50001 VIEW `v1` AS select 1 AS `a` */;"
+        << pc << QStringList{"crear vista v1"};
+    QTest::newRow("aggregate function") << "CREATE OR REPLACE AGGREGATE FUNCTION f(x INT) RETURNS INT BEGIN RETURN 1; END"
+                                        << pc << QStringList{"crear funcion f"};
+    QTest::newRow("drop list") << "DROP TABLE IF EXISTS a, `b`, s.c CASCADE" << pc
+                               << QStringList{"eliminar tabla a", "eliminar tabla b", "eliminar tabla s.c"};
+    QTest::newRow("temporary tables") << "DROP TEMPORARY TABLE t; CREATE TEMPORARY TABLE u (a INT)" << pc
+                                      << QStringList{};
+    QTest::newRow("databases") << "DROP DATABASE IF EXISTS `x``y`; CREATE SCHEMA s" << pc
+                               << QStringList{"eliminar base x`y", "crear base s"};
+    QTest::newRow("rename table") << "RENAME TABLE a TO b, s.c WAIT 3 TO s.d" << pc
+                                  << QStringList{"renombrar tabla a -> b", "renombrar tabla s.c -> s.d"};
+    QTest::newRow("alter rename") << "ALTER TABLE a RENAME TO s.b" << pc << QStringList{"renombrar tabla a -> s.b"};
+    QTest::newRow("alter a column") << "ALTER TABLE t RENAME COLUMN a TO b, ADD c INT COMMENT 'RENAME TO z'" << pc
+                                    << QStringList{"modificar tabla t"};
+    QTest::newRow("alter event rename") << "ALTER EVENT e ON SCHEDULE EVERY 2 DAY RENAME TO e2" << pc
+                                        << QStringList{"renombrar evento e -> e2"};
+    QTest::newRow("alter view") << "ALTER DEFINER=root@localhost VIEW v AS SELECT 2" << pc
+                                << QStringList{"modificar vista v"};
+    QTest::newRow("alter database") << "ALTER DATABASE CHARACTER SET utf8mb4; ALTER DATABASE d COLLATE utf8mb4_bin" << pc
+                                    << QStringList{"modificar base d"};
+    QTest::newRow("indexes") << "CREATE UNIQUE INDEX IF NOT EXISTS i ON s.t (a); DROP INDEX i ON t" << pc
+                             << QStringList{"modificar tabla s.t", "modificar tabla t"};
+    QTest::newRow("not ddl") << "SELECT 'CREATE TABLE x'; INSERT INTO drop_log VALUES ('DROP TABLE y'); CREATE USER u; "
+                                "DROP USER u; TRUNCATE t; CREATE SERVER s FOREIGN DATA WRAPPER mysql "
+                                "OPTIONS (DATABASE 'd')"
+                             << pc << QStringList{};
+    QTest::newRow("delimiter in a string") << "CREATE TABLE t (a VARCHAR(5) DEFAULT ';'); DROP VIEW u" << pc
+                                           << QStringList{"crear tabla t", "eliminar vista u"};
+    QTest::newRow("one statement") << "CREATE TABLE a (x INT); DROP TABLE b" << QString() << QStringList{"crear tabla a"};
+    QTest::newRow("other delimiter") << "CREATE TABLE a (x INT)$$ DROP FUNCTION IF EXISTS f $$" << "$$"
+                                     << QStringList{"crear tabla a", "eliminar funcion f"};
+}
+
+void TestSqlText::cambiosDdl()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, delimitador);
+    QFETCH(QStringList, cambios);
+    QStringList leidos;
+    for (const db::CambioDdl &c : db::fCambiosDdl(sql, delimitador))
+        leidos << fTexto(c);
+    QCOMPARE(leidos, cambios);
 }
 
 QTEST_GUILESS_MAIN(TestSqlText)

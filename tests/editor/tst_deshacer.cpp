@@ -5,6 +5,7 @@
 #include "editor/TfQuery.h"
 
 #include "EditorWindowFixture.h"
+#include "Hijos.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -64,7 +65,7 @@ void TstDeshacer::unCtrlZDevuelveElTexto()
         QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(lista->item(0)).center());
         QCOMPARE(m1->text(), QStringLiteral("SELECT 'del historial'"));
     } else if (cambio == QLatin1String("mejorar")) {
-        w->acMejorarSql->trigger();
+        hijo<QAction>(*w, "acMejorarSql")->trigger();
         QVERIFY(m1->text() != escrito);
     } else {
         QCOMPARE(w->fReemplazarTodo(QStringLiteral("a"), QStringLiteral("zz"), false, true), 2);

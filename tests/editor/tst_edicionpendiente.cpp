@@ -10,6 +10,7 @@
 
 #include "../dialogs/ModalDriver.h"
 #include "EditorWindowFixture.h"
+#include "Hijos.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -67,18 +68,18 @@ void TstEdicionPendiente::f9ConRegistroEditado()
 
     auto w = nuevaVentana();
     w->m1->setText(QStringLiteral("SELECT id, nombre FROM notas"));
-    w->acAplicarSql->trigger();
+    hijo<QAction>(*w, "acAplicarSql")->trigger();
     QVERIFY(QTest::qWaitFor([&w] { return !w->q.isLoading(); }, 60000));
     QVERIFY(w->q.isActive());
 
     if (enCelda) {
-        const int columna = int(w->g2->dataSetModel()->columnNames().indexOf(QStringLiteral("nombre")));
+        const int columna = int(hijo<grid::tDBGrid7>(*w, "g2")->dataSetModel()->columnNames().indexOf(QStringLiteral("nombre")));
         QVERIFY(columna >= 0);
-        const QModelIndex celda = w->g2->model()->index(0, columna);
-        w->g2->setFocus();
-        w->g2->setCurrentIndex(celda);
-        static_cast<QAbstractItemView *>(w->g2)->edit(celda);
-        auto *editor = qobject_cast<QLineEdit *>(w->g2->indexWidget(celda));
+        const QModelIndex celda = hijo<grid::tDBGrid7>(*w, "g2")->model()->index(0, columna);
+        hijo<grid::tDBGrid7>(*w, "g2")->setFocus();
+        hijo<grid::tDBGrid7>(*w, "g2")->setCurrentIndex(celda);
+        static_cast<QAbstractItemView *>(hijo<grid::tDBGrid7>(*w, "g2"))->edit(celda);
+        auto *editor = qobject_cast<QLineEdit *>(hijo<grid::tDBGrid7>(*w, "g2")->indexWidget(celda));
         QVERIFY(editor);
         editor->setText(QStringLiteral("cambiado"));
     } else {
@@ -98,7 +99,7 @@ void TstEdicionPendiente::f9ConRegistroEditado()
     });
     const QString nuevo = QStringLiteral("SELECT id, nombre, 2 AS vez FROM notas");
     w->m1->setText(nuevo);
-    w->acAplicarSql->trigger();
+    hijo<QAction>(*w, "acAplicarSql")->trigger();
     QVERIFY(QTest::qWaitFor([&w] { return !w->q.isLoading(); }, 60000));
 
     QCOMPARE(pregunta, QStringLiteral("El registro tiene cambios sin guardar.\n¿Desea guardarlos antes de ejecutar?"));

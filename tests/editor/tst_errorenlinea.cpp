@@ -9,6 +9,7 @@
 #include "editor/TfSC.h"
 
 #include "EditorWindowFixture.h"
+#include "Hijos.h"
 
 #include <QAction>
 #include <QtTest>
@@ -58,7 +59,7 @@ void TstErrorEnLinea::lineaDelError()
     w->m1->setCursorPosition(0, 0);
     if (seleccionDesde >= 0)
         w->m1->setSelection(seleccionDesde, 0, w->m1->lines() - 1, w->m1->text(w->m1->lines() - 1).size());
-    w->acAplicarSql->trigger();
+    hijo<QAction>(*w, "acAplicarSql")->trigger();
     QVERIFY(QTest::qWaitFor([&w] { return !w->q.isLoading(); }, 60000));
 
     const QString log = w->logPanel()->text();
@@ -76,7 +77,7 @@ void TstErrorEnLinea::lineaDelError()
 
     // The next run takes the mark away.
     w->m1->setText(QStringLiteral("SELECT 1"));
-    w->acAplicarSql->trigger();
+    hijo<QAction>(*w, "acAplicarSql")->trigger();
     QVERIFY(QTest::qWaitFor([&w] { return !w->q.isLoading(); }, 60000));
     QCOMPARE(w->m1->markerFindNext(0, 1 << TfQuery::marcaError), -1);
     w->pMarcarComoGuardado();

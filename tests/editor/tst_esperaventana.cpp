@@ -6,6 +6,7 @@
 #include "dialogs/RunWithWait.h"
 
 #include "EditorWindowFixture.h"
+#include "Hijos.h"
 
 #include <QAction>
 #include <QApplication>
@@ -60,7 +61,7 @@ void TstEsperaVentana::soloEsperaLaVentanaQueEjecuta()
         QTest::keyClicks(espera->m1, QStringLiteral("zzz"));
         escritoEnEspera = espera->m1->text();
 
-        otra->acAplicarSql->trigger();
+        hijo<QAction>(*otra, "acAplicarSql")->trigger();
         logOtra = otra->logPanel()->text();
         cerro = espera->close();
         form->findChild<QPushButton *>(QStringLiteral("btnCancelar"))->click();
@@ -68,7 +69,7 @@ void TstEsperaVentana::soloEsperaLaVentanaQueEjecuta()
     vigia.start();
     // The user starts the statement from the first window.
     QTest::mouseClick(espera->m1->viewport(), Qt::LeftButton);
-    espera->acAplicarSql->trigger();
+    hijo<QAction>(*espera, "acAplicarSql")->trigger();
     QVERIFY(QTest::qWaitFor([&] { return !espera->q.isLoading(); }, 60000));
 
     QVERIFY(vista);
@@ -84,7 +85,7 @@ void TstEsperaVentana::soloEsperaLaVentanaQueEjecuta()
 
     // The session is the same one, free again for either window.
     QCOMPARE(m_td.sesion.connectionId(), sesion);
-    otra->acAplicarSql->trigger();
+    hijo<QAction>(*otra, "acAplicarSql")->trigger();
     QVERIFY(QTest::qWaitFor([&] { return !otra->q.isLoading(); }, 60000));
     QVERIFY2(otra->q.isActive(), qPrintable(otra->logPanel()->text()));
     QCOMPARE(otra->q.field(0).asInteger(), 12);

@@ -295,8 +295,8 @@ void TstMdiEdicion::autoguardado()
         files->selectFile(path);
         static_cast<QDialog *>(files)->accept();   // as the dialog's "Guardar" does
     });
-    w->acSaveFile->trigger();
-    QCOMPARE(w->FileName, path);
+    w->findChild<QAction *>(QStringLiteral("acSaveFile"))->trigger();
+    QCOMPARE(w->archivo(), path);
     QCOMPARE(w->windowTitle(), QStringLiteral("p_auto"));
 
     w->m1->setCursorPosition(0, 0);
@@ -397,7 +397,7 @@ void TstMdiEdicion::panelDeTiempos()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     // The last panel is wide enough for the whole timing text of a run.
-    const QList<QLabel *> labels = w.stbar->findChildren<QLabel *>();
+    const QList<QLabel *> labels = w.findChild<QStatusBar *>(QStringLiteral("stbar"))->findChildren<QLabel *>();
     QLabel *panel = nullptr;
     for (QLabel *label : labels) {
         if (label->text() == timing)

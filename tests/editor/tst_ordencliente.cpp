@@ -7,6 +7,7 @@
 #include "grid/tDBGrid7.h"
 
 #include "EditorWindowFixture.h"
+#include "Hijos.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -62,11 +63,11 @@ void TstOrdenCliente::ordenVisibleYOlvidado()
     auto w = nuevaVentana();
     const auto ejecutar = [&w] {
         w->m1->setText(kTexto);
-        w->acAplicarSql->trigger();
+        hijo<QAction>(*w, "acAplicarSql")->trigger();
         QVERIFY(QTest::qWaitFor([&w] { return !w->q.isLoading(); }, 60000));
     };
     ejecutar();
-    QHeaderView *titulos = w->g2->horizontalHeader();
+    QHeaderView *titulos = hijo<grid::tDBGrid7>(*w, "g2")->horizontalHeader();
     QCOMPARE(filas(w->q), QStringList({"1", "3", "2"}));
     QVERIFY(!titulos->isSortIndicatorShown());
 
@@ -74,7 +75,7 @@ void TstOrdenCliente::ordenVisibleYOlvidado()
     w->q.setIndexFieldNames(orden);
     QCOMPARE(filas(w->q), ordenadas);
     QVERIFY(titulos->isSortIndicatorShown());
-    QCOMPARE(titulos->sortIndicatorSection(), int(w->g2->dataSetModel()->columnNames().indexOf("n")));
+    QCOMPARE(titulos->sortIndicatorSection(), int(hijo<grid::tDBGrid7>(*w, "g2")->dataSetModel()->columnNames().indexOf("n")));
     QCOMPARE(titulos->sortIndicatorOrder(), indicador);
 
     ejecutar();

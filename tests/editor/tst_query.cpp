@@ -16,6 +16,7 @@
 #include "../dialogs/ModalDriver.h"
 #include "EditorWindowFixture.h"
 #include "TestServer.h"
+#include "Hijos.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -105,7 +106,7 @@ void TstQuery::init()
 void TstQuery::ejecutar(TfQuery &w, const QString &sql)
 {
     w.m1->setText(sql);
-    w.acAplicarSql->trigger();
+    hijo<QAction>(w, "acAplicarSql")->trigger();
     QVERIFY(QTest::qWaitFor([&w] { return !w.q.isLoading(); }, 60000));
 }
 
@@ -134,9 +135,9 @@ void TstQuery::acciones()
     QCOMPARE(a->toolTip(), hint);
     QCOMPARE(a->shortcut(), atajo);
     // The navigator has every button but "edit"; typing in the grid edits.
-    QCOMPARE(w.DBNavigator1->dataSource(), &w.dsq1);
-    QVERIFY(!(w.DBNavigator1->visibleButtons() & forms::TDBNavigator::nbEdit));
-    QCOMPARE(w.BitBtn1->text(), QStringLiteral(" . . ."));
+    QCOMPARE(hijo<forms::TDBNavigator>(w, "DBNavigator1")->dataSource(), hijo<grid::tDBGrid7>(w, "g2")->DataSource());
+    QVERIFY(!(hijo<forms::TDBNavigator>(w, "DBNavigator1")->visibleButtons() & forms::TDBNavigator::nbEdit));
+    QCOMPARE(hijo<QPushButton>(w, "BitBtn1")->text(), QStringLiteral(" . . ."));
 }
 
 void TstQuery::seleccionOTodo_data()
@@ -156,7 +157,7 @@ void TstQuery::seleccionOTodo()
     w->m1->setText(QStringLiteral("SELECT id FROM notas\nWHERE id = 99"));
     if (seleccion)
         w->m1->setSelection(0, 0, 0, 20);
-    w->acAplicarSql->trigger();
+    hijo<QAction>(*w, "acAplicarSql")->trigger();
     QVERIFY2(w->q.isActive(), qPrintable(w->logPanel()->text()));
     QCOMPARE(w->q.recordCount(), filas);
 }
@@ -220,8 +221,8 @@ void TstQuery::clicEnMemoOBlob()
     ejecutar(*w, QStringLiteral("SELECT id, texto, datos, nombre FROM notas"));
     QVERIFY2(w->q.isActive(), qPrintable(w->logPanel()->text()));
     const int c = w->q.fieldByName(columna).index();
-    const QModelIndex celda = w->g2->model()->index(0, c);
-    QVERIFY(seEdita(w->g2, celda));
+    const QModelIndex celda = hijo<grid::tDBGrid7>(*w, "g2")->model()->index(0, c);
+    QVERIFY(seEdita(hijo<grid::tDBGrid7>(*w, "g2"), celda));
 
     // Watched only while this test runs: a click that shows nothing leaves no driver behind.
     QString titulo;
@@ -239,20 +240,20 @@ void TstQuery::clicEnMemoOBlob()
         modaldriver::pressKey(box, Qt::Key_Return);
     });
     vigia.start();
-    w->g2->scrollTo(celda);
-    QTest::mouseClick(w->g2->viewport(), Qt::LeftButton, {}, w->g2->visualRect(celda).center());
+    hijo<grid::tDBGrid7>(*w, "g2")->scrollTo(celda);
+    QTest::mouseClick(hijo<grid::tDBGrid7>(*w, "g2")->viewport(), Qt::LeftButton, {}, hijo<grid::tDBGrid7>(*w, "g2")->visualRect(celda).center());
     QCOMPARE(titulo, mensaje ? QStringLiteral("Mensaje") : QString());
     QCOMPARE(visto, texto);
     // That column is read in the box from now on, also after the next run.
     ejecutar(*w, QStringLiteral("SELECT id, texto, datos, nombre FROM notas"));
-    QCOMPARE(seEdita(w->g2, w->g2->model()->index(0, c)), !mensaje);
+    QCOMPARE(seEdita(hijo<grid::tDBGrid7>(*w, "g2"), hijo<grid::tDBGrid7>(*w, "g2")->model()->index(0, c)), !mensaje);
 }
 
 void TstQuery::anchoMaximoColumnas()
 {
     auto w = nuevaVentana();
     ejecutar(*w, QStringLiteral("SELECT REPEAT('x', 200) AS ancha, 1 AS n"));
-    QHeaderView *titulos = w->g2->horizontalHeader();
+    QHeaderView *titulos = hijo<grid::tDBGrid7>(*w, "g2")->horizontalHeader();
     QCOMPARE(titulos->count(), 2);
     QTRY_COMPARE(titulos->sectionSize(0), TfQuery::anchoMaximoColumna);
     QVERIFY(titulos->sectionSize(1) <= TfQuery::anchoMaximoColumna);
@@ -292,7 +293,7 @@ void TstQuery::parametroEntreComillas()
     w->m1->setText(sql);
     w->paramPanel()->pEscanear(sql);
     w->paramPanel()->setValue(QStringLiteral(":v"), valor);
-    w->acAplicarSql->trigger();
+    hijo<QAction>(*w, "acAplicarSql")->trigger();
     QVERIFY2(w->q.isActive(), qPrintable(w->logPanel()->text()));
     QCOMPARE(w->q.fieldByName("r").asString(), QStringLiteral("[%1]").arg(enviado));
 }
@@ -431,7 +432,7 @@ void TstQuery::formularioDeRegistro()
         clase = QString::fromLatin1(form->metaObject()->className());
         modaldriver::pressKey(form, Qt::Key_Escape);
     });
-    w->BitBtn1->click();
+    hijo<QPushButton>(*w, "BitBtn1")->click();
     QCOMPARE(clase, QStringLiteral("editor::TFrmDynEditor"));
     // The form worked on the window's query and left it open.
     QVERIFY(w->q.isActive());
@@ -466,14 +467,14 @@ void TstQuery::filasEnFlujo()
     auto w = nuevaVentana();
     const quint64 sesion = m_td.sesion.connectionId();
     w->m1->setText(sql);
-    w->acAplicarSql->trigger();
+    hijo<QAction>(*w, "acAplicarSql")->trigger();
     QVERIFY(w->q.isLoading());
-    QVERIFY(w->g2->model()->rowCount() > 0);
+    QVERIFY(hijo<grid::tDBGrid7>(*w, "g2")->model()->rowCount() > 0);
     // Accepted: the run's steps are done and the result so far is editable.
     QCOMPARE(w->historyPanel()->count(), 1);
     QCOMPARE(w->logPanel()->btnresultado8()->text(), QStringLiteral("Exito !!!"));
     // Even the computed column, which the server calls read-only.
-    QVERIFY(w->g2->model()->flags(w->g2->model()->index(0, 1)) & Qt::ItemIsEditable);
+    QVERIFY(hijo<grid::tDBGrid7>(*w, "g2")->model()->flags(hijo<grid::tDBGrid7>(*w, "g2")->model()->index(0, 1)) & Qt::ItemIsEditable);
     const QString duracion = w->textoPanel(2);
     QVERIFY(duracion.startsWith(QStringLiteral("Inicio: ")));
 
@@ -486,7 +487,7 @@ void TstQuery::filasEnFlujo()
     QCOMPARE(w->logPanel()->btnresultado8()->text(), exito ? QString("Exito !!!") : QString("Error !!!"));
     QVERIFY2(m_errores.isEmpty(), qPrintable(m_errores.join('\n')));
     const int filas = w->q.recordCount();
-    QCOMPARE(w->g2->model()->rowCount(), filas);
+    QCOMPARE(hijo<grid::tDBGrid7>(*w, "g2")->model()->rowCount(), filas);
     if (cancelar)
         QCOMPARE(m.captured(1).toInt(), filas);
     else if (!exito)
@@ -513,7 +514,7 @@ void TstQuery::cerrarDuranteLaCarga()
     const quint64 sesion = m_td.sesion.connectionId();
     auto w = nuevaVentana();
     w->m1->setText(QStringLiteral("SELECT seq FROM seq_1_to_100000000"));
-    w->acAplicarSql->trigger();
+    hijo<QAction>(*w, "acAplicarSql")->trigger();
     QVERIFY(w->q.isLoading());
     w.reset();
     // The reading stopped with the window; the session is free and back to one statement.

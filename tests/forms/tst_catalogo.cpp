@@ -33,6 +33,8 @@ private slots:
     void ordenComoDato();
     void filaQueda_data();
     void filaQueda();
+    void sentenciasDelUsuario_data();
+    void sentenciasDelUsuario();
 
 private:
     testsupport::ScratchSchema m_schema{QStringLiteral("brenlo_tst_catalogo")};
@@ -153,6 +155,41 @@ void TstCatalogo::ordenComoDato()
     DB_CHECK(c.pCargarBase(m_schema.name()));
     QCOMPARE(c.orden(TipoObjeto::Evento).columna, QStringLiteral("EVENT_NAME"));
     QCOMPARE(c.orden(TipoObjeto::Evento).descendente, false);
+}
+
+// Statements the user ran: what each notifies, by kind, change and name. Objects of
+// another database are not the lists' business, and a table moved to or from the open
+// database leaves or joins its list.
+void TstCatalogo::sentenciasDelUsuario_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("avisos");
+    QTest::newRow("own database") << "CREATE TABLE brenlo_tst_catalogo.t1 (a INT); DROP VIEW IF EXISTS v"
+                                  << QStringList{"1 0 t1", "2 2 v"};
+    QTest::newRow("another database") << "CREATE TABLE otra.t1 (a INT); DROP PROCEDURE otra.p" << QStringList{};
+    QTest::newRow("databases") << "CREATE DATABASE IF NOT EXISTS `otra base`" << QStringList{"0 0 otra base"};
+    QTest::newRow("renamed inside") << "RENAME TABLE a TO b" << QStringList{"1 3 b<a"};
+    QTest::newRow("moved out") << "RENAME TABLE a TO otra.a" << QStringList{"1 2 a"};
+    QTest::newRow("moved in") << "ALTER TABLE otra.a RENAME brenlo_tst_catalogo.a" << QStringList{"1 0 a"};
+    QTest::newRow("select") << "SELECT 'DROP TABLE alfa'" << QStringList{};
+}
+
+void TstCatalogo::sentenciasDelUsuario()
+{
+    QFETCH(QString, sql);
+    QFETCH(QStringList, avisos);
+    QStringList oidos;
+    const QMetaObject::Connection escucha =
+        connect(&m_td->catalogo, &CatalogoObjetos::cambiado, this, [&oidos](const CambioObjeto &c) {
+            oidos << QStringLiteral("%1 %2 %3%4")
+                         .arg(int(c.tipo))
+                         .arg(int(c.cambio))
+                         .arg(c.nombre, c.anterior.isEmpty() ? QString() : QLatin1Char('<') + c.anterior);
+        });
+    // The statements are only read here: nothing of them runs.
+    DB_CHECK(m_td->catalogo.pNotificarSentencias(sql));
+    disconnect(escucha);
+    QCOMPARE(oidos, avisos);
 }
 
 QTEST_MAIN(TstCatalogo)

@@ -1,5 +1,6 @@
 // The procedure, function, trigger and event editors against the test server: templates for
 // the connected user, loading and saving, and a rejected save that keeps the object.
+#include "routines/PlantillasRutina.h"
 #include "routines/TFEV.h"
 #include "routines/TfFT.h"
 #include "routines/TfST.h"
@@ -9,6 +10,7 @@
 #include "editor/LogPanel.h"
 #include "editor/SqlEditor.h"
 
+#include "db/Script.h"
 #include "dialogs/MsgSTBase.h"
 
 #include "../dialogs/ModalDriver.h"
@@ -31,6 +33,8 @@ private slots:
     void initTestCase();
     void plantillas_data();
     void plantillas();
+    void plantillaConCuentaDificil_data();
+    void plantillaConCuentaDificil();
     void grabarNuevoProcedimiento();
     void grabarRechazadoRestaura_data();
     void grabarRechazadoRestaura();
@@ -99,6 +103,45 @@ void TstEditores::plantillas()
                                       "READS SQL DATA", "BEGIN", "", "", "", "", "END;"}));
     }
     QVERIFY(!w->textoSinGuardar());
+}
+
+// An account whose user name holds a backquote or an "@": the template's DEFINER clause
+// is one the server reads, naming that account.
+void TstEditores::plantillaConCuentaDificil_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("cuenta");
+    QTest::addColumn<QString>("definer");
+    QTest::addColumn<QString>("consulta");
+    const QString rutina = QStringLiteral("SELECT DEFINER FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = "
+                                          "DATABASE() AND ROUTINE_NAME = '%1'");
+    QTest::newRow("procedimiento, backquote") << int(TipoObjeto::Procedimiento) << "o`brien@%" << "o`brien@%"
+                                              << rutina.arg(QStringLiteral("PNuevoProcedimiento"));
+    QTest::newRow("función, arroba") << int(TipoObjeto::Funcion) << "ana@casa@127.0.0.1" << "ana@casa@127.0.0.1"
+                                     << rutina.arg(QStringLiteral("FNuevaFuncion"));
+    QTest::newRow("evento, backquotes") << int(TipoObjeto::Evento) << "``x@%" << "``x@localhost"
+                                        << "SELECT DEFINER FROM information_schema.EVENTS WHERE EVENT_SCHEMA = "
+                                           "DATABASE() AND EVENT_NAME = 'eNuevoEvento'";
+}
+
+void TstEditores::plantillaConCuentaDificil()
+{
+    QFETCH(int, tipo);
+    QFETCH(QString, cuenta);
+    QFETCH(QString, definer);
+    QFETCH(QString, consulta);
+    db::Script script(&m_esquema.connection());
+    // One statement for the client: the server reads the body's ";" itself.
+    script.setDelimiter(QStringLiteral("$$"));
+    script.setSql(fPlantillaRutina(TipoObjeto(tipo), cuenta));
+    script.afterExecute = {};
+    script.onError = [](const db::DbError &error, const QString &, db::ScriptErrorAction &) {
+        QFAIL(qPrintable(error.message()));
+    };
+    script.execute();
+    QCOMPARE(valor(consulta), definer);
+    // The template's first line drops the object again, for the tests that make it anew.
+    DB_CHECK(m_esquema.exec(fPlantillaRutina(TipoObjeto(tipo), cuenta).section(u';', 0, 0)));
 }
 
 // A new procedure saved as it comes: the server has it, the caption and the main window's
@@ -254,13 +297,13 @@ void TstEditores::recargar()
             pregunta = msg->Texto();
             box->findChild<QPushButton *>(QString::fromLatin1(boton))->click();
         });
-        w->acRecargarDatos->trigger();
+        w->findChild<QAction *>(QStringLiteral("acRecargarDatos"))->trigger();
         QVERIFY2(!pregunta.isEmpty(), boton);
         QCOMPARE(w->m1->text(), QByteArray(boton) == "dtBtnCancel" ? editado : cargado);
     }
     QVERIFY(!w->textoSinGuardar());
     // Without edits it reloads at once.
-    w->acRecargarDatos->trigger();
+    w->findChild<QAction *>(QStringLiteral("acRecargarDatos"))->trigger();
     QCOMPARE(w->m1->text(), cargado);
     QVERIFY(m_errores.isEmpty());
 }

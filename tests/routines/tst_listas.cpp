@@ -8,6 +8,7 @@
 
 #include "../dialogs/ModalDriver.h"
 #include "../editor/EditorWindowFixture.h"
+#include "Hijos.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -81,10 +82,10 @@ int TstListas::fila(TaListaRutinas &w, const QString &nombre)
 
 void TstListas::seleccionar(TaListaRutinas &w, const QList<int> &filas)
 {
-    QItemSelectionModel *s = w.g1->selectionModel();
+    QItemSelectionModel *s = hijo<grid::tDBGrid7>(w, "g1")->selectionModel();
     s->clearSelection();
     for (const int f : filas)
-        s->select(w.g1->model()->index(f, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        s->select(hijo<grid::tDBGrid7>(w, "g1")->model()->index(f, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 void TstListas::definerCitado_data()
@@ -130,7 +131,7 @@ void TstListas::seleccionEnOrdenDeGrilla()
     QCOMPARE(script.size(), 3);
     QVERIFY(script.at(1).contains(QStringLiteral("p_a")));
     QVERIFY(script.at(2).contains(QStringLiteral("p_c")));
-    QCOMPARE(w->ProgressBarDatos->value(), 2);
+    QCOMPARE(w->findChild<QProgressBar *>(QStringLiteral("ProgressBarDatos"))->value(), 2);
 }
 
 void TstListas::rutinaDesaparecida()
@@ -276,7 +277,7 @@ void TstListas::seleccionSobreviveExportarYDefiner()
         exportado = form->findChild<QsciScintilla *>(QStringLiteral("SynEdit"))->text();
         form->close();
     });
-    w->acExportar9->trigger();
+    hijo<QAction>(*w, "acExportar9")->trigger();
     QVERIFY(exportado.contains(QStringLiteral("PROCEDURE IF EXISTS p_a;")));
     QVERIFY(exportado.contains(QStringLiteral("PROCEDURE IF EXISTS p_c;")));
     QVERIFY(!exportado.contains(QStringLiteral("`p b`")));
@@ -288,7 +289,7 @@ void TstListas::seleccionSobreviveExportarYDefiner()
         edit->setText(QStringLiteral("otro@%"));
         modaldriver::pressKey(form, Qt::Key_Return);
     });
-    w->acCambiarDefiner9->trigger();
+    hijo<QAction>(*w, "acCambiarDefiner9")->trigger();
     QVERIFY2(m_errores.isEmpty(), qPrintable(m_errores.join(u'\n')));
     QCOMPARE(definerDe(QStringLiteral("p_a")), QStringLiteral("otro@%"));
     QCOMPARE(definerDe(QStringLiteral("p_c")), QStringLiteral("otro@%"));
@@ -313,7 +314,7 @@ void TstListas::sinSeleccionNoHaceNada()
     QFETCH(QString, accion);
     auto w = nuevaVentana();
     QTRY_VERIFY(w->q.isActive());
-    w->g1->selectionModel()->clearSelection();
+    hijo<grid::tDBGrid7>(*w, "g1")->selectionModel()->clearSelection();
     w->q.setRecNo(fila(*w, QStringLiteral("p_a")) + 1);
     m_errores.clear();
     QString visto;

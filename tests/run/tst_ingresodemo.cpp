@@ -11,6 +11,7 @@
 #include "grid/tDBGrid7.h"
 
 #include "../dialogs/ModalDriver.h"
+#include "../support/Hijos.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -76,7 +77,7 @@ void TstIngresoDemo::ingresoConLoQueDaRunSh()
     QCOMPARE(*puertoDelDialogo, puerto);
     QVERIFY(datos.cx.isConnected());
     QStringList bases;
-    QAbstractItemModel *modelo = principal.GBases->model();
+    QAbstractItemModel *modelo = hijo<grid::tDBGrid7>(principal, "GBases")->model();
     for (int i = 0; i < modelo->rowCount(); ++i)
         bases << modelo->index(i, 0).data().toString();
     QVERIFY2(bases.contains(QStringLiteral("demo")), qPrintable(bases.join(QLatin1Char(','))));

@@ -13,6 +13,7 @@
 #include "db/SqlNames.h"
 #include "db/SqlText.h"
 #include "dialogs/ModalResult.h"
+#include "Hijos.h"
 
 #include <functional>
 #include <thread>
@@ -314,12 +315,12 @@ void TstColumnas::ejemplosDialogo()
         DB_CHECK(prepararCambio(w, QStringLiteral("t"), QStringLiteral("a")));
     }
     // What the user does, each change rebuilding the statement.
-    w.editNombreColumna->setText(nombre);
-    w.listaTipos->setCurrentItem(w.listaTipos->findItems(tipo, Qt::MatchExactly).constFirst());
-    w.editSize->setText(tamano);
-    w.editDefault->setEditText(defecto);
-    QCOMPARE(w.msql->toPlainText(), sentencia);
-    QCOMPARE(w.sql, sentencia);
+    hijo<QLineEdit>(w, "editNombreColumna")->setText(nombre);
+    hijo<QListWidget>(w, "listaTipos")->setCurrentItem(hijo<QListWidget>(w, "listaTipos")->findItems(tipo, Qt::MatchExactly).constFirst());
+    hijo<QLineEdit>(w, "editSize")->setText(tamano);
+    hijo<QComboBox>(w, "editDefault")->setEditText(defecto);
+    QCOMPARE(hijo<QPlainTextEdit>(w, "msql")->toPlainText(), sentencia);
+    QCOMPARE(w.sentenciaMostrada(), sentencia);
     QVERIFY(aceptar(w));
     QVERIFY2(showCreate(QStringLiteral("t")).contains(lineaCreada), qPrintable(showCreate(QStringLiteral("t"))));
     QVERIFY(m_errores.isEmpty());
@@ -448,7 +449,7 @@ void TstColumnas::aceptarSinCambios()
     const QString antes = showCreate(QStringLiteral("tipos"));
     Tfcrearcolumna w(m_td);
     DB_CHECK(prepararCambio(w, QStringLiteral("tipos"), columna));
-    const QString sentencia = w.sql;
+    const QString sentencia = w.sentenciaMostrada();
     QVERIFY2(aceptar(w), qPrintable(sentencia));
     QCOMPARE(showCreate(QStringLiteral("tipos")), antes);
     QVERIFY(m_errores.isEmpty());
@@ -482,9 +483,9 @@ void TstColumnas::cambiarTipo()
     QFETCH(QString, sentencia);
     Tfcrearcolumna w(m_td);
     DB_CHECK(prepararCambio(w, QStringLiteral("k"), columna));
-    w.listaTipos->setCurrentItem(w.listaTipos->findItems(tipo, Qt::MatchExactly).constFirst());
-    w.editSize->setText(tamano);
-    QCOMPARE(w.msql->toPlainText(), sentencia);
+    hijo<QListWidget>(w, "listaTipos")->setCurrentItem(hijo<QListWidget>(w, "listaTipos")->findItems(tipo, Qt::MatchExactly).constFirst());
+    hijo<QLineEdit>(w, "editSize")->setText(tamano);
+    QCOMPARE(hijo<QPlainTextEdit>(w, "msql")->toPlainText(), sentencia);
     QVERIFY(aceptar(w));
     QVERIFY(m_errores.isEmpty());
 }
@@ -506,15 +507,15 @@ void TstColumnas::renombrarConserva()
     const QString nuevo = columna + QStringLiteral(" nuevo");
     Tfcrearcolumna w(m_td);
     DB_CHECK(prepararCambio(w, QStringLiteral("m"), columna));
-    w.editNombreColumna->setText(nuevo);
-    QVERIFY2(aceptar(w), qPrintable(w.sql));
+    hijo<QLineEdit>(w, "editNombreColumna")->setText(nuevo);
+    QVERIFY2(aceptar(w), qPrintable(w.sentenciaMostrada()));
     QString esperado = antes;
     esperado.replace(QLatin1Char('`') + columna + QLatin1Char('`'), QLatin1Char('`') + nuevo + QLatin1Char('`'));
     QCOMPARE(showCreate(QStringLiteral("m")), esperado);
 
     DB_CHECK(prepararCambio(w, QStringLiteral("m"), nuevo));
-    w.editNombreColumna->setText(columna);
-    QVERIFY2(aceptar(w), qPrintable(w.sql));
+    hijo<QLineEdit>(w, "editNombreColumna")->setText(columna);
+    QVERIFY2(aceptar(w), qPrintable(w.sentenciaMostrada()));
     QCOMPARE(showCreate(QStringLiteral("m")), antes);
 }
 
@@ -558,7 +559,7 @@ void TstColumnas::conservaBytesYVersiones()
 
     Tfcrearcolumna w(m_td);
     DB_CHECK(prepararCambio(w, tabla, columna));
-    QVERIFY2(aceptar(w), qPrintable(w.sql));
+    QVERIFY2(aceptar(w), qPrintable(w.sentenciaMostrada()));
     QCOMPARE(crear(), antes);
     QVERIFY(m_errores.isEmpty());
 }
@@ -608,7 +609,7 @@ void TstColumnas::errorDejaAbierto()
     Tfcrearcolumna w(m_td);
     w.pPrepararAlta(QStringLiteral("t"));
     w.show();
-    w.editNombreColumna->setText(QStringLiteral("x"));   // t already has x
+    hijo<QLineEdit>(w, "editNombreColumna")->setText(QStringLiteral("x"));   // t already has x
     QString mostrado;
     modaldriver::whenModal([&mostrado](QWidget *modal) {
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
@@ -633,7 +634,7 @@ void TstColumnas::cancelarEspera()
     Tfcrearcolumna w(m_td);
     w.pPrepararAlta(QStringLiteral("t"));
     w.show();
-    w.editNombreColumna->setText(QStringLiteral("espera"));
+    hijo<QLineEdit>(w, "editNombreColumna")->setText(QStringLiteral("espera"));
     QTimer vigia;
     cancelarAlEsperar(vigia);
     QString mostrado;
@@ -660,19 +661,19 @@ void TstColumnas::nombresHostiles()
     Tfcrearcolumna w(m_td);
     w.pPrepararAlta(QStringLiteral("order"));
     w.show();
-    w.editNombreColumna->setText(QStringLiteral("año fiscal"));
-    w.listaTipos->setCurrentItem(w.listaTipos->findItems(QStringLiteral("VARCHAR"), Qt::MatchExactly).constFirst());
-    w.editSize->setText(QStringLiteral("30"));
-    w.editDefault->setEditText(QStringLiteral("O'Brien \"jr\""));
-    QCOMPARE(w.sql, QStringLiteral("ALTER TABLE `order` ADD COLUMN `año fiscal` VARCHAR(30)  DEFAULT 'O''Brien \"jr\"';"));
+    hijo<QLineEdit>(w, "editNombreColumna")->setText(QStringLiteral("año fiscal"));
+    hijo<QListWidget>(w, "listaTipos")->setCurrentItem(hijo<QListWidget>(w, "listaTipos")->findItems(QStringLiteral("VARCHAR"), Qt::MatchExactly).constFirst());
+    hijo<QLineEdit>(w, "editSize")->setText(QStringLiteral("30"));
+    hijo<QComboBox>(w, "editDefault")->setEditText(QStringLiteral("O'Brien \"jr\""));
+    QCOMPARE(w.sentenciaMostrada(), QStringLiteral("ALTER TABLE `order` ADD COLUMN `año fiscal` VARCHAR(30)  DEFAULT 'O''Brien \"jr\"';"));
     QVERIFY(aceptar(w));
     const QString linea = QStringLiteral("varchar(30) DEFAULT 'O''Brien \"jr\"'");
     QVERIFY(showCreate(QStringLiteral("order")).contains(QStringLiteral("`año fiscal` ") + linea));
 
     DB_CHECK(prepararCambio(w, QStringLiteral("order"), QStringLiteral("año fiscal")));
-    QCOMPARE(w.editDefault->currentText(), QStringLiteral("O'Brien \"jr\""));
-    w.editNombreColumna->setText(QStringLiteral("año `x`"));
-    QVERIFY2(aceptar(w), qPrintable(w.sql));
+    QCOMPARE(hijo<QComboBox>(w, "editDefault")->currentText(), QStringLiteral("O'Brien \"jr\""));
+    hijo<QLineEdit>(w, "editNombreColumna")->setText(QStringLiteral("año `x`"));
+    QVERIFY2(aceptar(w), qPrintable(w.sentenciaMostrada()));
     QVERIFY(showCreate(QStringLiteral("order")).contains(QStringLiteral("`año ``x``` ") + linea));
     QVERIFY(m_errores.isEmpty());
 }

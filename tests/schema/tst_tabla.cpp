@@ -4,6 +4,8 @@
 #include "schema/AbrirTabla.h"
 #include "schema/Tftabla.h"
 
+#include "Hijos.h"
+
 #include "../dialogs/ModalDriver.h"
 #include "../editor/EditorWindowFixture.h"
 
@@ -13,6 +15,7 @@
 #include "grid/DataSetModel.h"
 #include "grid/tDBGrid7.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -20,6 +23,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 
 using namespace schema;
 
@@ -182,8 +186,7 @@ void TstTabla::init()
 std::unique_ptr<Tftabla> TstTabla::ventana(const QString &tabla)
 {
     auto w = std::make_unique<Tftabla>(m_td);
-    w->stabla = tabla;
-    w->pPonerObjeto(TipoObjeto::Tabla, tabla);
+    w->setTabla(tabla);
     w->setWindowTitle(QStringLiteral("Tabla: ") + tabla);
     w->resize(1000, 700);
     w->show();
@@ -241,22 +244,22 @@ void TstTabla::abrir()
 {
     auto w = ventana(QStringLiteral("t"));
     QCOMPARE(w->qestruc.recordCount(), 5);
-    QCOMPARE(w->stColumnas->text(), QStringLiteral("Columnas: 5"));
-    QCOMPARE(w->stActualizar->text(), QStringLiteral("F5:  Actualizar"));
-    QCOMPARE(columnasVisibles(w->g11),
+    QCOMPARE(hijo<QLabel>(*w, "stColumnas")->text(), QStringLiteral("Columnas: 5"));
+    QCOMPARE(hijo<QLabel>(*w, "stActualizar")->text(), QStringLiteral("F5:  Actualizar"));
+    QCOMPARE(columnasVisibles(hijo<grid::tDBGrid7>(*w, "g11")),
              QStringList({"COLUMN_NAME", "COLUMN_TYPE", "IS_NULLABLE", "COLUMN_DEFAULT", "COLUMN_KEY", "EXTRA"}));
     QCOMPARE(w->trig.recordCount(), 1);
     QCOMPARE(w->trig.fieldByName(QStringLiteral("Trigger")).asString(), QStringLiteral("tg_t"));
-    QVERIFY(w->mddl->text().startsWith(QStringLiteral("CREATE TABLE `t`")));
+    QVERIFY(hijo<editor::SqlEditor>(*w, "mddl")->text().startsWith(QStringLiteral("CREATE TABLE `t`")));
     QVERIFY(w->qestruc.boundSql().contains("'t'"));
-    QCOMPARE(w->pc->currentWidget(), w->tsEstructura);
-    QCOMPARE(w->acmodificarcampo->toolTip(), QStringLiteral("Modifcar campo"));
-    QCOMPARE(w->acmodificarcampo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
+    QCOMPARE(hijo<QTabWidget>(*w, "pc")->currentWidget(), hijo<QWidget>(*w, "tsEstructura"));
+    QCOMPARE(hijo<QAction>(*w, "acmodificarcampo")->toolTip(), QStringLiteral("Modifcar campo"));
+    QCOMPARE(hijo<QAction>(*w, "acmodificarcampo")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
 
     // A double click on the trigger list opens its editor.
     EditorDeTrigger::abiertos.clear();
-    const QRect celda = w->g13->visualRect(w->g13->model()->index(0, 0));
-    QTest::mouseDClick(w->g13->viewport(), Qt::LeftButton, {}, celda.center());
+    const QRect celda = hijo<grid::tDBGrid7>(*w, "g13")->visualRect(hijo<grid::tDBGrid7>(*w, "g13")->model()->index(0, 0));
+    QTest::mouseDClick(hijo<grid::tDBGrid7>(*w, "g13")->viewport(), Qt::LeftButton, {}, celda.center());
     QCOMPARE(EditorDeTrigger::abiertos, QStringList{QStringLiteral("tg_t")});
     QVERIFY(m_errores.isEmpty());
 }
@@ -278,27 +281,27 @@ void TstTabla::teclas()
     auto w = ventana(QStringLiteral("m"));
     QVERIFY(w->pIrACampo(QStringLiteral("c")));
     w->activateWindow();
-    w->g11->setFocus();
+    hijo<grid::tDBGrid7>(*w, "g11")->setFocus();
     QString clase;
     modaldriver::whenModal([&clase](QWidget *dialogo) {
         clase = QString::fromLatin1(dialogo->metaObject()->className());
         qobject_cast<QDialog *>(dialogo)->reject();
     });
     if (gesto == 0) {
-        QTest::keyClick(w->g11, Qt::Key_Return);
+        QTest::keyClick(hijo<grid::tDBGrid7>(*w, "g11"), Qt::Key_Return);
     } else if (gesto == 1) {
-        const QRect celda = w->g11->visualRect(w->g11->model()->index(w->qestruc.currentRow(), 0));
-        QTest::mouseDClick(w->g11->viewport(), Qt::LeftButton, {}, celda.center());
+        const QRect celda = hijo<grid::tDBGrid7>(*w, "g11")->visualRect(hijo<grid::tDBGrid7>(*w, "g11")->model()->index(w->qestruc.currentRow(), 0));
+        QTest::mouseDClick(hijo<grid::tDBGrid7>(*w, "g11")->viewport(), Qt::LeftButton, {}, celda.center());
     } else {
-        QTest::keyClick(w->g11, Qt::Key_M, Qt::ControlModifier);
+        QTest::keyClick(hijo<grid::tDBGrid7>(*w, "g11"), Qt::Key_M, Qt::ControlModifier);
     }
     QTRY_COMPARE_WITH_TIMEOUT(clase, QStringLiteral("Tfcrearcolumna"), 3000);
     QCOMPARE(w->qestruc.fieldByName(QStringLiteral("COLUMN_NAME")).asString(), QStringLiteral("c"));
 
     DB_CHECK(m_esquema.exec(QStringLiteral("ALTER TABLE m ADD COLUMN f INT")));
-    QTest::keyClick(w->g11, Qt::Key_F5);
+    QTest::keyClick(hijo<grid::tDBGrid7>(*w, "g11"), Qt::Key_F5);
     QCOMPARE(w->qestruc.recordCount(), 6);
-    QCOMPARE(w->stColumnas->text(), QStringLiteral("Columnas: 6"));
+    QCOMPARE(hijo<QLabel>(*w, "stColumnas")->text(), QStringLiteral("Columnas: 6"));
     QCOMPARE(w->qestruc.fieldByName(QStringLiteral("COLUMN_NAME")).asString(), QStringLiteral("c"));
     QVERIFY(m_errores.isEmpty());
 }
@@ -330,15 +333,15 @@ void TstTabla::indices()
     auto w = ventana(QStringLiteral("m"));
     // The current row first, then the selection: moving the current row selects it alone.
     QVERIFY(w->pIrACampo(elegidas.constFirst()));
-    w->g11->clearSelection();
+    hijo<grid::tDBGrid7>(*w, "g11")->clearSelection();
     if (elegidas.size() > 1) {
         const QStringList nombres = valoresDe(w->qestruc, QStringLiteral("COLUMN_NAME"));
         for (const QString &c : elegidas)
-            w->g11->selectionModel()->select(w->g11->model()->index(int(nombres.indexOf(c)), 0),
+            hijo<grid::tDBGrid7>(*w, "g11")->selectionModel()->select(hijo<grid::tDBGrid7>(*w, "g11")->model()->index(int(nombres.indexOf(c)), 0),
                                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     responder(vistos, {elegir(tipo), aceptar()});
-    w->accrearindice->trigger();
+    hijo<QAction>(*w, "accrearindice")->trigger();
     QCOMPARE(vistos->size(), 2);
     QCOMPARE(vistos->at(0), QStringLiteral("Tipo de indice"));
     QString enviada = vistos->at(1);
@@ -365,7 +368,7 @@ void TstTabla::nombreDeIndiceOcupado()
     auto w = ventana(QStringLiteral("m"));
     QVERIFY(w->pIrACampo(QStringLiteral("c")));
     responder(vistos, {elegir(0), aceptar()});
-    w->accrearindice->trigger();
+    hijo<QAction>(*w, "accrearindice")->trigger();
     QCOMPARE(vistos->value(1), QStringLiteral("CREATE  INDEX Idx_m_c_2 ON m(c)"));
     QVERIFY2(m_errores.isEmpty(), qPrintable(m_errores.join('\n')));
     QVERIFY(indicesDe(QStringLiteral("m")).contains(QStringLiteral("Idx_m_c_2")));
@@ -492,7 +495,7 @@ void TstTabla::mover()
     w->qestruc.setRecNo(fila + 1);
     const QString movida = w->qestruc.fieldByName(QStringLiteral("COLUMN_NAME")).asString();
     const int antes = alteraciones();
-    (subir ? w->acsubir : w->acbajar)->trigger();
+    (subir ? hijo<QAction>(*w, "acsubir") : hijo<QAction>(*w, "acbajar"))->trigger();
     QVERIFY2(m_errores.isEmpty(), qPrintable(m_errores.join('\n')));
     QCOMPARE(alteraciones() - antes, enviadas);
     QCOMPARE(columnas(QStringLiteral("m")).join(QLatin1Char(',')), orden);
@@ -516,7 +519,7 @@ void TstTabla::cancelarAlter()
     QVERIFY(w->pIrACampo(QStringLiteral("c")));
     QTimer vigia;
     cancelarAlEsperar(vigia);
-    w->acsubir->trigger();
+    hijo<QAction>(*w, "acsubir")->trigger();
     QVERIFY(!vigia.isActive());
     DB_CHECK(otra.execute(QStringLiteral("COMMIT")));
     QCOMPARE(m_errores.size(), 1);
@@ -547,7 +550,7 @@ void TstTabla::autoIncremento()
     if (aviso)
         pasos << aceptar();
     responder(vistos, pasos);
-    w->acresetautoincremento->trigger();
+    hijo<QAction>(*w, "acresetautoincremento")->trigger();
     QCOMPARE(vistos->value(0), QStringLiteral("Reiniciar Autonumérico|Ingrese el nuevo valor para el AUTONUMERICO"));
     QCOMPARE(vistos->size(), aviso ? 2 : 1);
     if (aviso)
@@ -555,7 +558,7 @@ void TstTabla::autoIncremento()
     QCOMPARE(alteraciones() - antes, enviadas);
     QVERIFY2(m_errores.isEmpty(), qPrintable(m_errores.join('\n')));
     if (enviadas)
-        QVERIFY(w->mddl->text().contains(QStringLiteral("AUTO_INCREMENT=250")));
+        QVERIFY(hijo<editor::SqlEditor>(*w, "mddl")->text().contains(QStringLiteral("AUTO_INCREMENT=250")));
     QCOMPARE(columnas(QStringLiteral("t")).size(), 5);
 }
 
@@ -563,8 +566,8 @@ void TstTabla::autoIncremento()
 void TstTabla::ordenarDosVeces()
 {
     auto w = ventana(QStringLiteral("t"));
-    QHeaderView *titulos = w->g11->horizontalHeader();
-    const int logica = int(w->g11->dataSetModel()->columnNames().indexOf(QStringLiteral("COLUMN_TYPE")));
+    QHeaderView *titulos = hijo<grid::tDBGrid7>(*w, "g11")->horizontalHeader();
+    const int logica = int(hijo<grid::tDBGrid7>(*w, "g11")->dataSetModel()->columnNames().indexOf(QStringLiteral("COLUMN_TYPE")));
     QVERIFY(logica >= 0);
     emit titulos->sectionClicked(logica);
     QVERIFY(w->qestruc.sql().endsWith(QStringLiteral("\nORDER BY COLUMN_TYPE ASC")));
@@ -581,16 +584,16 @@ void TstTabla::nombresConComillas()
     auto w = ventana(QStringLiteral("order"));
     QCOMPARE(valoresDe(w->qestruc, QStringLiteral("COLUMN_NAME")),
              QStringList({"id", QStringLiteral("año fiscal"), "nota"}));
-    QVERIFY(w->mddl->text().startsWith(QStringLiteral("CREATE TABLE `order`")));
+    QVERIFY(hijo<editor::SqlEditor>(*w, "mddl")->text().startsWith(QStringLiteral("CREATE TABLE `order`")));
     QVERIFY(w->pIrACampo(QStringLiteral("año fiscal")));
-    w->acbajar->trigger();
+    hijo<QAction>(*w, "acbajar")->trigger();
     QVERIFY2(m_errores.isEmpty(), qPrintable(m_errores.join('\n')));
     QCOMPARE(columnas(QStringLiteral("order")), QStringList({"id", "nota", QStringLiteral("año fiscal")}));
     QCOMPARE(w->fSentenciaIndice(0, {QStringLiteral("año fiscal")}, 0),
              QStringLiteral("CREATE  INDEX `Idx_order_año fiscal` ON `order`(`año fiscal`)"));
     QVERIFY(w->pIrACampo(QStringLiteral("año fiscal")));
     responder(vistos, {elegir(1), aceptar()});
-    w->accrearindice->trigger();
+    hijo<QAction>(*w, "accrearindice")->trigger();
     QVERIFY2(m_errores.isEmpty(), qPrintable(m_errores.join('\n')));
     QVERIFY(indicesDe(QStringLiteral("order")).contains(QStringLiteral("Idx_order_año fiscal")));
 
@@ -614,7 +617,7 @@ void TstTabla::variasVentanas()
     QVERIFY(!fVentanaDeTabla(m_td, QStringLiteral("tx")));
     // A change in one leaves the other as it was.
     t->pIrACampo(QStringLiteral("e"));
-    t->acsubir->trigger();
+    hijo<QAction>(*t, "acsubir")->trigger();
     QCOMPARE(o->qestruc.recordCount(), 2);
     QCOMPARE(columnas(QStringLiteral("t")), QStringList({"a", "b", "c", "e", "d"}));
     t->close();
