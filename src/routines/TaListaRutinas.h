@@ -34,17 +34,6 @@ class TaListaRutinas : public editor::TaMdiEdicion {
 public:
     ~TaListaRutinas() override;
 
-    grid::tDBGrid7 *g1 = nullptr;
-    QToolBar *sToolBar1 = nullptr;
-    QAction *acCambiarDefiner9 = nullptr;
-    QAction *acEliminar9 = nullptr;
-    QAction *acExportar9 = nullptr;
-    QAction *acModificarST = nullptr;
-    QAction *acCrearNuevoST = nullptr;
-    QAction *acRecargarST = nullptr;
-    QAction *acSeleccionarTodoST = nullptr;
-    QAction *acGuadarEnDisco = nullptr;
-
     TipoObjeto tipo() const { return m_tipo; }
     // The column that holds the object's name ("Name" or "Trigger").
     QString columnaNombre() const;
