@@ -53,6 +53,16 @@ void pNotificar(TipoRutina tipo, TipoCambio cambio, const QString &nombre)
     d().catalogo.pNotificar({fTipoObjeto(tipo), cambio, nombre, {}});
 }
 
+// A new value for the bar, painted by the event loop with the rest of the window: the bar's
+// own setValue repaints at once, and that paint takes along every part of the window
+// waiting to be painted (the grid included).
+void pFijarSinPintar(QProgressBar *barra, int valor)
+{
+    barra->setUpdatesEnabled(false);
+    barra->setValue(valor);
+    barra->setUpdatesEnabled(true);
+}
+
 } // namespace
 
 TaListaRutinas::TaListaRutinas(TipoRutina tipo, const QString &caption, const QString &claveGrilla,
@@ -238,7 +248,7 @@ QString TaListaRutinas::fNombreActual() const
 void TaListaRutinas::pRecorrerSeleccion(const std::function<void()> &accion)
 {
     const QList<int> filas = fFilasSeleccionadas();
-    ProgressBarDatos->setValue(0);
+    pFijarSinPintar(ProgressBarDatos, 0);
     if (filas.isEmpty()) {
         if (q.isActive() && !q.isEmpty())
             accion();
@@ -269,8 +279,11 @@ void TaListaRutinas::pRecorrerSeleccion(const std::function<void()> &accion)
         q.setRecNo(fila + 1);
         accion();
         ++hechas;
-        // The bar repaints at once when its value changes: a few times a second is enough.
-        if (reloj.elapsed() >= 100 || hechas == int(filas.size())) {
+        // The bar repaints at once when its value changes: a few times a second is enough
+        // while the loop runs; the last value waits for the event loop.
+        if (hechas == int(filas.size())) {
+            pFijarSinPintar(ProgressBarDatos, hechas);
+        } else if (reloj.elapsed() >= 100) {
             ProgressBarDatos->setValue(hechas);
             reloj.restart();
         }
