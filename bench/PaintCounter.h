@@ -4,7 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QMetaObject>
+#include <QCoreApplication>
 #include <QObject>
 #include <QStringList>
 
@@ -27,21 +27,31 @@ inline double ms(const QElapsedTimer &t)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-// Calls `despues` once the watched widget's paint event has returned, for a paint for which
-// `cuenta` (when set) held as it began: the filter sees the event before the widget paints,
-// so the call is queued behind it.
+// Calls `despues` once the watched widget has painted, for a paint for which `cuenta` (when
+// set) held as it began. The filter sees the paint event before the widget: it hands the
+// event on itself, through the other filters to the widget, and calls `despues` when that
+// returns.
 class TrasPintar : public QObject {
 public:
     std::function<bool()> cuenta;
     std::function<void()> despues;
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && despues && (!cuenta || cuenta()))
-            QMetaObject::invokeMethod(this, [this] { despues(); }, Qt::QueuedConnection);
-        return false;
+        if (event->type() != QEvent::Paint || m_dentro || !despues)
+            return false;
+        const bool cuentaEsta = !cuenta || cuenta();
+        m_dentro = true;
+        QCoreApplication::sendEvent(watched, event);
+        m_dentro = false;
+        if (cuentaEsta)
+            despues();
+        return true;
     }
+
+private:
+    bool m_dentro = false;
 };
 
 // Counts the paints of the watched widget, each once it has painted.
