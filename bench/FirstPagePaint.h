@@ -6,29 +6,23 @@
 #include "grid/tDBGrid7.h"
 
 #include <QElapsedTimer>
-#include <QEvent>
-#include <QObject>
 
 namespace bench {
 
-// The moment the grid first painted with rows in its model; installed on the viewport.
-class PrimeraPagina : public QObject {
+// The moment the grid had first painted with rows in its model (after its paint returned);
+// installed on the viewport.
+class PrimeraPagina : public TrasPintar {
 public:
-    PrimeraPagina(grid::tDBGrid7 &g, QElapsedTimer &reloj) : m_grid(g), m_reloj(reloj) {}
+    PrimeraPagina(grid::tDBGrid7 &g, QElapsedTimer &reloj)
+    {
+        cuenta = [this, &g] { return ms < 0 && g.dataSetModel()->rowCount() > 0; };
+        despues = [this, &reloj] {
+            if (ms < 0)
+                ms = bench::ms(reloj);
+        };
+    }
     double ms = -1;
     void reiniciar() { ms = -1; }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && ms < 0 && m_grid.dataSetModel()->rowCount() > 0)
-            ms = bench::ms(m_reloj);
-        return false;
-    }
-
-private:
-    grid::tDBGrid7 &m_grid;
-    QElapsedTimer &m_reloj;
 };
 
 } // namespace bench

@@ -2,6 +2,8 @@
 // thread, with the longest pause of the GUI's event loop meanwhile) and its memory, the time
 // from Ctrl+Space until the list has painted, and from each typed character until the
 // narrowed list has painted; against the `mariadb` client reading the same rows.
+#include "BenchHarness.h"
+#include "BenchProcess.h"
 #include "BenchSession.h"
 #include "EventLoopPause.h"
 #include "PaintCounter.h"
@@ -67,19 +69,21 @@ bool esperarPintada(const bench::ContadorDePintadas &contador, int antes)
 
 int main(int argc, char **argv)
 {
+    bench::pPlataformaSinPantalla();
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     const int tablas = bench::intArgument(args, "--tablas", 5000);
     const int columnas = bench::intArgument(args, "--columnas", 20);
-    const int rondas = bench::intArgument(args, "--rondas", 5);
+    const int rondas = std::max(bench::MinRepeticiones, bench::intArgument(args, "--rondas", 5));
 
     Td td;
     db::Connection control;
     if (!bench::fAbrirSesion(td, control, kBase, [&](db::Connection &cx) { preparar(cx, tablas, columnas); }))
         return 1;
 
+    bench::pImprimirCarga("antes de medir");
     // ---- the catalogue's load, with the GUI's event loop watched meanwhile
-    std::vector<double> cargas, pausas;
+    bench::Serie cargas, pausas;
     CatalogoEsquema &catalogo = CatalogoEsquema::de(td, kBase);
     for (int i = 0; i < rondas; ++i) {
         bench::PausaDelBucle pausa;
@@ -93,9 +97,9 @@ int main(int argc, char **argv)
         else
             catalogo.pRecargar();
         bucle.exec();
-        cargas.push_back(ms(t));
+        cargas.add(ms(t));
         pausa.detener();
-        pausas.push_back(pausa.pausaMaxima);
+        pausas.add(pausa.pausaMaxima);
         if (!catalogo.ultimoError().isEmpty()) {
             std::fprintf(stderr, "error: %s\n", qPrintable(catalogo.ultimoError()));
             return 1;
@@ -106,23 +110,22 @@ int main(int argc, char **argv)
     for (const auto &t : esquema->tablas())
         columnasLeidas += t.columnas;
     std::printf("catálogo: %zu tablas, %zu columnas\n", esquema->tablas().size(), columnasLeidas);
-    std::printf("  carga (mediana de %d)         %8.1f ms   (máxima %.1f ms)\n", rondas,
-                benchprocess::median(cargas), *std::max_element(cargas.begin(), cargas.end()));
-    std::printf("  pausa mayor del bucle         %8.1f ms   (temporizador de 10 ms)\n",
-                *std::max_element(pausas.begin(), pausas.end()));
+    std::printf("  carga, mediana (rango) de %d   %s ms\n", rondas, cargas.texto(1).constData());
+    std::printf("  pausa mayor del bucle         %s ms   (temporizador de 10 ms)\n", pausas.texto(1).constData());
     std::printf("  memoria del catálogo          %8.2f MiB\n", double(esquema->memoria()) / (1024.0 * 1024.0));
 
-    std::vector<double> cliente;
+    bench::Serie cliente;
     const testsupport::ServerParams p = testsupport::serverParams();
     for (int i = 0; i < rondas; ++i) {
-        cliente.push_back(1000.0 * benchprocess::runProgram(
+        cliente.add(1000.0 * benchprocess::runProgram(
                                        {"mariadb", "--no-defaults", "-h" + p.host.toUtf8(),
                                         "-P" + QByteArray::number(p.port), "-u" + p.user.toUtf8(), "--batch",
                                         "--quick", "-e", db::EsquemaBase::fSentencia(kBase).toUtf8()},
                                        nullptr, {{"MYSQL_PWD", p.password.toUtf8()}})
                                        .wall);
     }
-    std::printf("  mariadb --batch --quick, las mismas filas %8.1f ms (mediana)\n", benchprocess::median(cliente));
+    std::printf("  mariadb --batch --quick, las mismas filas %s ms; carga / mariadb %.2fx\n",
+                cliente.texto(1).constData(), cargas.mediana() / cliente.mediana());
 
     // ---- the list: Ctrl+Space after FROM, then typing
     editor::TaMdiEdicion ventana(td);
@@ -137,7 +140,7 @@ int main(int argc, char **argv)
     ventana.m1->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
     ventana.m1->setFocus();
 
-    std::vector<double> aperturas, teclas;
+    bench::Serie aperturas, teclas;
     const QString escrito = QStringLiteral("tabla_0499");
     for (int i = 0; i < rondas * 4; ++i) {
         QTest::keyClick(ventana.m1, Qt::Key_Escape);
@@ -150,13 +153,13 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "error: la lista no se pintó\n");
             return 1;
         }
-        aperturas.push_back(ms(t));
+        aperturas.add(ms(t));
         for (QChar c : escrito) {
             antes = contador.pintadas;
             t.restart();
             QTest::keyClicks(ventana.m1, QString(c));
             esperarPintada(contador, antes);
-            teclas.push_back(ms(t));
+            teclas.add(ms(t));
         }
         if (lista->visibles(1) != QStringList{QStringLiteral("tabla_04990")}) {
             std::fprintf(stderr, "error: la lista ofrece %s\n", qPrintable(lista->visibles(3).join(u',')));
@@ -167,7 +170,7 @@ int main(int argc, char **argv)
             QTest::keyClick(ventana.m1, Qt::Key_Backspace);
     }
     // Columns of two tables of the statement, then the functions.
-    std::vector<double> columnasDeDos;
+    bench::Serie columnasDeDos;
     ventana.m1->setText(QStringLiteral("SELECT  FROM tabla_00001 a JOIN tabla_04999 b ON a.id = b.id"));
     ventana.m1->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 7UL);
     for (int i = 0; i < rondas * 4; ++i) {
@@ -178,18 +181,16 @@ int main(int argc, char **argv)
         t.start();
         QTest::keyClick(ventana.m1, Qt::Key_Space, Qt::ControlModifier);
         esperarPintada(contador, antes);
-        columnasDeDos.push_back(ms(t));
+        columnasDeDos.add(ms(t));
     }
     if (lista->visibles(2) != QStringList{QStringLiteral("id"), QStringLiteral("columna_0")}) {
         std::fprintf(stderr, "error: la lista ofrece %s\n", qPrintable(lista->visibles(3).join(u',')));
         return 1;
     }
-    std::printf("lista (%d tablas)\n", tablas);
-    std::printf("  Ctrl+Space -> pintada         %8.1f ms mediana, %.1f ms máxima\n", benchprocess::median(aperturas),
-                *std::max_element(aperturas.begin(), aperturas.end()));
-    std::printf("  tecla -> lista filtrada       %8.1f ms mediana, %.1f ms máxima\n", benchprocess::median(teclas),
-                *std::max_element(teclas.begin(), teclas.end()));
-    std::printf("  columnas de un JOIN -> pintada %7.1f ms mediana, %.1f ms máxima\n",
-                benchprocess::median(columnasDeDos), *std::max_element(columnasDeDos.begin(), columnasDeDos.end()));
+    std::printf("lista (%d tablas), mediana (rango), hasta después de pintada\n", tablas);
+    std::printf("  Ctrl+Space -> pintada          %s ms\n", aperturas.texto(1).constData());
+    std::printf("  tecla -> lista filtrada        %s ms\n", teclas.texto(1).constData());
+    std::printf("  columnas de un JOIN -> pintada %s ms\n", columnasDeDos.texto(1).constData());
+    bench::pImprimirCarga("después de medir");
     return 0;
 }

@@ -2,10 +2,17 @@
 // a bare C reading loop and GNU sort on the same data, in the same run: the machine may be
 // shared, so the figures that count are the ratios.
 //
+// The first open is what the user waits for after starting the program: each sample is a
+// process of its own that connects and opens the result once, run in turn with a process
+// running the bare C loop (connecting too) and with the client, so that a busy moment of
+// the machine falls on all three alike.
+//
 //   bench_dataset [--filas 10000000] [--repeticiones N] [--solo-abrir]
 //
 // --filas 10000000 uses the ten-million-row table (created on the server the first time);
-// --solo-abrir opens once and ends, for profiling the reading alone.
+// --solo-abrir connects, opens once and ends, for profiling the reading alone (it prints
+// its figures: wall and processor seconds, peak memory and field data in KiB).
+#include "BenchHarness.h"
 #include "BenchProcess.h"
 #include "PaintCounter.h"
 #include "BenchTable.h"
@@ -29,17 +36,20 @@
 namespace {
 
 using benchprocess::cpuSeconds;
-using benchprocess::median;
 using benchprocess::resetPeak;
 using benchprocess::Run;
 using benchprocess::runClient;
 using benchprocess::runProgram;
 using benchprocess::statusKiB;
 
-// The least any reader can do: fetch every row with mysql_use_result and look at nothing.
+// The least any reader can do: connect, fetch every row with mysql_use_result and look at
+// nothing.
 Run runBareLoop(const testsupport::ServerParams &p, const QString &table)
 {
     Run run;
+    QElapsedTimer t;
+    const double cpu0 = cpuSeconds();
+    t.start();
     MYSQL *m = mysql_init(nullptr);
     unsigned int protocol = MYSQL_PROTOCOL_TCP;
     mysql_optionsv(m, MYSQL_OPT_PROTOCOL, &protocol);
@@ -50,9 +60,6 @@ Run runBareLoop(const testsupport::ServerParams &p, const QString &table)
         return run;
     }
     const QByteArray sql = "SELECT * FROM " + table.toUtf8();
-    QElapsedTimer t;
-    const double cpu0 = cpuSeconds();
-    t.start();
     mysql_real_query(m, sql.constData(), sql.size());
     MYSQL_RES *res = mysql_use_result(m);
     unsigned long total = 0;
@@ -78,89 +85,154 @@ double timedMs(const std::function<void()> &f, double *cpuMs = nullptr)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+// One sample of a child process: the figures it printed (see --solo-abrir) and its own
+// times as a whole process.
+struct Sample {
+    double wall = 0, cpu = 0, peakKiB = 0, rawKiB = 0;
+    Run process;
+};
+
+Sample runChild(const QByteArray &mode, int rows, const QString &outFile)
+{
+    Sample s;
+    s.process = runProgram({QCoreApplication::applicationFilePath().toLocal8Bit(), mode, "--filas",
+                            QByteArray::number(rows)},
+                           nullptr, {}, QFile::encodeName(outFile).constData());
+    QFile f(outFile);
+    if (f.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> v = f.readAll().trimmed().split(' ');
+        if (v.size() >= 4) {
+            s.wall = v[0].toDouble();
+            s.cpu = v[1].toDouble();
+            s.peakKiB = v[2].toDouble();
+            s.rawKiB = v[3].toDouble();
+        }
+    }
+    return s;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    bench::pPlataformaSinPantalla();
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    int rows = benchtable::Rows;
-    int repeat = 3;
     const bool openOnly = args.contains(QLatin1String("--solo-abrir"));
-    rows = bench::intArgument(args, "--filas", rows);
-    repeat = std::max(1, bench::intArgument(args, "--repeticiones", repeat));
-
+    const int rows = bench::intArgument(args, "--filas", benchtable::Rows);
+    const int repeat = bench::fRepeticiones(args);
+    const QString table = benchtable::tableFor(rows);
     const testsupport::ServerParams params = testsupport::serverParams();
-    QString table;
+
+    // A child's sample: the bare loop, or the program connecting and opening the result.
+    if (args.contains(QLatin1String("--bucle-c"))) {
+        const Run bare = runBareLoop(params, table);
+        std::printf("%.4f %.4f 0 0\n", bare.wall, bare.cpu);
+        return 0;
+    }
+    if (openOnly) {
+        const long baseKiB = statusKiB("VmRSS:");
+        resetPeak();
+        db::Connection cx;
+        db::Query q(&cx);
+        QElapsedTimer t;
+        const double cpu0 = cpuSeconds();
+        t.start();
+        try {
+            testsupport::connectTo(cx, QStringLiteral("brenlo_bench"));
+            q.setSql(QStringLiteral("SELECT * FROM %1").arg(table));
+            q.open();
+        } catch (const db::DbError &e) {
+            std::fprintf(stderr, "error: %s\n", qPrintable(e.message()));
+            return 1;
+        }
+        const double wall = double(t.nsecsElapsed()) / 1e9;
+        const double cpu = cpuSeconds() - cpu0;
+        const long peakKiB = statusKiB("VmHWM:") - baseKiB;
+        quint64 raw = 0;
+        for (int r = 0, n = q.recordCount(); r < n; ++r)
+            for (int c = 0; c < q.fieldCount(); ++c)
+                raw += q.cellAt(r, c).size;
+        std::printf("%.4f %.4f %ld %.1f\n", wall, cpu, peakKiB, double(raw) / 1024.0);
+        return 0;
+    }
+
     try {
         db::Connection setup;
         testsupport::connectTo(setup);
-        table = benchtable::prepare(setup, rows);
+        benchtable::prepare(setup, rows);
     } catch (const db::DbError &e) {
         std::fprintf(stderr, "error: %s\n", qPrintable(e.message()));
         return 1;
     }
-    std::printf("servidor %s:%u, tabla brenlo_bench.%s (%d filas x 8 columnas)\n\n", qPrintable(params.host),
+    std::printf("servidor %s:%u, tabla brenlo_bench.%s (%d filas x 8 columnas)\n", qPrintable(params.host),
                 params.port, qPrintable(table), rows);
+    bench::pImprimirCarga("antes de medir");
+    std::printf("\n");
 
+    // The first open, process against process, in turn; the others first, so that every
+    // reader finds a warm server.
+    const QString childOut = QDir::temp().filePath(QStringLiteral("brenlo-bench-dataset-%1.txt")
+                                                       .arg(QCoreApplication::applicationPid()));
+    runClient(params, table);
+    bench::Serie openWall, openCpu, openMem, procWall, procCpu, bareWall, bareCpu, bareProcWall, clientWall,
+        clientCpu;
+    double rawKiB = 0;
+    for (int r = 0; r < repeat; ++r) {
+        const Run client = runClient(params, table);
+        clientWall.add(client.wall);
+        clientCpu.add(client.cpu);
+        const Sample bare = runChild("--bucle-c", rows, childOut);
+        bareWall.add(bare.wall);
+        bareCpu.add(bare.cpu);
+        bareProcWall.add(bare.process.wall);
+        const Sample open = runChild("--solo-abrir", rows, childOut);
+        openWall.add(open.wall);
+        openCpu.add(open.cpu);
+        openMem.add(open.peakKiB);
+        procWall.add(open.process.wall);
+        procCpu.add(open.process.cpu);
+        rawKiB = open.rawKiB;
+    }
+    QFile::remove(childOut);
+    std::printf("primera apertura, un proceso por muestra, conectar incluido (mediana (rango) de %d, en turno)\n",
+                repeat);
+    std::printf("                               pared                   CPU\n");
+    std::printf("  Brenlo, conectar y abrir     %-22s  %s s\n", openWall.texto().constData(), openCpu.texto().constData());
+    std::printf("  Brenlo, el proceso entero    %-22s  %s s\n", procWall.texto().constData(), procCpu.texto().constData());
+    std::printf("  bucle C, conectar y leer     %-22s  %s s   (proceso entero %s s)\n", bareWall.texto().constData(),
+                bareCpu.texto().constData(), bareProcWall.texto().constData());
+    std::printf("  mariadb --batch --quick      %-22s  %s s\n", clientWall.texto().constData(),
+                clientCpu.texto().constData());
+    std::printf("  pared / bucle C %s (objetivo <= 1.05)   CPU / mariadb %s (objetivo <= 0.35)\n",
+                bench::fRazon(openWall, bareWall).texto(2).constData(),
+                bench::fRazon(openCpu, clientCpu).texto(2).constData());
+    std::printf("  memoria %.1f MiB / datos %.1f MiB: %.2fx (objetivo <= 1.15)\n", openMem.mediana() / 1024.0,
+                rawKiB / 1024.0, rawKiB > 0 ? openMem.mediana() / rawKiB : 0.0);
+    bench::pImprimirCarga("tras la primera apertura");
+    std::printf("\n");
+
+    // A repeated open in one process: the pages the last result gave back are reused, as
+    // running a statement again in a window does.
     db::Connection cx;
     testsupport::connectTo(cx, QStringLiteral("brenlo_bench"));
     db::Query q(&cx);
     q.setSql(QStringLiteral("SELECT * FROM %1").arg(table));
-    if (openOnly) {
-        q.open();
-        return 0;
-    }
-
-    // The others first, so that every reader finds a warm server.
-    runClient(params, table);
-    std::vector<double> clientWall, clientCpu, bareWall, bareCpu, openWall, openCpu;
-    long peakKiB = 0;
+    q.open();
+    bench::Serie againWall, againCpu;
     for (int r = 0; r < repeat; ++r) {
-        const Run client = runClient(params, table);
-        clientWall.push_back(client.wall);
-        clientCpu.push_back(client.cpu);
-        const Run bare = runBareLoop(params, table);
-        bareWall.push_back(bare.wall);
-        bareCpu.push_back(bare.cpu);
-
         q.close();
-        const long baseKiB = statusKiB("VmRSS:");
-        resetPeak();
         QElapsedTimer t;
         const double cpu0 = cpuSeconds();
         t.start();
         q.open();
-        openWall.push_back(double(t.nsecsElapsed()) / 1e9);
-        openCpu.push_back(cpuSeconds() - cpu0);
-        // Memory as the first open finds it: the later ones write over the pages that the
-        // last result gave back, kept mapped for a while by the page allocator.
-        if (r == 0)
-            peakKiB = statusKiB("VmHWM:") - baseKiB;
+        againWall.add(double(t.nsecsElapsed()) / 1e9);
+        againCpu.add(cpuSeconds() - cpu0);
     }
-    quint64 raw = 0;
-    for (int r = 0, n = q.recordCount(); r < n; ++r)
-        for (int c = 0; c < q.fieldCount(); ++c)
-            raw += q.cellAt(r, c).size;
-
-    // The first open finds no pages to reuse; the next ones reuse those the last result gave
-    // back, as running a statement again in a window does.
-    const std::vector<double> againWall(openWall.begin() + 1, openWall.end());
-    const std::vector<double> againCpu(openCpu.begin() + 1, openCpu.end());
-    std::printf("lectura (mediana de %d)       pared      CPU\n", repeat);
-    std::printf("  Brenlo, primera apertura   %6.3f s  %6.3f s   memoria %.1f MiB\n", openWall.front(),
-                openCpu.front(), peakKiB / 1024.0);
-    if (!againWall.empty())
-        std::printf("  Brenlo, apertura repetida  %6.3f s  %6.3f s\n", median(againWall), median(againCpu));
-    std::printf("  bucle C mysql_use_result   %6.3f s  %6.3f s\n", median(bareWall), median(bareCpu));
-    std::printf("  mariadb --batch --quick    %6.3f s  %6.3f s\n", median(clientWall), median(clientCpu));
-    std::printf("  primera: CPU / mariadb %.2fx   pared / bucle C %.2fx   memoria / datos (%.1f MiB): %.2fx\n",
-                openCpu.front() / median(clientCpu), openWall.front() / median(bareWall), raw / 1048576.0,
-                peakKiB * 1024.0 / double(raw));
-    if (!againWall.empty())
-        std::printf("  repetida: CPU / mariadb %.2fx   pared / bucle C %.2fx\n", median(againCpu) / median(clientCpu),
-                    median(againWall) / median(bareWall));
-    std::printf("\n");
+    std::printf("apertura repetida en el mismo proceso (mediana (rango) de %d)\n", repeat);
+    std::printf("  Brenlo                       %-22s  %s s\n", againWall.texto().constData(),
+                againCpu.texto().constData());
+    std::printf("  CPU / mariadb %.2fx\n\n", againCpu.mediana() / clientCpu.mediana());
 
     // Sorting, against GNU sort -f over the same names in a file (byte order, the C locale:
     // the quickest GNU sort can be).
@@ -183,11 +255,11 @@ int main(int argc, char **argv)
         }
         f.write(buffer);
     }
-    std::vector<double> gnuSort, gnuSortCpu;
+    bench::Serie gnuSort, gnuSortCpu;
     for (int r = 0; r < repeat; ++r) {
         const Run run = runProgram({"sort", "-f", namesFile.toLocal8Bit()}, nullptr, {{"LC_ALL", "C"}});
-        gnuSort.push_back(run.wall * 1000);
-        gnuSortCpu.push_back(run.cpu * 1000);
+        gnuSort.add(run.wall * 1000);
+        gnuSortCpu.add(run.cpu * 1000);
     }
     QFile::remove(namesFile);
 
@@ -202,29 +274,30 @@ int main(int argc, char **argv)
         {"numero, cantidad;id DESC", "cantidad;id DESC"},
         {"fecha, alta", "alta"},
     };
-    std::printf("orden (mediana de %d)            pared        CPU\n", repeat);
-    std::printf("  GNU sort -f (LC_ALL=C)     %7.1f ms %7.1f ms\n", median(gnuSort), median(gnuSortCpu));
+    std::printf("orden (mediana (rango) de %d)    pared ms                CPU ms\n", repeat);
+    std::printf("  GNU sort -f (LC_ALL=C)     %-23s %s\n", gnuSort.texto(1).constData(),
+                gnuSortCpu.texto(1).constData());
     for (const SortCase &s : sorts) {
-        std::vector<double> times, cpu;
+        bench::Serie times, cpu;
         for (int r = 0; r < repeat; ++r) {
             q.setIndexFieldNames(QString());
             double c = 0;
-            times.push_back(timedMs([&] { q.setIndexFieldNames(QString::fromLatin1(s.fields)); }, &c));
-            cpu.push_back(c);
+            times.add(timedMs([&] { q.setIndexFieldNames(QString::fromLatin1(s.fields)); }, &c));
+            cpu.add(c);
         }
-        std::printf("  %-26s %7.1f ms %7.1f ms  (%.2fx GNU sort)\n", s.label, median(times), median(cpu),
-                    median(times) / median(gnuSort));
+        std::printf("  %-26s %-23s %s  (%.2fx GNU sort)\n", s.label, times.texto(1).constData(),
+                    cpu.texto(1).constData(), times.mediana() / gnuSort.mediana());
     }
     q.setIndexFieldNames(QString());
 
-    std::printf("\nfiltro y total (mediana de %d)\n", repeat);
+    std::printf("\nfiltro y total (mediana (rango) de %d)\n", repeat);
     auto filterCase = [&](const char *label, const QString &expression) {
-        std::vector<double> times;
+        bench::Serie times;
         for (int r = 0; r < repeat; ++r) {
             q.setFilter(QString());
-            times.push_back(timedMs([&] { q.setFilter(expression); }));
+            times.add(timedMs([&] { q.setFilter(expression); }));
         }
-        std::printf("  %-26s %7.1f ms  (%d filas)\n", label, median(times), q.recordCount());
+        std::printf("  %-26s %s ms  (%d filas)\n", label, times.texto(1).constData(), q.recordCount());
     };
     q.setFiltered(true);
     filterCase("nombre LIKE '*abc*'", QStringLiteral("(nombre LIKE '*abc*%')"));
@@ -232,9 +305,9 @@ int main(int argc, char **argv)
     q.setFilter(QString());
     q.setFiltered(false);
     double sum = 0;
-    std::vector<double> times;
+    bench::Serie times;
     for (int r = 0; r < repeat; ++r) {
-        times.push_back(timedMs([&] {
+        times.add(timedMs([&] {
             sum = 0;
             const int col = q.fieldByName(QStringLiteral("precio")).index();
             for (int row = 0, n = q.recordCount(); row < n; ++row) {
@@ -246,6 +319,7 @@ int main(int argc, char **argv)
             }
         }));
     }
-    std::printf("  total de precio            %7.1f ms  (suma %.2f)\n", median(times), sum);
+    std::printf("  total de precio            %s ms  (suma %.2f)\n", times.texto(1).constData(), sum);
+    bench::pImprimirCarga("al terminar");
     return 0;
 }

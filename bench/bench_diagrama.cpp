@@ -1,5 +1,6 @@
 // The relations diagram with 200 tables and 300 foreign keys: every box added and laid out,
 // and the event loop's longest pause while a box is dragged across the diagram.
+#include "BenchHarness.h"
 #include "EventLoopPause.h"
 #include "BenchSession.h"
 #include "TestServer.h"
@@ -36,45 +37,57 @@ void pCrear(db::Connection &c)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::pPlataformaSinPantalla();
     QApplication app(argc, argv);
+    bench::pImprimirCarga("al empezar");
     Td td;
     db::Connection control;
     if (!bench::fAbrirSesion(td, control, kBase, pCrear))
         return 1;
-    schema::Tfrelations1 w(td);
-    w.resize(1200, 800);
-    w.show();
-    QCoreApplication::processEvents();
+    const int repeticiones = bench::fRepeticiones(app.arguments());
     QStringList tablas;
     for (int i = 0; i < 200; ++i)
         tablas << QStringLiteral("t%1").arg(i);
-    QElapsedTimer t;
-    t.start();
-    w.fAgregarTablas(tablas, QPointF(0, 0));
-    w.escena->pOrdenar();
-    w.vista->viewport()->repaint();
-    const double agregar = double(t.nsecsElapsed()) / 1e6;
-    std::printf("diagrama: %d cajas, %d relaciones agregadas y ordenadas en %.0f ms (objetivo <= 1000 ms)\n",
-                int(w.escena->cajas().size()), w.escena->relaciones(), agregar);
-
-    // A box dragged across the view, one step per frame.
-    schema::CajaTabla *caja = w.escena->cajas().value(100);
-    bench::PausaDelBucle pausa;
-    pausa.iniciar();
-    QElapsedTimer arrastre;
-    arrastre.start();
-    for (int paso = 0; paso < 120; ++paso) {
-        caja->moveBy(5, 3);
-        w.vista->ensureVisible(caja);
-        w.vista->viewport()->repaint();
+    bench::Serie agregar, arrastrar, pausas;
+    int cajas = 0, relaciones = 0;
+    for (int r = 0; r < repeticiones; ++r) {
+        // Each run on a window of its own, from an empty diagram to the boxes painted.
+        schema::Tfrelations1 w(td);
+        w.resize(1200, 800);
+        w.show();
         QCoreApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        w.fAgregarTablas(tablas, QPointF(0, 0));
+        w.escena->pOrdenar();
+        w.vista->viewport()->repaint();
+        agregar.add(double(t.nsecsElapsed()) / 1e6);
+        cajas = int(w.escena->cajas().size());
+        relaciones = w.escena->relaciones();
+
+        // A box dragged across the view, one step per frame.
+        schema::CajaTabla *caja = w.escena->cajas().value(100);
+        bench::PausaDelBucle pausa;
+        pausa.iniciar();
+        QElapsedTimer arrastre;
+        arrastre.start();
+        for (int paso = 0; paso < 120; ++paso) {
+            caja->moveBy(5, 3);
+            w.vista->ensureVisible(caja);
+            w.vista->viewport()->repaint();
+            QCoreApplication::processEvents();
+        }
+        pausa.detener();
+        arrastrar.add(double(arrastre.nsecsElapsed()) / 1e6);
+        pausas.add(pausa.pausaMaxima);
     }
-    pausa.detener();
-    std::printf("arrastrar una caja 120 pasos: %.0f ms en total, pausa máxima del bucle de eventos %.0f ms "
+    std::printf("mediana (rango) de %d\n", repeticiones);
+    std::printf("diagrama: %d cajas, %d relaciones agregadas, ordenadas y pintadas en %s ms (objetivo <= 1000 ms)\n",
+                cajas, relaciones, agregar.texto(0).constData());
+    std::printf("arrastrar una caja 120 pasos: %s ms en total, pausa máxima del bucle de eventos %s ms "
                 "(objetivo < 50 ms)\n",
-                double(arrastre.nsecsElapsed()) / 1e6, pausa.pausaMaxima);
+                arrastrar.texto(0).constData(), pausas.texto(0).constData());
     control.execute(QStringLiteral("DROP DATABASE IF EXISTS ") + kBase);
+    bench::pImprimirCarga("al terminar");
     return 0;
 }

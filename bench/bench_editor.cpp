@@ -1,6 +1,7 @@
 // The SQL editor window on a 50 MB script: the time to load the file into the editor, then
 // the latency from one keystroke until the editor has painted it, while every keystroke
 // re-arms the parameter scan (which must stay off the keystroke's path).
+#include "BenchHarness.h"
 #include "PaintCounter.h"
 #include "editor/ParamPanel.h"
 #include "editor/SqlEditor.h"
@@ -90,9 +91,9 @@ std::vector<double> teclear(QsciScintilla *editor, Qt::Key tecla, int veces)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::pPlataformaSinPantalla();
     QApplication app(argc, argv);
+    bench::pImprimirCarga("al empezar");
     Td td;
 
     QTemporaryDir dir;
@@ -151,5 +152,6 @@ int main(int argc, char **argv)
         const Cifras base = resumir(teclear(&plano, Qt::Key_A, Pulsaciones));
         std::printf("componente solo, tecla -> pintado: mediana %.1f ms\n", base.mediana);
     }
+    bench::pImprimirCarga("al terminar");
     return 0;
 }

@@ -1,10 +1,14 @@
 // Exporting the million-row benchmark result already shown in a grid: to a CSV file and to
 // an .xlsx workbook, through the grid's own menu operations (the progress form, the pass off
-// the GUI thread), against `mariadb --batch --quick -e 'SELECT ...' > file` on the same data
-// in the same run. For each export: wall time, the growth of resident memory over what the
-// grid held before, and the longest pause of the event loop while the file was written.
+// the GUI thread), in the same run and in turn: the CSV against
+// `mariadb --batch --quick -e 'SELECT ...' > file` on the same data, the .xlsx against
+// bench/anchor_xlsx.c, bare libxlsxwriter writing the same cells with the same formats. For
+// each export: wall time from the menu command to the file closed, the growth of resident
+// memory over what the grid held before, and the longest pause of the event loop while the
+// file was written.
 //
 //   bench_export [--repeticiones N] [--sin-excel]
+#include "BenchHarness.h"
 #include "BenchProcess.h"
 #include "BenchTable.h"
 #include "GridWindow.h"
@@ -40,7 +44,6 @@
 namespace {
 
 using bench::ms;
-using benchprocess::median;
 using benchprocess::resetPeak;
 using benchprocess::statusKiB;
 
@@ -97,12 +100,10 @@ Medida medir(const std::function<void()> &exportar, const QString &archivo)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::pPlataformaSinPantalla();
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    int repeticiones = 3;
-    repeticiones = std::max(1, bench::intArgument(args, "--repeticiones", repeticiones));
+    const int repeticiones = bench::fRepeticiones(args);
     const bool conExcel = !args.contains(QLatin1String("--sin-excel"));
 
     const testsupport::ServerParams params = testsupport::serverParams();
@@ -146,15 +147,16 @@ int main(int argc, char **argv)
                 qPrintable(tabla), q.recordCount(), q.fieldCount(), statusKiB("VmRSS:") / 1024.0);
 
     clientToFile(params, tabla, salidaCliente);   // a warm server for every reader
-    std::vector<double> cliente, paraCsv, pausasCsv;
+    bench::pImprimirCarga("antes de medir");
+    bench::Serie cliente, paraCsv, pausasCsv;
     long crecimientoCsv = 0;
     qint64 bytesCsv = 0;
     for (int r = 0; r < repeticiones; ++r) {
-        cliente.push_back(clientToFile(params, tabla, salidaCliente));
+        cliente.add(clientToFile(params, tabla, salidaCliente));
         archivoPedido = csv;
         const Medida m = medir([&] { g.popUp()->acExportarCSV->trigger(); }, csv);
-        paraCsv.push_back(m.wall);
-        pausasCsv.push_back(m.pausaMaxima);
+        paraCsv.add(m.wall);
+        pausasCsv.add(m.pausaMaxima);
         crecimientoCsv = std::max(crecimientoCsv, m.crecimientoKiB);
         bytesCsv = m.bytes;
     }
@@ -162,27 +164,60 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "error: %s\n", qPrintable(error));
         return 1;
     }
-    const double ratio = median(paraCsv) / median(cliente);
-    std::printf("mariadb --batch --quick > archivo: %.0f ms (%.1f MiB)\n", median(cliente),
+    const bench::Serie razonCsv = bench::fRazon(paraCsv, cliente);
+    std::printf("mediana (rango) de %d, en turno\n", repeticiones);
+    std::printf("mariadb --batch --quick > archivo: %s ms (%.1f MiB)\n", cliente.texto(0).constData(),
                 QFileInfo(salidaCliente).size() / 1048576.0);
-    std::printf("exportar CSV desde la grilla:      %.0f ms (%.1f MiB); razón %.2f (objetivo <= 0.50: %s)\n",
-                median(paraCsv), bytesCsv / 1048576.0, ratio, ratio <= 0.5 ? "cumple" : "NO cumple");
-    std::printf("  crecimiento de memoria: %.1f MiB (objetivo <= 32: %s); pausa más larga del bucle de eventos: %.0f ms\n",
-                crecimientoCsv / 1024.0, crecimientoCsv <= 32 * 1024 ? "cumple" : "NO cumple", median(pausasCsv));
+    std::printf("exportar CSV desde la grilla:      %s ms (%.1f MiB); razón %s (objetivo <= 0.50: %s)\n",
+                paraCsv.texto(0).constData(), bytesCsv / 1048576.0, razonCsv.texto(2).constData(),
+                razonCsv.mediana() <= 0.5 ? "cumple" : "NO cumple");
+    std::printf("  crecimiento de memoria: %.1f MiB (objetivo <= 32: %s); pausa más larga del bucle de eventos: %s ms\n",
+                crecimientoCsv / 1024.0, crecimientoCsv <= 32 * 1024 ? "cumple" : "NO cumple",
+                pausasCsv.texto(0).constData());
 
     if (conExcel) {
-        archivoPedido = xlsx;
-        const Medida m = medir([&] { g.popUp()->acExportarExcel->trigger(); }, xlsx);
-        if (!error.isEmpty()) {
-            std::fprintf(stderr, "error: %s\n", qPrintable(error));
-            return 1;
+        // The anchor reads the rows into memory first, as the grid holds them, and times
+        // its writing alone.
+        const QByteArray ancla = QFile::encodeName(QCoreApplication::applicationDirPath() + QStringLiteral("/anchor_xlsx"));
+        const QString salidaAncla = dir.filePath(QStringLiteral("ancla.txt"));
+        const QString xlsxAncla = dir.filePath(QStringLiteral("ancla.xlsx"));
+        bench::Serie paraXlsx, anclaXlsx, pausasXlsx;
+        long crecimientoXlsx = 0, picoXlsx = 0;
+        qint64 bytesXlsx = 0;
+        for (int r = 0; r < repeticiones; ++r) {
+            benchprocess::runProgram({ancla, params.host.toUtf8(), QByteArray::number(params.port), params.user.toUtf8(),
+                                      "brenlo_bench", tabla.toUtf8(), QFile::encodeName(xlsxAncla)},
+                                     nullptr, {{"MYSQL_PWD", params.password.toUtf8()}},
+                                     QFile::encodeName(salidaAncla).constData());
+            QFile f(salidaAncla);
+            const double anclaS = f.open(QIODevice::ReadOnly) ? f.readAll().split(' ').value(0).toDouble() : 0;
+            if (anclaS <= 0) {
+                std::fprintf(stderr, "error: %s no escribió el libro\n", ancla.constData());
+                return 1;
+            }
+            anclaXlsx.add(anclaS * 1000);
+            QFile::remove(xlsxAncla);
+            archivoPedido = xlsx;
+            const Medida m = medir([&] { g.popUp()->acExportarExcel->trigger(); }, xlsx);
+            if (!error.isEmpty()) {
+                std::fprintf(stderr, "error: %s\n", qPrintable(error));
+                return 1;
+            }
+            paraXlsx.add(m.wall);
+            pausasXlsx.add(m.pausaMaxima);
+            crecimientoXlsx = std::max(crecimientoXlsx, m.crecimientoKiB);
+            picoXlsx = std::max(picoXlsx, m.picoKiB);
+            bytesXlsx = m.bytes;
         }
-        std::printf("exportar XLSX desde la grilla:     %.0f ms (%.1f MiB); razón %.2f frente al cliente\n", m.wall,
-                    m.bytes / 1048576.0, m.wall / median(cliente));
+        const bench::Serie razon = bench::fRazon(paraXlsx, anclaXlsx);
+        std::printf("libxlsxwriter solo, las mismas celdas: %s ms\n", anclaXlsx.texto(0).constData());
+        std::printf("exportar XLSX desde la grilla:     %s ms (%.1f MiB); razón %s frente a libxlsxwriter solo\n",
+                    paraXlsx.texto(0).constData(), bytesXlsx / 1048576.0, razon.texto(2).constData());
         std::printf("  memoria residente máxima: %.0f MiB; crecimiento: %.1f MiB (objetivo <= 64: %s);"
-                    " pausa más larga del bucle de eventos: %.0f ms\n",
-                    m.picoKiB / 1024.0, m.crecimientoKiB / 1024.0, m.crecimientoKiB <= 64 * 1024 ? "cumple" : "NO cumple",
-                    m.pausaMaxima);
+                    " pausa más larga del bucle de eventos: %s ms\n",
+                    picoXlsx / 1024.0, crecimientoXlsx / 1024.0, crecimientoXlsx <= 64 * 1024 ? "cumple" : "NO cumple",
+                    pausasXlsx.texto(0).constData());
     }
+    bench::pImprimirCarga("después de medir");
     return 0;
 }

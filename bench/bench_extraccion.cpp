@@ -3,6 +3,7 @@
 // in the same run.
 //
 //   bench_extraccion [--repeticiones N]
+#include "BenchHarness.h"
 #include "BenchProcess.h"
 #include "PaintCounter.h"
 #include "TestServer.h"
@@ -48,8 +49,10 @@ void pCrear(db::Connection &c)
 
 int main(int argc, char **argv)
 {
+    bench::pPlataformaSinPantalla();
     QCoreApplication app(argc, argv);
-    const int repeticiones = bench::intArgument(app.arguments(), "--repeticiones", 3);
+    bench::pImprimirCarga("al empezar");
+    const int repeticiones = bench::fRepeticiones(app.arguments());
     const testsupport::ServerParams p = testsupport::serverParams();
     db::Connection c;
     try {
@@ -61,10 +64,10 @@ int main(int argc, char **argv)
     }
     QTemporaryDir dir;
     const QByteArray salida = dir.filePath(QStringLiteral("dump.sql")).toLocal8Bit();
-    std::vector<double> cliente, programa;
+    bench::Serie cliente, programa;
     qsizetype lineas = 0;
     for (int i = 0; i < repeticiones; ++i) {
-        cliente.push_back(benchprocess::runProgram({"mariadb-dump", "--no-defaults", "-h" + p.host.toUtf8(),
+        cliente.add(benchprocess::runProgram({"mariadb-dump", "--no-defaults", "-h" + p.host.toUtf8(),
                                                     "-P" + QByteArray::number(p.port), "-u" + p.user.toUtf8(),
                                                     "--no-data", "--routines", "--triggers", "--events",
                                                     kBase.toUtf8()},
@@ -73,13 +76,13 @@ int main(int argc, char **argv)
         QElapsedTimer t;
         t.start();
         lineas = schema::fExtraerEstructura(c, kBase, schema::OpcionesExtraccion{}).size();
-        programa.push_back(double(t.nsecsElapsed()) / 1e9);
+        programa.add(double(t.nsecsElapsed()) / 1e9);
     }
-    const double a = benchprocess::median(programa);
-    const double b = benchprocess::median(cliente);
-    std::printf("extraer 500 tablas, 300 rutinas, 100 triggers, 20 vistas (%lld líneas): %.3f s   mariadb-dump: %.3f s   "
-                "razón: %.2fx\n",
-                static_cast<long long>(lineas), a, b, a / b);
+    std::printf("extraer 500 tablas, 300 rutinas, 100 triggers, 20 vistas (%lld líneas), mediana (rango) de %d, en "
+                "turno:\n  programa %s s   mariadb-dump %s s   razón %s\n",
+                static_cast<long long>(lineas), repeticiones, programa.texto().constData(), cliente.texto().constData(),
+                bench::fRazon(programa, cliente).texto(2).constData());
     c.execute(QStringLiteral("DROP DATABASE IF EXISTS ") + kBase);
+    bench::pImprimirCarga("al terminar");
     return 0;
 }

@@ -4,6 +4,7 @@
 //
 //   bench_filter [--filas 10000000]
 
+#include "BenchHarness.h"
 #include "db/FilterExpression.h"
 #include "db/FilterScan.h"
 #include "db/RowStore.h"
@@ -59,6 +60,8 @@ Timing bestOf5(Pass pass)
 
 int main(int argc, char **argv)
 {
+    bench::pPlataformaSinPantalla();
+    bench::pImprimirCarga("al empezar");
     int rowCount = 1000000;
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--filas") == 0)
@@ -167,5 +170,6 @@ int main(int argc, char **argv)
                     all.wallMs, all.cpuMs, matched);
     }
     std::printf("view's scan against one by one (wall, all cases): %.2f\n", scanWall / sequentialWall);
+    bench::pImprimirCarga("al terminar");
     return 0;
 }

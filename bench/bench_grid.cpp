@@ -7,6 +7,7 @@
 // --filas 10000000 shows the ten-million-row table (created on the server the first time).
 // While the query opens, a timer on the event loop records the longest pause between its
 // ticks: how long the window could not answer.
+#include "BenchHarness.h"
 #include "PaintCounter.h"
 #include "BenchTable.h"
 #include "TestServer.h"
@@ -61,9 +62,9 @@ void pintar(grid::tDBGrid7 &g)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::pPlataformaSinPantalla();
     QApplication app(argc, argv);
+    bench::pImprimirCarga("al empezar");
     int filas = benchtable::Rows;
     filas = bench::intArgument(app.arguments(), "--filas", filas);
 
@@ -248,5 +249,6 @@ int main(int argc, char **argv)
                 static_cast<unsigned long long>(conversiones), static_cast<unsigned long long>(celdas),
                 100.0 * double(conversiones) / double(celdas), Pasos + 1, filasVisibles * columnasVisibles);
     std::printf("  ultima fila visible: %d de %d\n", g.rowAt(g.viewport()->height() - 1) + 1, q.recordCount());
+    bench::pImprimirCarga("al terminar");
     return 0;
 }

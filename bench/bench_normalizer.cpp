@@ -2,6 +2,7 @@
 // (whole keywords of code upper-cased) and the query window's pretty-printer. Both work on
 // the shared lexer's tokens and must stay linear, so each runs over 1 MB and over 10 MB of
 // the same kind of text and the figures show MB/s and the time ratio (10 for linear).
+#include "BenchHarness.h"
 #include "editor/EditorKeywords.h"
 #include "editor/KeywordCase.h"
 #include "editor/KeywordSet.h"
@@ -68,7 +69,7 @@ void report(const char *name, const std::function<void(const QString &)> &rewrit
     const QString small = collection(1LL * 1024 * 1024);
     const QString large = collection(10LL * 1024 * 1024);
     const double msSmall = medianMs([&] { rewrite(small); }, 5);
-    const double msLarge = medianMs([&] { rewrite(large); }, 3);
+    const double msLarge = medianMs([&] { rewrite(large); }, bench::MinRepeticiones);
     const double mb = double(large.size()) / (1024.0 * 1024.0);
     std::printf("%-16s 1 MB: %8.1f ms   10 MB: %8.1f ms   %6.1f MB/s   10 MB / 1 MB: %.1f (10 = linear)\n",
                 name, msSmall, msLarge, mb / (msLarge / 1000.0), msLarge / msSmall);
@@ -78,7 +79,9 @@ void report(const char *name, const std::function<void(const QString &)> &rewrit
 
 int main(int argc, char **argv)
 {
+    bench::pPlataformaSinPantalla();
     QCoreApplication app(argc, argv);
+    bench::pImprimirCarga("al empezar");
     const editor::KeywordSet keywords(editor::palabrasClave());
     volatile qsizetype sink = 0;
     std::printf("Text rewriters over a routine collection (sizes in characters)\n");
@@ -86,5 +89,6 @@ int main(int argc, char **argv)
         sink = sink + editor::fNormalizarTexto(text, keywords, QStringLiteral(";")).size();
     });
     report("pretty-printer", [&](const QString &text) { sink = sink + editor::fFormatearStringSql(text).size(); });
+    bench::pImprimirCarga("al terminar");
     return 0;
 }

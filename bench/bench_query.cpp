@@ -1,11 +1,13 @@
 // F9 in a query window on the million-row table, as the user runs it: how soon the first
-// page of the grid is painted after F9, how long until the whole result is in against
+// page of the grid has painted after F9, how long until the whole result is in (and the
+// grid painted once more after it, when it does) against
 // `mariadb --batch --quick` measured in the same run, and the longest pause of the event
 // loop meanwhile (a 10 ms timer and the longest gap between its ticks, in wall time and in
 // the processor time of the GUI thread). Also F9 on a statement without rows, which must
 // stay as quick as a plain round trip.
 //
 //   bench_query [--repeticiones N]
+#include "BenchHarness.h"
 #include "BenchProcess.h"
 #include "BenchTable.h"
 #include "EventLoopPause.h"
@@ -41,7 +43,6 @@ namespace {
 
 using bench::ms;
 using bench::PrimeraPagina;
-using benchprocess::median;
 
 struct Medida {
     double primeraPagina = 0, retorno = 0, total = 0, pausa = 0, ocupado = 0;
@@ -55,24 +56,14 @@ struct CarpetaDeRecuperacion {
     ~CarpetaDeRecuperacion() { editor::RecoveryStore::instance().setFolder(QString()); }
 };
 
-double peor(const std::vector<Medida> &medidas, double Medida::*campo)
-{
-    double p = 0;
-    for (const Medida &m : medidas)
-        p = std::max(p, m.*campo);
-    return p;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::pPlataformaSinPantalla();
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    int repeticiones = 3;
-    repeticiones = std::max(1, bench::intArgument(args, "--repeticiones", repeticiones));
+    const int repeticiones = bench::fRepeticiones(args);
 
     const CarpetaDeRecuperacion carpeta;
 
@@ -101,6 +92,11 @@ int main(int argc, char **argv)
     QElapsedTimer reloj;
     PrimeraPagina primera(*hijo<grid::tDBGrid7>(w, "g2"), reloj);
     hijo<grid::tDBGrid7>(w, "g2")->viewport()->installEventFilter(&primera);
+    // The last paint of the grid so far, after it returned.
+    double ultimaPintada = -1;
+    bench::TrasPintar tras;
+    tras.despues = [&] { ultimaPintada = ms(reloj); };
+    hijo<grid::tDBGrid7>(w, "g2")->viewport()->installEventFilter(&tras);
 
     bench::PausaDelBucle bucleDeEventos;
 
@@ -112,11 +108,12 @@ int main(int argc, char **argv)
     };
 
     benchprocess::runClient(params, tabla);   // a warm server for every reader
-    std::vector<double> clienteParedes;
+    bench::pImprimirCarga("antes de medir");
+    bench::Serie clienteParedes;
     std::vector<Medida> medidas;
     const QString sql = QStringLiteral("SELECT * FROM %1").arg(tabla);
     for (int r = 0; r < repeticiones; ++r) {
-        clienteParedes.push_back(benchprocess::runClient(params, tabla).wall);
+        clienteParedes.add(benchprocess::runClient(params, tabla).wall * 1000);
 
         w.m1->setText(QStringLiteral("SELECT 1"));
         hijo<QAction>(w, "acAplicarSql")->trigger();   // lets the last result go before the clock starts
@@ -134,7 +131,14 @@ int main(int argc, char **argv)
             bucle.exec();
         }
         m.total = ms(reloj);
-        QTest::qWait(30);   // the last rows painted too
+        // The grid paints the rows that came last: the result is complete on screen then.
+        ultimaPintada = -1;
+        QElapsedTimer espera;
+        espera.start();
+        while (ultimaPintada < 0 && espera.elapsed() < 200)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (ultimaPintada > 0)
+            m.total = ultimaPintada;
         bucleDeEventos.detener();
         m.pausa = bucleDeEventos.pausaMaxima;
         m.ocupado = bucleDeEventos.ocupadoMaximo;
@@ -149,35 +153,35 @@ int main(int argc, char **argv)
     }
 
     // A statement without rows: F9 start to finish, a round trip and the window's steps.
-    std::vector<double> sinFilas;
+    bench::Serie sinFilas;
     w.m1->setText(QStringLiteral("DO 0"));
     for (int r = 0; r < 50; ++r) {
         reloj.start();
         hijo<QAction>(w, "acAplicarSql")->trigger();
-        sinFilas.push_back(ms(reloj));
+        sinFilas.add(ms(reloj));
         if (error())
             return 1;
     }
 
-    auto mediana = [&](double Medida::*campo) {
-        std::vector<double> v;
+    const auto serie = [&](double Medida::*campo) {
+        bench::Serie v;
         for (const Medida &m : medidas)
-            v.push_back(m.*campo);
-        return median(v);
+            v.add(m.*campo);
+        return v;
     };
-    const double cliente = median(clienteParedes) * 1000;
-    std::printf("F9 en la ventana de consulta: %s (mediana de %d)\n", qPrintable(sql), repeticiones);
-    std::printf("  primera página pintada        %8.0f ms (peor: %.0f ms; objetivo <= 300 ms)\n",
-                mediana(&Medida::primeraPagina), peor(medidas, &Medida::primeraPagina));
-    std::printf("  vuelta de F9                  %8.0f ms\n", mediana(&Medida::retorno));
-    std::printf("  resultado completo            %8.0f ms\n", mediana(&Medida::total));
-    std::printf("  mariadb --batch --quick       %8.0f ms\n", cliente);
-    std::printf("  completo / mariadb: %.2fx (objetivo <= 1.00x)\n", mediana(&Medida::total) / cliente);
-    std::printf("  pausa más larga del bucle     %8.0f ms (peor: %.0f ms; objetivo < 100 ms)\n",
-                mediana(&Medida::pausa), peor(medidas, &Medida::pausa));
-    std::printf("  ... de ellos, CPU de este hilo %8.0f ms (peor: %.0f ms); el resto, esperando procesador\n",
-                mediana(&Medida::ocupado), peor(medidas, &Medida::ocupado));
-    std::printf("F9 en una sentencia sin filas (DO 0, mediana de %zu): %.2f ms\n", sinFilas.size(),
-                median(sinFilas));
+    const bench::Serie total = serie(&Medida::total);
+    std::printf("F9 en la ventana de consulta: %s (mediana (rango) de %d, en turno con el cliente)\n", qPrintable(sql),
+                repeticiones);
+    std::printf("  primera página pintada        %s ms (objetivo <= 300 ms)\n",
+                serie(&Medida::primeraPagina).texto(0).constData());
+    std::printf("  vuelta de F9                  %s ms\n", serie(&Medida::retorno).texto(0).constData());
+    std::printf("  resultado completo y pintado  %s ms\n", total.texto(0).constData());
+    std::printf("  mariadb --batch --quick       %s ms\n", clienteParedes.texto(0).constData());
+    std::printf("  completo / mariadb: %s (objetivo <= 1.00x)\n", bench::fRazon(total, clienteParedes).texto(2).constData());
+    std::printf("  pausa más larga del bucle     %s ms (objetivo < 100 ms)\n", serie(&Medida::pausa).texto(0).constData());
+    std::printf("  ... de ellos, CPU de este hilo %s ms; el resto, esperando procesador\n",
+                serie(&Medida::ocupado).texto(0).constData());
+    std::printf("F9 en una sentencia sin filas (DO 0, %zu veces): %s ms\n", sinFilas.size(), sinFilas.texto(2).constData());
+    bench::pImprimirCarga("después de medir");
     return 0;
 }

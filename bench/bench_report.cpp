@@ -3,6 +3,7 @@
 // PDF of every page. For scale, the same rows read by the mariadb client in the same run.
 //
 //   bench_report [--filas 10000]
+#include "BenchHarness.h"
 #include "BenchTable.h"
 #include "PaintCounter.h"
 #include "TestServer.h"
@@ -63,9 +64,9 @@ double cpuMs()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::pPlataformaSinPantalla();
     QApplication app(argc, argv);
+    bench::pImprimirCarga("al empezar");
     int filas = 10000;
     filas = bench::intArgument(app.arguments(), "--filas", filas);
 
@@ -92,66 +93,80 @@ int main(int argc, char **argv)
         return 1;
     QTest::qWait(50);
     std::printf("reporte de %d filas x %d columnas\n", q.recordCount(), q.fieldCount());
-    const double cliente = clienteMariadb(testsupport::serverParams(), sql);
-
     grid::TGridReportOptions opciones;
     opciones.Title = QStringLiteral("Artículos");
-
-    // What the user waits for after choosing the orientation: the pages laid out, the
-    // preview generated and its first page painted.
-    QElapsedTimer t;
-    t.start();
-    double cpu = cpuMs();
-    grid::GridReportLayout layout(&g, opciones, {}, {});
-    const double maquetar = ms(t);
-    const grid::GridReportPainter pintor(layout);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(layout.pageLayout());
-    QPrintPreviewDialog preview(&printer);
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, [&](QPrinter *p) { pintor.print(p); });
-    bench::ContadorDePintadas contador;
-    auto *vista = preview.findChild<QGraphicsView *>();
-    if (!vista) {
-        std::fprintf(stderr, "error: la vista previa no tiene su vista de páginas\n");
-        return 1;
-    }
-    vista->viewport()->installEventFilter(&contador);
-    preview.show();
-    QElapsedTimer limite;
-    limite.start();
-    while (contador.pintadas == 0 && limite.elapsed() < 30000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    const double primeraPagina = ms(t);
-    const double primeraPaginaCpu = cpuMs() - cpu;
-    preview.close();
-
-    // Page 1 by itself: what the page model costs when only one page is painted.
-    QImage hoja(QSize(794, 1123), QImage::Format_RGB32);
-    hoja.fill(Qt::white);
-    t.restart();
-    {
-        QPainter p(&hoja);
-        pintor.paintPage(p, 1);
-    }
-    const double soloPagina1 = ms(t);
-
+    const int repeticiones = bench::fRepeticiones(app.arguments());
+    bench::Serie cliente, maquetar, primeraPagina, primeraPaginaCpu, soloPagina1, escribirPdf, escribirPdfCpu;
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("reporte.pdf"));
-    t.restart();
-    cpu = cpuMs();
-    const bool escrito = pintor.writePdf(pdf);
-    const double escribirPdf = ms(t);
-    const double escribirPdfCpu = cpuMs() - cpu;
+    bool escrito = true;
+    int paginas = 0, filasPrimera = 0, filasPorPagina = 0;
+    for (int r = 0; r < repeticiones; ++r) {
+        cliente.add(clienteMariadb(testsupport::serverParams(), sql));
 
-    std::printf("mariadb --batch --quick leyendo las mismas filas: %.0f ms\n", cliente);
-    std::printf("maquetar: %.1f ms, %d páginas (%d filas en la primera, %d en las demás)\n", maquetar,
-                layout.pageCount(), layout.rowsOnFirstPage(), layout.rowsPerPage());
-    std::printf("vista previa hasta ver la primera página: %.0f ms, %.0f ms de CPU (%.2fx el cliente; límite "
+        // What the user waits for after choosing the orientation: the pages laid out, the
+        // preview generated and its first page painted.
+        QElapsedTimer t;
+        t.start();
+        double cpu = cpuMs();
+        grid::GridReportLayout layout(&g, opciones, {}, {});
+        maquetar.add(ms(t));
+        paginas = layout.pageCount();
+        filasPrimera = layout.rowsOnFirstPage();
+        filasPorPagina = layout.rowsPerPage();
+        const grid::GridReportPainter pintor(layout);
+        {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setPageLayout(layout.pageLayout());
+            QPrintPreviewDialog preview(&printer);
+            QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, [&](QPrinter *p) { pintor.print(p); });
+            bench::ContadorDePintadas contador;
+            auto *vista = preview.findChild<QGraphicsView *>();
+            if (!vista) {
+                std::fprintf(stderr, "error: la vista previa no tiene su vista de páginas\n");
+                return 1;
+            }
+            vista->viewport()->installEventFilter(&contador);
+            preview.show();
+            QElapsedTimer limite;
+            limite.start();
+            while (contador.pintadas == 0 && limite.elapsed() < 30000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            primeraPagina.add(ms(t));
+            primeraPaginaCpu.add(cpuMs() - cpu);
+            preview.close();
+        }
+
+        // Page 1 by itself: what the page model costs when only one page is painted.
+        QImage hoja(QSize(794, 1123), QImage::Format_RGB32);
+        hoja.fill(Qt::white);
+        t.restart();
+        {
+            QPainter p(&hoja);
+            pintor.paintPage(p, 1);
+        }
+        soloPagina1.add(ms(t));
+
+        t.restart();
+        cpu = cpuMs();
+        escrito = pintor.writePdf(pdf) && escrito;
+        escribirPdf.add(ms(t));
+        escribirPdfCpu.add(cpuMs() - cpu);
+    }
+
+    std::printf("mediana (rango) de %d\n", repeticiones);
+    std::printf("mariadb --batch --quick leyendo las mismas filas (conectar incluido): %s ms\n", cliente.texto(0).constData());
+    std::printf("maquetar: %s ms, %d páginas (%d filas en la primera, %d en las demás)\n", maquetar.texto(1).constData(),
+                paginas, filasPrimera, filasPorPagina);
+    std::printf("vista previa hasta ver la primera página pintada: %s ms, %s ms de CPU (%s el cliente; límite "
                 "2000 ms: %s)\n",
-                primeraPagina, primeraPaginaCpu, primeraPagina / cliente, primeraPagina <= 2000 ? "cumple" : "NO cumple");
-    std::printf("solo la página 1 en una imagen: %.1f ms\n", soloPagina1);
-    std::printf("PDF de las %d páginas: %.0f ms, %.0f ms de CPU, %.1f MiB%s\n", layout.pageCount(), escribirPdf,
-                escribirPdfCpu,
-                double(QFileInfo(pdf).size()) / (1024.0 * 1024.0), escrito ? "" : " (ERROR al escribir)");
+                primeraPagina.texto(0).constData(), primeraPaginaCpu.texto(0).constData(),
+                bench::fRazon(primeraPagina, cliente).texto(2).constData(),
+                primeraPagina.mediana() <= 2000 ? "cumple" : "NO cumple");
+    std::printf("solo la página 1 en una imagen: %s ms\n", soloPagina1.texto(1).constData());
+    std::printf("PDF de las %d páginas: %s ms, %s ms de CPU, %.1f MiB%s\n", paginas, escribirPdf.texto(0).constData(),
+                escribirPdfCpu.texto(0).constData(), double(QFileInfo(pdf).size()) / (1024.0 * 1024.0),
+                escrito ? "" : " (ERROR al escribir)");
+    bench::pImprimirCarga("al terminar");
     return escrito ? 0 : 1;
 }

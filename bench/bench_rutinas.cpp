@@ -1,18 +1,24 @@
 // The routine list windows on a database of 200 procedures, 100 functions and 100
-// triggers: the "GUARDAR TODOS EN DISCO" export of the three lists against
+// triggers: the export of the three lists as the user waits for it (each window opened until
+// its list has painted, "SELECCIONAR TODO", "GUARDAR TODOS EN DISCO") against
 // `mariadb-dump --no-data --no-create-info --routines --triggers` of the same database, in
 // the same run; and a DEFINER change of 300 routines, with its rate and the event loop's
 // longest pause while it runs.
 //
-//   bench_rutinas [--repeticiones N]
+//   bench_rutinas [--repeticiones N] [--solo-exportar]
+//
+// BRENLO_BENCH_DETALLE=1 prints each list's phases (open, select, script, write).
+#include "BenchHarness.h"
 #include "BenchProcess.h"
 #include "BenchTable.h"
 #include "EventLoopPause.h"
+#include "Hijos.h"
 #include "PaintCounter.h"
 #include "BenchSession.h"
 #include "TestServer.h"
 
 #include "forms/Td.h"
+#include "grid/tDBGrid7.h"
 #include "routines/TFFTLista.h"
 #include "routines/TFSTLista.h"
 #include "routines/TFTGLista.h"
@@ -23,6 +29,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -58,26 +65,57 @@ void pCrearObjetos(db::Connection &c)
     }
 }
 
-// The export of one list, its window already open; the seconds it took are added to `s`.
+// Runs the program until `listo` holds; false after 30 s.
+bool fEsperar(const std::function<bool()> &listo)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!listo()) {
+        if (t.elapsed() > 30000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// The phases of one list's export, in ms, for a closer look (BRENLO_BENCH_DETALLE).
+struct Fases {
+    bench::Serie crear, leer, abrir, seleccionar, script, escribir;
+};
+
+// The export of one list as the user waits for it: from opening the window until its list
+// has painted with its rows, then "SELECCIONAR TODO" and "GUARDAR TODOS EN DISCO" until the
+// file is written; the seconds it took are added to `s`.
 template <class Lista>
-qint64 fExportar(Td &td, QFile &archivo, double &s)
+qint64 fExportar(Td &td, QFile &archivo, double &s, Fases &fases)
 {
     QElapsedTimer t;
     t.start();
     Lista w(td);
+    fases.crear.add(bench::ms(t));
+    bool pintada = false;
+    bench::TrasPintar tras;
+    tras.cuenta = [&w] { return w.q.isActive() && w.q.recordCount() > 0; };
+    tras.despues = [&pintada] { pintada = true; };
+    hijo<grid::tDBGrid7>(w, "g1")->viewport()->installEventFilter(&tras);
+    w.resize(1000, 700);
     w.show();
-    QCoreApplication::processEvents();
-    const double abrir = double(t.nsecsElapsed()) / 1e6;
-    t.restart();
+    fases.leer.add(bench::ms(t));
+    if (!fEsperar([&pintada] { return pintada; }))
+        std::fprintf(stderr, "aviso: la lista %s no se pintó\n", qPrintable(w.windowTitle()));
+    double antes = bench::ms(t);
+    fases.abrir.add(antes);
     w.pSeleccionarTodo();
-    const double seleccion = double(t.nsecsElapsed()) / 1e6;
-    qint64 bytes = 0;
+    fases.seleccionar.add(bench::ms(t) - antes);
+    antes = bench::ms(t);
     const QStringList script = w.fGenerarScript();
-    if (qEnvironmentVariableIsSet("BRENLO_BENCH_DETALLE"))
-        std::printf("  %s: abrir %.0f ms, seleccionar %.0f ms, script %.0f ms\n", qPrintable(w.windowTitle()), abrir,
-                    seleccion, double(t.nsecsElapsed()) / 1e6 - seleccion);
+    fases.script.add(bench::ms(t) - antes);
+    antes = bench::ms(t);
+    qint64 bytes = 0;
     for (const QString &linea : script)
         bytes += archivo.write((linea + QStringLiteral("\r\n")).toUtf8());
+    archivo.flush();
+    fases.escribir.add(bench::ms(t) - antes);
     s += double(t.nsecsElapsed()) / 1e9;
     w.pMarcarComoGuardado();
     return bytes;
@@ -87,10 +125,9 @@ qint64 fExportar(Td &td, QFile &archivo, double &s)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::pPlataformaSinPantalla();
     QApplication app(argc, argv);
-    const int repeticiones = bench::intArgument(app.arguments(), "--repeticiones", 3);
+    const int repeticiones = bench::fRepeticiones(app.arguments());
 
     const testsupport::ServerParams p = testsupport::serverParams();
     Td td;
@@ -99,29 +136,46 @@ int main(int argc, char **argv)
         return 1;
 
     QTemporaryDir dir;
-    std::vector<double> cliente, ventanas;
+    bench::pImprimirCarga("antes de medir");
+    bench::Serie cliente, ventanas;
+    Fases fases[3];
     qint64 bytes = 0;
     for (int vuelta = 0; vuelta < repeticiones; ++vuelta) {
         const QByteArray salida = dir.filePath(QStringLiteral("dump.sql")).toLocal8Bit();
-        cliente.push_back(benchprocess::runProgram({"mariadb-dump", "--no-defaults", "-h" + p.host.toUtf8(),
-                                                    "-P" + QByteArray::number(p.port), "-u" + p.user.toUtf8(),
-                                                    "--no-data", "--no-create-info", "--routines", "--triggers",
-                                                    kBase.toUtf8()},
-                                                   nullptr, {{"MYSQL_PWD", p.password.toUtf8()}}, salida.constData())
-                              .wall);
+        cliente.add(benchprocess::runProgram({"mariadb-dump", "--no-defaults", "-h" + p.host.toUtf8(),
+                                              "-P" + QByteArray::number(p.port), "-u" + p.user.toUtf8(),
+                                              "--no-data", "--no-create-info", "--routines", "--triggers",
+                                              kBase.toUtf8()},
+                                             nullptr, {{"MYSQL_PWD", p.password.toUtf8()}}, salida.constData())
+                        .wall);
         QFile archivo(dir.filePath(QStringLiteral("rutinas.sql")));
         archivo.open(QIODevice::WriteOnly | QIODevice::Truncate);
         double s = 0;
-        bytes = fExportar<routines::TFSTLista>(td, archivo, s) + fExportar<routines::TFFTLista>(td, archivo, s)
-                + fExportar<routines::TFTGLista>(td, archivo, s);
+        bytes = fExportar<routines::TFSTLista>(td, archivo, s, fases[0]) + fExportar<routines::TFFTLista>(td, archivo, s, fases[1])
+                + fExportar<routines::TFTGLista>(td, archivo, s, fases[2]);
         archivo.close();
-        ventanas.push_back(s);
+        ventanas.add(s);
     }
-    const double c = benchprocess::median(cliente);
-    const double v = benchprocess::median(ventanas);
-    std::printf("exportar 200 procedimientos + 100 funciones + 100 triggers (%.0f KiB):\n", double(bytes) / 1024.0);
-    std::printf("  listas (GUARDAR TODOS EN DISCO, ventanas ya abiertas): %.3f s   mariadb-dump: %.3f s   razón: %.2fx\n", v, c, v / c);
+    bench::pImprimirCarga("después de medir");
+    std::printf("exportar 200 procedimientos + 100 funciones + 100 triggers (%.0f KiB), mediana (rango) de %d:\n",
+                double(bytes) / 1024.0, repeticiones);
+    std::printf("  abrir las tres listas, seleccionar todo y guardar en disco: %s s\n", ventanas.texto().constData());
+    std::printf("  mariadb-dump --no-data --no-create-info --routines --triggers: %s s\n", cliente.texto().constData());
+    std::printf("  razón listas / mariadb-dump: %s (objetivo <= 0.50)\n",
+                bench::fRazon(ventanas, cliente).texto(2).constData());
+    if (qEnvironmentVariableIsSet("BRENLO_BENCH_DETALLE")) {
+        const char *nombres[] = {"procedimientos", "funciones", "triggers"};
+        for (int i = 0; i < 3; ++i)
+            std::printf("  %s: creada %s ms, leída %s ms, pintada %s ms, seleccionar %s ms, script %s ms, "
+                        "escribir %s ms\n", nombres[i], fases[i].crear.texto(1).constData(),
+                        fases[i].leer.texto(1).constData(), fases[i].abrir.texto(1).constData(), fases[i].seleccionar.texto(1).constData(),
+                        fases[i].script.texto(1).constData(), fases[i].escribir.texto(1).constData());
+    }
 
+    if (app.arguments().contains(QLatin1String("--solo-exportar"))) {
+        control.execute(QStringLiteral("DROP DATABASE IF EXISTS ") + kBase);
+        return 0;
+    }
     // The DEFINER of every procedure and of the first 100 functions: 300 routines.
     bench::PausaDelBucle pausa;
     QElapsedTimer t;

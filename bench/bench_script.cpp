@@ -6,6 +6,7 @@
 //   bench_script [--sentencias N]
 //
 // The script runs in one transaction (autocommit off, COMMIT at the end) for both.
+#include "BenchHarness.h"
 #include "BenchProcess.h"
 #include "BenchSession.h"
 #include "PaintCounter.h"
@@ -75,9 +76,9 @@ QString contar(db::Connection &cx)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::pPlataformaSinPantalla();
     QApplication app(argc, argv);
+    bench::pImprimirCarga("al empezar");
     int sentencias = SentenciasPorDefecto;
     const QStringList args = app.arguments();
     if (const qsizetype i = args.indexOf(QStringLiteral("--sentencias")); i > 0 && i + 1 < args.size())
@@ -175,5 +176,6 @@ int main(int argc, char **argv)
                 desdeClic.isValid() ? ms(desdeClic) : -1.0, ms(total));
 
     control.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(Tabla)));
+    bench::pImprimirCarga("al terminar");
     return 0;
 }

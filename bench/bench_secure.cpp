@@ -1,9 +1,12 @@
-// Reading the million-row table over TLS and through an SSH tunnel, against reading it in
-// the clear, and the same for `mariadb --batch --quick` (with --ssl, and through an
-// `ssh -L` forward to the same sshd) in the same run. The tunnel's cost is compared with
-// the forward's. Needs the test set-up's sshd (scripts/sshd.sh, started by ./test.sh).
+// Connecting and reading the million-row table over TLS and through an SSH tunnel, each
+// against the same program's read in the clear, and the same for `mariadb --batch --quick`
+// (with --ssl, and through an `ssh -L` forward to the same sshd, the forward's set-up
+// counted) against its own read in the clear, in turn in the same run: what encryption
+// costs each of them, the handshakes included. Needs the test set-up's sshd
+// (scripts/sshd.sh, started by ./test.sh).
 //
 //   bench_secure [--repeticiones N]
+#include "BenchHarness.h"
 #include "BenchProcess.h"
 #include "BenchTable.h"
 #include "PaintCounter.h"
@@ -31,7 +34,6 @@
 
 namespace {
 
-using benchprocess::median;
 
 bool accepts(unsigned port)
 {
@@ -57,21 +59,27 @@ struct Way {
     std::function<void(db::Connection &)> setUp;
 };
 
-// `ssh -L` with a copy of the test key without its pass phrase (ssh cannot be handed one
-// here); stopped with the object.
+// A copy of the test key without its pass phrase (ssh cannot be handed one here).
+QString keyWithoutPassPhrase(const testsupport::SshServer &ssh, const QString &folder)
+{
+    const QString key = folder + QStringLiteral("/clave");
+    QFile::copy(ssh.keyFile, key);
+    QFile::setPermissions(key, QFile::ReadOwner | QFile::WriteOwner);
+    QProcess keygen;
+    keygen.setStandardOutputFile(QProcess::nullDevice());
+    keygen.start(QStringLiteral("ssh-keygen"), {QStringLiteral("-q"), QStringLiteral("-p"), QStringLiteral("-P"),
+                                               ssh.passPhrase, QStringLiteral("-N"), QString(),
+                                               QStringLiteral("-f"), key});
+    keygen.waitForFinished();
+    return key;
+}
+
+// `ssh -L` with that key, ready when the constructor returns (its set-up is part of what a
+// user of the client waits for); stopped with the object.
 class SshForward {
 public:
-    SshForward(const testsupport::SshServer &ssh, unsigned targetPort, const QString &folder)
+    SshForward(const testsupport::SshServer &ssh, unsigned targetPort, const QString &key, const QString &folder)
     {
-        const QString key = folder + QStringLiteral("/clave");
-        QFile::copy(ssh.keyFile, key);
-        QFile::setPermissions(key, QFile::ReadOwner | QFile::WriteOwner);
-        QProcess keygen;
-        keygen.setStandardOutputFile(QProcess::nullDevice());
-        keygen.start(QStringLiteral("ssh-keygen"), {QStringLiteral("-q"), QStringLiteral("-p"), QStringLiteral("-P"),
-                                                   ssh.passPhrase, QStringLiteral("-N"), QString(),
-                                                   QStringLiteral("-f"), key});
-        keygen.waitForFinished();
         localPort = 20000 + (QCoreApplication::applicationPid() % 20000);
         m_process.start(QStringLiteral("ssh"),
                         {QStringLiteral("-N"), QStringLiteral("-i"), key, QStringLiteral("-p"),
@@ -81,10 +89,10 @@ public:
                          QStringLiteral("-o"), QStringLiteral("UserKnownHostsFile=") + folder + QStringLiteral("/kh"),
                          QStringLiteral("-L"), QStringLiteral("%1:127.0.0.1:%2").arg(localPort).arg(targetPort),
                          ssh.keyUser + QStringLiteral("@127.0.0.1")});
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < 2500; ++i) {
             if (accepts(localPort))
                 return;
-            QThread::msleep(50);
+            QThread::msleep(2);
         }
         std::fprintf(stderr, "aviso: el reenvío ssh -L no respondió\n");
     }
@@ -124,8 +132,9 @@ Run runClientWith(const testsupport::ServerParams &p, unsigned port, const QStri
 
 int main(int argc, char **argv)
 {
+    bench::pPlataformaSinPantalla();
     QCoreApplication app(argc, argv);
-    const int repeat = std::max(1, bench::intArgument(app.arguments(), "--repeticiones", 3));
+    const int repeat = bench::fRepeticiones(app.arguments());
     const testsupport::ServerParams params = testsupport::serverParams();
     const testsupport::SshServer ssh = testsupport::sshServer();
     QTemporaryDir folder;
@@ -152,22 +161,34 @@ int main(int argc, char **argv)
     std::printf("servidor %s:%u, sshd 127.0.0.1:%u, tabla brenlo_bench.%s (%d filas x 8 columnas)\n\n",
                 qPrintable(params.host), params.port, ssh.port, qPrintable(table), benchtable::Rows);
 
-    SshForward forward(ssh, params.port, folder.path());
+    const QString key = keyWithoutPassPhrase(ssh, folder.path());
     // The same client through the program's own tunnel: the two forwards compared alone.
     db::SshTunnel ownTunnel(tunnel, QStringLiteral("127.0.0.1"), params.port);
-    std::vector<std::vector<double>> wall(ways.size()), cpu(ways.size());
-    std::vector<double> clientPlain, clientTls, clientForward, forwardCpu, clientTunnel, tunnelCpu;
+    std::vector<bench::Serie> wall(ways.size()), cpu(ways.size());
+    bench::Serie clientPlain, clientTls, clientForward, forwardCpu, clientTunnel, tunnelCpu;
+    {
+        SshForward first(ssh, params.port, key, folder.path());   // the host key noted once
+    }
     runClientWith(params, params.port, table, false);   // a warm server for every reader
+    bench::pImprimirCarga("antes de medir");
     for (int r = 0; r < repeat; ++r) {
-        clientPlain.push_back(runClientWith(params, params.port, table, false).wall);
-        clientTls.push_back(runClientWith(params, params.port, table, true).wall);
-        const double forwardCpu0 = forward.cpuSeconds();
-        clientForward.push_back(runClientWith(params, forward.localPort, table, false).wall);
-        forwardCpu.push_back(forward.cpuSeconds() - forwardCpu0);
+        clientPlain.add(runClientWith(params, params.port, table, false).wall);
+        clientTls.add(runClientWith(params, params.port, table, true).wall);
+        {
+            QElapsedTimer t;
+            t.start();
+            SshForward forward(ssh, params.port, key, folder.path());
+            runClientWith(params, forward.localPort, table, false);
+            clientForward.add(double(t.nsecsElapsed()) / 1e9);
+            forwardCpu.add(forward.cpuSeconds());
+        }
         const double ownCpu0 = benchprocess::cpuSeconds();
-        clientTunnel.push_back(runClientWith(params, ownTunnel.localPort(), table, false).wall);
-        tunnelCpu.push_back(benchprocess::cpuSeconds() - ownCpu0);
-        for (size_t w = 0; w < ways.size(); ++w) {
+        clientTunnel.add(runClientWith(params, ownTunnel.localPort(), table, false).wall);
+        tunnelCpu.add(benchprocess::cpuSeconds() - ownCpu0);
+        // The first read of a run finds no memory kept from an earlier one: each way takes
+        // that turn in its run.
+        for (size_t k = 0; k < ways.size(); ++k) {
+            const size_t w = (k + size_t(r)) % ways.size();
             db::Connection cx;
             cx.setServer(QStringLiteral("127.0.0.1"));
             cx.setPort(params.port);
@@ -179,12 +200,13 @@ int main(int argc, char **argv)
             q.setSql(QStringLiteral("SELECT * FROM %1").arg(table));
             QElapsedTimer t;
             try {
-                cx.connect();
+                // Connecting counts: the TLS handshake and the SSH session are part of it.
                 const double cpu0 = benchprocess::cpuSeconds();
                 t.start();
+                cx.connect();
                 q.open();
-                wall[w].push_back(double(t.nsecsElapsed()) / 1e9);
-                cpu[w].push_back(benchprocess::cpuSeconds() - cpu0);
+                wall[w].add(double(t.nsecsElapsed()) / 1e9);
+                cpu[w].add(benchprocess::cpuSeconds() - cpu0);
             } catch (const db::DbError &e) {
                 std::fprintf(stderr, "error (%s): %s\n", ways[w].name, qPrintable(e.message()));
                 return 1;
@@ -195,28 +217,33 @@ int main(int argc, char **argv)
             }
         }
     }
+    bench::pImprimirCarga("después de medir");
 
-    const double plain = median(wall[0]);
-    std::printf("lectura completa con Query::open (mediana de %d)\n", repeat);
+    std::printf("conectar y leer con Query::open, mediana (rango) de %d; la razón, vuelta a vuelta frente a la "
+                "lectura en claro del mismo programa\n", repeat);
     for (size_t w = 0; w < ways.size(); ++w)
-        std::printf("  %s %8.0f ms   CPU %6.0f ms   %.2fx en claro\n", padded(ways[w].name).constData(),
-                    median(wall[w]) * 1000,
-                    median(cpu[w]) * 1000, median(wall[w]) / plain);
-    const double cPlain = median(clientPlain), cTls = median(clientTls), cForward = median(clientForward);
-    std::printf("mariadb --batch --quick\n");
-    std::printf("  %-18s %8.0f ms\n", "en claro", cPlain * 1000);
-    std::printf("  %-18s %8.0f ms   %.2fx en claro\n", "--ssl", cTls * 1000, cTls / cPlain);
-    std::printf("  %-18s %8.0f ms   %.2fx en claro   CPU de ssh %.0f ms\n", "por ssh -L", cForward * 1000,
-                cForward / cPlain, median(forwardCpu) * 1000);
-    const double cTunnel = median(clientTunnel);
-    std::printf("  %s %8.0f ms   %.2fx en claro   CPU del túnel %.0f ms\n", padded("por nuestro túnel").constData(),
-                cTunnel * 1000, cTunnel / cPlain, median(tunnelCpu) * 1000);
-    std::printf("comparación\n");
-    std::printf("  TLS / mariadb --ssl:               %.2fx\n", median(wall[1]) / cTls);
-    std::printf("  túnel / mariadb por ssh -L:        %.2fx\n", median(wall[2]) / cForward);
-    std::printf("  mariadb por nuestro túnel / por ssh -L: %.2fx (CPU del reenvío %.2fx)\n", cTunnel / cForward,
-                median(tunnelCpu) / median(forwardCpu));
+        std::printf("  %s %s ms   CPU %s ms   %s en claro\n", padded(ways[w].name).constData(),
+                    wall[w].texto(0, 1000).constData(), cpu[w].texto(0, 1000).constData(),
+                    bench::fRazon(wall[w], wall[0]).texto(2).constData());
+    std::printf("mariadb --batch --quick, frente a su propia lectura en claro\n");
+    std::printf("  %-18s %s ms\n", "en claro", clientPlain.texto(0, 1000).constData());
+    std::printf("  %-18s %s ms   %s en claro\n", "--ssl", clientTls.texto(0, 1000).constData(),
+                bench::fRazon(clientTls, clientPlain).texto(2).constData());
+    std::printf("  %-18s %s ms   %s en claro   CPU de ssh %s ms\n", "por ssh -L (con arranque)",
+                clientForward.texto(0, 1000).constData(), bench::fRazon(clientForward, clientPlain).texto(2).constData(),
+                forwardCpu.texto(0, 1000).constData());
+    std::printf("  %s %s ms   %s en claro   CPU del túnel %s ms\n", padded("por nuestro túnel").constData(),
+                clientTunnel.texto(0, 1000).constData(), bench::fRazon(clientTunnel, clientPlain).texto(2).constData(),
+                tunnelCpu.texto(0, 1000).constData());
+    const double plain = wall[0].mediana(), cPlain = clientPlain.mediana();
+    std::printf("comparación (lo que cuesta cifrar a cada uno, medianas)\n");
+    std::printf("  TLS: el programa %.2fx su lectura en claro, mariadb --ssl %.2fx la suya\n", wall[1].mediana() / plain,
+                clientTls.mediana() / cPlain);
+    std::printf("  túnel: el programa %.2fx su lectura en claro, mariadb por ssh -L %.2fx la suya\n",
+                wall[2].mediana() / plain, clientForward.mediana() / cPlain);
+    std::printf("  mariadb por nuestro túnel / por ssh -L: %.2fx (CPU del reenvío %.2fx)\n",
+                clientTunnel.mediana() / clientForward.mediana(), tunnelCpu.mediana() / forwardCpu.mediana());
     std::printf("  lo que añade el túnel a la lectura del programa: %.0f ms, CPU %.0f ms\n",
-                (median(wall[2]) - plain) * 1000, (median(cpu[2]) - median(cpu[0])) * 1000);
+                (wall[2].mediana() - plain) * 1000, (cpu[2].mediana() - cpu[0].mediana()) * 1000);
     return 0;
 }

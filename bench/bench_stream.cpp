@@ -8,6 +8,7 @@
 //   bench_stream [--filas 10000000] [--repeticiones N]
 //
 // --filas 10000000 streams the ten-million-row table (created on the server the first time).
+#include "BenchHarness.h"
 #include "BenchProcess.h"
 #include "BenchTable.h"
 #include "EventLoopPause.h"
@@ -38,7 +39,6 @@ namespace {
 
 using bench::ms;
 using bench::PrimeraPagina;
-using benchprocess::median;
 
 struct Medida {
     double primeraPagina = 0, retorno = 0, total = 0, pausa = 0, ocupado = 0, cpu = 0;
@@ -50,14 +50,13 @@ struct Medida {
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::pPlataformaSinPantalla();
     QApplication app(argc, argv);
+    bench::pImprimirCarga("al empezar");
     const QStringList args = app.arguments();
     int filas = benchtable::Rows;
-    int repeticiones = 3;
     filas = bench::intArgument(args, "--filas", filas);
-    repeticiones = std::max(1, bench::intArgument(args, "--repeticiones", repeticiones));
+    const int repeticiones = bench::fRepeticiones(args);
 
     const testsupport::ServerParams params = testsupport::serverParams();
     db::Connection cx;
@@ -84,6 +83,11 @@ int main(int argc, char **argv)
     QElapsedTimer reloj;
     PrimeraPagina primera(g, reloj);
     g.viewport()->installEventFilter(&primera);
+    // The last paint of the grid so far, after it returned.
+    double ultimaPintada = -1;
+    bench::TrasPintar tras;
+    tras.despues = [&] { ultimaPintada = ms(reloj); };
+    g.viewport()->installEventFilter(&tras);
     int lotes = 0;
     QObject::connect(&ds, &db::DataSource::rowsAppended, [&lotes] { ++lotes; });
 
@@ -121,9 +125,15 @@ int main(int argc, char **argv)
             bucle.exec();
         }
         m.total = ms(reloj);
+        // The grid paints the rows that came last: the result is complete on screen then.
+        ultimaPintada = -1;
+        QElapsedTimer espera;
+        espera.start();
+        while (ultimaPintada < 0 && espera.elapsed() < 200)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (ultimaPintada > 0)
+            m.total = ultimaPintada;
         m.cpu = (benchprocess::cpuSeconds() - cpu0) * 1000;
-        // The last rows painted too.
-        QTest::qWait(30);
         bucleDeEventos.detener();
         m.pausa = bucleDeEventos.pausaMaxima;
         m.ocupado = bucleDeEventos.ocupadoMaximo;
@@ -142,34 +152,35 @@ int main(int argc, char **argv)
         }
     }
 
-    auto mediana = [&](double Medida::*campo) {
-        std::vector<double> v;
+    const auto serie = [&](double Medida::*campo) {
+        bench::Serie v;
         for (const Medida &m : medidas)
-            v.push_back(m.*campo);
-        return median(v);
+            v.add(m.*campo);
+        return v;
     };
+    bench::Serie clienteMs, clienteCpuMs;
+    for (size_t i = 0; i < clienteParedes.size(); ++i) {
+        clienteMs.add(clienteParedes[i] * 1000);
+        clienteCpuMs.add(clienteCpus[i] * 1000);
+    }
     // Memory as the first run finds it: the later ones write over pages that the last result
     // gave back, kept mapped for a while by the page allocator.
     const long memoriaKiB = medidas.front().memoriaKiB;
-    const double cliente = median(clienteParedes) * 1000;
-    std::printf("lectura en flujo hacia la rejilla (mediana de %d; %d filas; %d lotes en la última)\n", repeticiones,
-                q.recordCount(), medidas.back().lotes);
-    std::printf("  primera página pintada        %8.0f ms\n", mediana(&Medida::primeraPagina));
-    std::printf("  vuelta de pAbrirEnFlujo       %8.0f ms\n", mediana(&Medida::retorno));
-    std::printf("  resultado completo            %8.0f ms   CPU %.0f ms\n", mediana(&Medida::total),
-                mediana(&Medida::cpu));
-    std::printf("  mariadb --batch --quick       %8.0f ms   CPU %.0f ms\n", cliente, median(clienteCpus) * 1000);
-    std::printf("  pausa más larga del bucle     %8.0f ms (peor: %.0f ms)\n", mediana(&Medida::pausa),
-                std::max_element(medidas.begin(), medidas.end(),
-                                 [](const Medida &a, const Medida &b) { return a.pausa < b.pausa; })
-                    ->pausa);
-    std::printf("  ... de ellos, CPU de este hilo %8.0f ms (peor: %.0f ms); el resto, esperando procesador\n",
-                mediana(&Medida::ocupado),
-                std::max_element(medidas.begin(), medidas.end(),
-                                 [](const Medida &a, const Medida &b) { return a.ocupado < b.ocupado; })
-                    ->ocupado);
-    std::printf("  completo / mariadb: %.2fx   memoria %.1f MiB / datos %.1f MiB: %.2fx\n",
-                mediana(&Medida::total) / cliente, memoriaKiB / 1024.0, datos / 1048576.0,
+    const bench::Serie total = serie(&Medida::total);
+    std::printf("lectura en flujo hacia la rejilla (mediana (rango) de %d, en turno con el cliente; %d filas; %d lotes "
+                "en la última)\n", repeticiones, q.recordCount(), medidas.back().lotes);
+    std::printf("  primera página pintada        %s ms\n", serie(&Medida::primeraPagina).texto(0).constData());
+    std::printf("  vuelta de pAbrirEnFlujo       %s ms\n", serie(&Medida::retorno).texto(0).constData());
+    std::printf("  resultado completo y pintado  %s ms   CPU %s ms\n", total.texto(0).constData(),
+                serie(&Medida::cpu).texto(0).constData());
+    std::printf("  mariadb --batch --quick       %s ms   CPU %s ms\n", clienteMs.texto(0).constData(),
+                clienteCpuMs.texto(0).constData());
+    std::printf("  pausa más larga del bucle     %s ms\n", serie(&Medida::pausa).texto(0).constData());
+    std::printf("  ... de ellos, CPU de este hilo %s ms; el resto, esperando procesador\n",
+                serie(&Medida::ocupado).texto(0).constData());
+    std::printf("  completo / mariadb: %s   memoria %.1f MiB / datos %.1f MiB: %.2fx\n",
+                bench::fRazon(total, clienteMs).texto(2).constData(), memoriaKiB / 1024.0, datos / 1048576.0,
                 memoriaKiB * 1024.0 / double(datos));
+    bench::pImprimirCarga("al terminar");
     return 0;
 }

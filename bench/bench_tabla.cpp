@@ -5,6 +5,7 @@
 // ALTER run by the client.
 //
 //   bench_tabla [--repeticiones N] [--filas N]
+#include "BenchHarness.h"
 #include "BenchProcess.h"
 #include "BenchSession.h"
 #include "EventLoopPause.h"
@@ -76,19 +77,21 @@ bool fEsperar(const std::function<bool()> &listo)
     return true;
 }
 
-// Notes the time of the first paint of the watched widget for which `listo` holds.
-class PintadaLista : public QObject {
+// Notes the time by which the watched widget had first painted with `listo` holding (after
+// its paint returned).
+class PintadaLista : public bench::TrasPintar {
 public:
     std::function<bool()> listo;
     double ms = -1;
     QElapsedTimer *reloj = nullptr;
 
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    PintadaLista()
     {
-        if (event->type() == QEvent::Paint && ms < 0 && listo())
-            ms = bench::ms(*reloj);
-        return false;
+        cuenta = [this] { return ms < 0 && listo(); };
+        despues = [this] {
+            if (ms < 0)
+                ms = bench::ms(*reloj);
+        };
     }
 };
 
@@ -146,10 +149,10 @@ benchprocess::Run fCliente(const testsupport::ServerParams &p, const QString &sq
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::pPlataformaSinPantalla();
     QApplication app(argc, argv);
-    const int repeticiones = bench::intArgument(app.arguments(), "--repeticiones", 5);
+    bench::pImprimirCarga("al empezar");
+    const int repeticiones = bench::fRepeticiones(app.arguments());
     gFilas = bench::intArgument(app.arguments(), "--filas", 1000000);
     db::setErrorDisplay([](const db::DbError &e) { std::fprintf(stderr, "error: %s\n", qPrintable(e.message())); });
 
@@ -165,21 +168,21 @@ int main(int argc, char **argv)
 
     // Opening: the first one warms the server's caches up and is not counted.
     fAbrirVentana(td, QStringLiteral("ancha"));
-    std::vector<double> ventana, cliente;
+    bench::Serie ventana, cliente;
     const QString cinco = QStringLiteral(
         "SELECT * FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = 'ancha' AND TABLE_SCHEMA = '%1'; "
         "SHOW INDEX FROM ancha; SELECT * FROM information_schema.key_column_usage WHERE table_schema = '%1' "
         "AND table_name = 'ancha' ORDER BY referenced_table_name; SHOW TRIGGERS LIKE 'ancha'; SHOW CREATE TABLE ancha")
                               .arg(kBase);
     for (int i = 0; i < repeticiones; ++i) {
-        ventana.push_back(fAbrirVentana(td, QStringLiteral("ancha")));
-        cliente.push_back(fCliente(p, cinco).wall * 1000.0);
+        ventana.add(fAbrirVentana(td, QStringLiteral("ancha")));
+        cliente.add(fCliente(p, cinco).wall * 1000.0);
     }
-    const double v = benchprocess::median(ventana);
-    const double c = benchprocess::median(cliente);
     std::printf("abrir la ventana de tabla (300 columnas, 60 índices, 20 triggers) hasta pintada con las listas "
-                "llenas: %.0f ms (objetivo <= 300 ms)   mariadb con las mismas 5 sentencias: %.0f ms   razón: %.2fx\n",
-                v, c, v / c);
+                "llenas, mediana (rango) de %d: %s ms (objetivo <= 300 ms)\n  mariadb con las mismas 5 sentencias "
+                "(conectar incluido): %s ms   razón: %s\n",
+                repeticiones, ventana.texto(0).constData(), cliente.texto(0).constData(),
+                bench::fRazon(ventana, cliente).texto(2).constData());
 
     // A column move on the big table: "c" (third row) goes up, after "id".
     {
@@ -237,5 +240,6 @@ int main(int argc, char **argv)
         std::printf("  mariadb, el ALTER que copia (%s): %.2f s\n", qPrintable(copia), rc.wall);
     }
     control.execute(QStringLiteral("DROP DATABASE IF EXISTS ") + kBase);
+    bench::pImprimirCarga("al terminar");
     return 0;
 }

@@ -8,6 +8,7 @@
 //
 // When the ten-million-row table `articulos_10m` exists on the server, a pass over one of
 // its columns is measured too (the table is not created here).
+#include "BenchHarness.h"
 #include "PaintCounter.h"
 #include "BenchTable.h"
 #include "GridWindow.h"
@@ -164,11 +165,10 @@ Pasada medirPasada(grid::tDBGrid7 &g, bool desplazar)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::pPlataformaSinPantalla();
     QApplication app(argc, argv);
-    int repeticiones = 7;
-    repeticiones = std::max(1, bench::intArgument(app.arguments(), "--repeticiones", repeticiones));
+    bench::pImprimirCarga("al empezar");
+    const int repeticiones = bench::fRepeticiones(app.arguments(), 7);
 
     db::Connection cx;
     QString tabla;
@@ -268,7 +268,7 @@ int main(int argc, char **argv)
 
     std::vector<double> servidor;
     const testsupport::ServerParams params = testsupport::serverParams();
-    for (int r = 0; r < std::min(repeticiones, 3); ++r)
+    for (int r = 0; r < repeticiones; ++r)
         servidor.push_back(clientSum(params, QStringLiteral("SELECT SUM(precio), SUM(CAST(peso AS DECIMAL(16,3))) FROM %1").arg(tabla)));
 
     std::printf("mediana de %d                                   pared       CPU\n", repeticiones);
@@ -314,5 +314,6 @@ int main(int argc, char **argv)
                 q10.recordCount(), median(pasada10), median(pausa10),
                 qPrintable(g.total(g.horizontalHeader()->visualIndex(1))->text()),
                 median(pasada10) <= 1000 ? "cumplido" : "NO cumplido");
+    bench::pImprimirCarga("al terminar");
     return 0;
 }

@@ -4,6 +4,7 @@
 #
 #   scripts/install-deps.sh                 to build, test, package and run
 #   scripts/install-deps.sh --screenshots   also what scripts/screenshot.sh needs
+#   scripts/install-deps.sh --profiling     also perf, to see where a benchmark's time goes
 set -euo pipefail
 
 PACKAGES=(
@@ -22,6 +23,10 @@ PACKAGES=(
 # press keys in the program, and a desktop menu that reads the installed menu entries.
 if [ "${1:-}" = "--screenshots" ]; then
   PACKAGES+=(openbox imagemagick librsvg2-bin xdotool jgmenu lxmenu-data)
+fi
+# `perf record -g build/bench/bench_... ; perf report` shows where a benchmark's time goes.
+if [ "${1:-}" = "--profiling" ]; then
+  PACKAGES+=(linux-perf)
 fi
 
 missing=()

@@ -508,6 +508,39 @@ bool Connection::executeWithResult(const QByteArray &sql, const ResultReader &re
     return hadResult;
 }
 
+void Connection::executeEachResult(const QByteArray &sql, const ResultReader &reader)
+{
+    checkJobAccess();
+    ensureConnected();
+    if (mysql_real_query(m_mysql, sql.constData(), sql.size()) != 0)
+        raiseLastError();
+    for (;;) {
+        if (mysql_field_count(m_mysql) > 0) {
+            MYSQL_RES *res = mysql_use_result(m_mysql);
+            if (!res)
+                raiseLastError();
+            try {
+                reader(res);
+            } catch (...) {
+                while (mysql_fetch_row(res)) {
+                }
+                mysql_free_result(res);
+                drainResults();
+                throw;
+            }
+            const unsigned error = mysql_errno(m_mysql);
+            mysql_free_result(res);
+            if (error)
+                raiseLastError();
+        }
+        if (!mysql_more_results(m_mysql))
+            break;
+        if (mysql_next_result(m_mysql) > 0)
+            raiseLastError();
+    }
+    noteStatus();
+}
+
 QByteArray Connection::quoteString(const QByteArray &utf8) const
 {
     QByteArray out;

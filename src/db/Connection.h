@@ -117,6 +117,10 @@ public:
     // `result`.
     using ResultReader = std::function<void(st_mysql_res *)>;
     bool executeWithResult(const QByteArray &sql, const ResultReader &reader, ExecResult &result);
+    // Runs a text of several statements (setMultiStatements) in one request and hands every
+    // result set, in order, to the reader. A statement the server refuses raises its error
+    // and ends the request there: the statements after it do not run.
+    void executeEachResult(const QByteArray &sql, const ResultReader &reader);
 
     // Makes `database` the session's default database (mysql_select_db) without ending the
     // session: transactions, temporary tables and user variables stay. The setting for the

@@ -4,6 +4,7 @@
 #include "TfExpandirLogs.h"
 
 #include "db/DbError.h"
+#include "dialogs/IconoEstandar.h"
 #include "sqlgen/TextFormat.h"
 
 #include <Qsci/qscilexersql.h>
@@ -89,7 +90,7 @@ LogPanel::LogPanel(QWidget *parent)
     m_toolBar->setIconSize(QSize(16, 16));
 
     auto accion = [this](const char *name, QStyle::StandardPixmap icon, const char *hint) {
-        auto *action = new QAction(style()->standardIcon(icon), QString(), this);
+        auto *action = new QAction(dialogs::fIconoEstandar(this, icon), QString(), this);
         action->setObjectName(QLatin1StringView(name));
         action->setToolTip(QLatin1StringView(hint));
         action->setStatusTip(QLatin1StringView(hint));
@@ -152,7 +153,7 @@ void LogPanel::pLimpiarLogs()
 void LogPanel::pBtnResultado(bool flag)
 {
     m_btnresultado8->setText(flag ? QStringLiteral("Exito !!!") : QStringLiteral("Error !!!"));
-    m_btnresultado8->setIcon(style()->standardIcon(flag ? QStyle::SP_DialogApplyButton
+    m_btnresultado8->setIcon(dialogs::fIconoEstandar(this, flag ? QStyle::SP_DialogApplyButton
                                                         : QStyle::SP_MessageBoxCritical));
     m_accionResultado->setVisible(true);
 }

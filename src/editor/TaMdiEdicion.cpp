@@ -7,6 +7,7 @@
 #include "ParamPanel.h"
 #include "SqlEditor.h"
 
+#include "dialogs/IconoEstandar.h"
 #include "forms/Td.h"
 
 #include <QButtonGroup>
@@ -176,7 +177,7 @@ void TaMdiEdicion::pCrearBarraSuperior(QWidget *parent)
     tBtnRecargarSQL = boton("tBtnRecargarSQL");
     tbBtnBuscar = boton("tbBtnBuscar");
     tbBtnBuscar->setToolTip(QStringLiteral("BUSCAR TEXTO"));
-    tbBtnBuscar->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    tbBtnBuscar->setIcon(dialogs::fIconoEstandar(this, QStyle::SP_FileDialogContentsView));
     tbfindandreplace = boton("tbfindandreplace");
     tbLocal->addWidget(btnLoadFile);
     tbLocal->addWidget(btnSaveFile);

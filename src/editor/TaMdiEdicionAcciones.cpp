@@ -9,6 +9,8 @@
 #include "SqlEditor.h"
 #include "VariableTools.h"
 
+#include "dialogs/IconoEstandar.h"
+
 #include <QAction>
 #include <QButtonGroup>
 #include <QKeyEvent>
@@ -101,10 +103,10 @@ void TaMdiEdicion::pCrearAcciones()
     acCopiarLogs = m_logPanel->acCopiarLogs;
     acExpandirLogs = m_logPanel->acExpandirLogs;
 
-    acLoadFileWithDialog->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
-    acSaveFile->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    acRecargarDatos->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    acBuscaryReemplazar->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    acLoadFileWithDialog->setIcon(dialogs::fIconoEstandar(this, QStyle::SP_DialogOpenButton));
+    acSaveFile->setIcon(dialogs::fIconoEstandar(this, QStyle::SP_DialogSaveButton));
+    acRecargarDatos->setIcon(dialogs::fIconoEstandar(this, QStyle::SP_BrowserReload));
+    acBuscaryReemplazar->setIcon(dialogs::fIconoEstandar(this, QStyle::SP_FileDialogDetailedView));
     btnLoadFile->setDefaultAction(acLoadFileWithDialog);
     btnSaveFile->setDefaultAction(acSaveFile);
     tBtnRecargarSQL->setDefaultAction(acRecargarDatos);

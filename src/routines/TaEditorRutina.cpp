@@ -13,6 +13,7 @@
 #include "db/SqlLexer.h"
 #include "db/SqlNames.h"
 #include "db/SqlText.h"
+#include "dialogs/IconoEstandar.h"
 #include "dialogs/ModalResult.h"
 #include "dialogs/MsgST.h"
 #include "dialogs/RunWithWait.h"
@@ -62,7 +63,7 @@ TaEditorRutina::~TaEditorRutina() = default;
 QAction *TaEditorRutina::fAccionGrabar(const QString &name, const QString &caption, const QString &hint)
 {
     QAction *grabar = fAccion(name, caption, hint, QKeySequence(Qt::Key_F9));
-    grabar->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    grabar->setIcon(dialogs::fIconoEstandar(this, QStyle::SP_DialogSaveButton));
     pInsertarTrasReemplazar(grabar);
     connect(grabar, &QAction::triggered, this, [this] { db::pEjecutarSeguro([this] { pGrabar(); }); });
     return grabar;
@@ -73,8 +74,8 @@ void TaEditorRutina::pCrearReversiones(const QString &nombreInicial, const QStri
 {
     QAction *inicial = fAccion(nombreInicial, captionInicial, hintInicial);
     QAction *actual = fAccion(QStringLiteral("acActual"), QStringLiteral("Revertir"), hintActual);
-    inicial->setIcon(style()->standardIcon(QStyle::SP_MediaSkipBackward));
-    actual->setIcon(style()->standardIcon(QStyle::SP_MediaSeekBackward));
+    inicial->setIcon(dialogs::fIconoEstandar(this, QStyle::SP_MediaSkipBackward));
+    actual->setIcon(dialogs::fIconoEstandar(this, QStyle::SP_MediaSeekBackward));
     tbLocal->addSeparator();
     tbLocal->addAction(inicial);
     tbLocal->addAction(actual);

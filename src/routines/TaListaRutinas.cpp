@@ -19,6 +19,7 @@
 #include "db/ErrorDisplay.h"
 #include "db/SharedOperations.h"
 #include "db/SqlNames.h"
+#include "dialogs/IconoEstandar.h"
 #include "dialogs/FrmSynEdit.h"
 #include "dialogs/ModalResult.h"
 #include "dialogs/RunWithWait.h"
@@ -49,6 +50,16 @@ namespace {
 void pNotificar(Td &datos, TipoObjeto tipo, TipoCambio cambio, const QString &nombre)
 {
     datos.catalogo.pNotificar({tipo, cambio, nombre, {}});
+}
+
+// A new value for the bar, painted by the event loop with the rest of the window: the bar's
+// own setValue repaints at once, and that paint takes along every part of the window
+// waiting to be painted (the grid included).
+void pFijarSinPintar(QProgressBar *barra, int valor)
+{
+    barra->setUpdatesEnabled(false);
+    barra->setValue(valor);
+    barra->setUpdatesEnabled(true);
 }
 
 } // namespace
@@ -120,7 +131,7 @@ void TaListaRutinas::pCrearBarra()
     const auto accion = [this](const char *nombre, const QString &hint, QStyle::StandardPixmap icono,
                                void (TaListaRutinas::*metodo)()) {
         QAction *a = fAccion(QString::fromLatin1(nombre), QString(), hint);
-        a->setIcon(style()->standardIcon(icono));
+        a->setIcon(dialogs::fIconoEstandar(this, icono));
         a->setText(hint.isEmpty() ? QString::fromLatin1(nombre) : hint);
         connect(a, &QAction::triggered, this, [this, metodo] { db::pEjecutarSeguro([this, metodo] { (this->*metodo)(); }); });
         sToolBar1->addAction(a);
@@ -236,7 +247,7 @@ QString TaListaRutinas::fNombreActual() const
 void TaListaRutinas::pRecorrerSeleccion(const std::function<void()> &accion)
 {
     const QList<int> filas = fFilasSeleccionadas();
-    ProgressBarDatos->setValue(0);
+    pFijarSinPintar(ProgressBarDatos, 0);
     if (filas.isEmpty()) {
         if (q.isActive() && !q.isEmpty())
             accion();
@@ -267,8 +278,11 @@ void TaListaRutinas::pRecorrerSeleccion(const std::function<void()> &accion)
         q.setRecNo(fila + 1);
         accion();
         ++hechas;
-        // The bar repaints at once when its value changes: a few times a second is enough.
-        if (reloj.elapsed() >= 100 || hechas == int(filas.size())) {
+        // The bar repaints at once when its value changes: a few times a second is enough
+        // while the loop runs; the last value waits for the event loop.
+        if (hechas == int(filas.size())) {
+            pFijarSinPintar(ProgressBarDatos, hechas);
+        } else if (reloj.elapsed() >= 100) {
             ProgressBarDatos->setValue(hechas);
             reloj.restart();
         }
@@ -294,34 +308,28 @@ QStringList TaListaRutinas::fScriptsDeRutinas(const QStringList &nombres)
 {
     const QString palabra = fPalabraTipo(m_tipo);
     const QString columna = TaEditorRutina::fColumnaCreate(palabra);
-    // One request for all of them: a round trip to the GUI thread per object would cost
-    // more than the server's answer.
-    QStringList creates(nombres.size());
-    std::vector<bool> fallidas(size_t(nombres.size()), false);
+    // One job for all of them, their SHOW CREATE sent together: a round trip to the GUI
+    // thread, or to the server, per object would cost more than the server's answers.
+    QStringList sentencias;
+    for (const QString &nombre : nombres)
+        sentencias << QStringLiteral("SHOW CREATE ") + palabra + QLatin1Char(' ') + db::fNombreSQL(nombre);
+    std::vector<std::optional<QString>> creates;
     dialogs::pEjecutarConEspera(datos().cx, dialogs::fTextoEspera(), [&](db::Connection &c) {
-        for (qsizetype i = 0; i < nombres.size(); ++i) {
-            try {
-                creates[i] = db::fPrimerValor(c, QStringLiteral("SHOW CREATE ") + palabra + QLatin1Char(' ')
-                                                     + db::fNombreSQL(nombres.at(i)),
-                                              columna);
-            } catch (const db::DbError &e) {
-                // "Cancelar" ends the export there; a missing object leaves its chunk empty.
-                if (e.errorNumber() == 1317 || !c.isConnected())
-                    throw;
-                fallidas[size_t(i)] = true;
-            }
-        }
+        // "Cancelar" ends the export there; a missing object leaves its chunk empty.
+        creates = db::fPrimerosValores(c, sentencias, columna, [&c](const db::DbError &e) {
+            return e.errorNumber() != 1317 && c.isConnected();
+        });
     });
     QStringList chunks;
     for (qsizetype i = 0; i < nombres.size(); ++i) {
-        if (fallidas[size_t(i)]) {
+        if (!creates[size_t(i)]) {
             // The script goes on with the other objects; the log names the one missing.
             pIngresarLog(QStringLiteral("ERROR: ") + nombres.at(i), false);
             chunks << QString();
             continue;
         }
         chunks << QStringLiteral("DROP ") + palabra + QStringLiteral(" IF EXISTS ") + db::fNombreSQL(nombres.at(i))
-                      + QStringLiteral(";\n") + creates.at(i) + QStringLiteral(";\n") + QStringLiteral("//\n\r");
+                      + QStringLiteral(";\n") + *creates[size_t(i)] + QStringLiteral(";\n") + QStringLiteral("//\n\r");
     }
     return chunks;
 }

@@ -41,6 +41,7 @@ private slots:
     void eliminarTriggers();
     void eliminarRechazado();
     void exportarTriggerConDefiner();
+    void barraSinPintarAlInstante();
     void seleccionSobreviveExportarYDefiner();
     void sinSeleccionNoHaceNada_data();
     void sinSeleccionNoHaceNada();
@@ -243,6 +244,36 @@ void TstListas::exportarTriggerConDefiner()
     seleccionar(w, {t1});
     const QString script = w.fGenerarScript().join(QStringLiteral("\r\n"));
     QVERIFY2(script.contains(QStringLiteral("CREATE DEFINER=`brenlo_alguien`@`%` TRIGGER t1\r\n")), qPrintable(script));
+    w.pMarcarComoGuardado();
+}
+
+// The progress bar's last value is painted by the event loop, not at once inside the export:
+// a synchronous paint there takes the whole window along.
+void TstListas::barraSinPintarAlInstante()
+{
+    TFTGLista w;
+    w.resize(900, 700);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY(w.q.isActive());
+    seleccionar(w, {0, 1});
+    QTest::qWait(50);   // whatever the selection made the window paint, painted now
+    struct Pintadas : QObject {
+        int n = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            n += e->type() == QEvent::Paint;
+            return false;
+        }
+    } barra, grilla;
+    w.ProgressBarDatos->installEventFilter(&barra);
+    w.g1->viewport()->installEventFilter(&grilla);
+    const QStringList script = w.fGenerarScript();
+    QCOMPARE(script.size(), 5);   // DELIMITER, a blank line, the two triggers, the closing "//"
+    QCOMPARE(barra.n, 0);
+    QCOMPARE(grilla.n, 0);
+    QCOMPARE(w.ProgressBarDatos->value(), 2);
+    QTRY_VERIFY(barra.n > 0);
     w.pMarcarComoGuardado();
 }
 
