@@ -195,7 +195,8 @@ int main(int argc, char **argv)
             return 1;
         w.qestruc.setRecNo(4);   // c
         const QString sentencia = schema::fSentenciaMoverColumna(
-            w.tabla(), schema::DefinicionColumna::fDeRegistro(w.qestruc), QStringLiteral("a"));
+            w.tabla(), schema::fLeerDatosTabla(td.cx, w.tabla(), schema::DefinicionColumna::fDeRegistro(w.qestruc)),
+            QStringLiteral("a"));
 
         // Measures `mover` (a statement through the execution service, then the lists again):
         // when the wait form comes up and the event loop's longest pause.
@@ -231,9 +232,9 @@ int main(int argc, char **argv)
         // The same kind of move when the server must copy every row.
         const QString copia = QStringLiteral("ALTER TABLE grande MODIFY COLUMN b VARCHAR(20) AFTER id, ALGORITHM=COPY");
         medir("ventana, el mismo camino con un ALTER que copia la tabla", [&] {
-            QString mensaje;
-            if (!dialogs::fEjecutarScriptConEspera(copia, td.cx, mensaje))
-                std::fprintf(stderr, "error: %s\n", qPrintable(mensaje));
+            const db::SqlRunResult r = dialogs::fEjecutarSqlConEspera(td.cx, copia, db::RunPolicy::OneStatement);
+            if (const db::StatementRun *fallo = r.firstFailure())
+                std::fprintf(stderr, "error: %s\n", qPrintable(fallo->error->texto()));
             w.CargarDatosTabla();
         });
         const benchprocess::Run rc = fCliente(p, copia);

@@ -139,6 +139,11 @@ void GridTotals::pPaso()
     const int hasta = int(std::min<qint64>(m_filas, qint64(desde) + m_tramo));
     try {
         m_suma->sumar(desde, hasta);
+    } catch (db::DbError &e) {
+        pDetener();
+        e.addContext(QStringLiteral("al calcular los totales"));
+        db::showError(e);
+        return;
     } catch (const std::exception &e) {
         pDetener();
         db::showError(db::DbError(QStringLiteral("No se pudieron calcular los totales: ")

@@ -75,7 +75,7 @@ private:
 
     QTemporaryDir carpeta;
     std::unique_ptr<Tfmain> principal;
-    std::unique_ptr<Td> datos;
+    Td *datos = nullptr;   // the main window's session
 };
 
 void TstConectar::initTestCase()
@@ -90,7 +90,7 @@ void TstConectar::initTestCase()
 
     pRegistrarVentanasPrograma();
     principal = std::make_unique<Tfmain>();
-    datos = std::make_unique<Td>();
+    datos = &principal->datos();
     principal->show();
     QVERIFY(QTest::qWaitForWindowExposed(principal.get()));
 }

@@ -7,6 +7,7 @@
 #include "db/EsquemaBase.h"
 #include "db/SharedOperations.h"
 #include "dialogs/MsgSTBase.h"
+#include "editor/SqlEditor.h"
 #include "editor/TaMdiEdicion.h"
 #include "dialogs/FrmWait.h"
 #include "dialogs/RunWithWait.h"

@@ -79,7 +79,7 @@ private:
 
     QTemporaryDir carpeta;
     std::unique_ptr<Tfmain> principal;
-    std::unique_ptr<Td> datos;
+    Td *datos = nullptr;   // the main window's session
 };
 
 void TstSeguridad::initTestCase()
@@ -94,7 +94,7 @@ void TstSeguridad::initTestCase()
                           "BRENLO_DEMO_PASSWORD_FILE"})
         qunsetenv(v);
     principal = std::make_unique<Tfmain>();
-    datos = std::make_unique<Td>();
+    datos = &principal->datos();
     principal->show();
     QVERIFY(QTest::qWaitForWindowExposed(principal.get()));
 }

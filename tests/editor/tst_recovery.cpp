@@ -122,7 +122,7 @@ void TestRecovery::killedRunIsOffered()
 
 void TestRecovery::liveRunIsNotOffered()
 {
-    QVERIFY(RecoveryStore::instance().save({"w1", "TaMdiEdicion", "Consulta", {}, "SELECT 1", {}, {}}));
+    QVERIFY(RecoveryStore::instance().save({"w1", "TaMdiEdicion", "Consulta", {}, "SELECT 1", {}, {}, {}}));
     // Another instance of the program looking at the same folder.
     RecoveryStore other;
     other.setFolder(m_dir->path());
@@ -133,9 +133,9 @@ void TestRecovery::liveRunIsNotOffered()
 void TestRecovery::removedEntryIsGone()
 {
     RecoveryStore &store = RecoveryStore::instance();
-    QVERIFY(store.save({"w1", "TaMdiEdicion", "uno", {}, "SELECT 1", {}, {}}));
-    QVERIFY(store.save({"w1", "TaMdiEdicion", "uno", {}, "SELECT 2", {}, {}}));
-    QVERIFY(store.save({"w2", "TfQuery", "dos", {}, "SELECT 3", "consulta.sql", {}}));
+    QVERIFY(store.save({"w1", "TaMdiEdicion", "uno", {}, "SELECT 1", {}, {}, {}}));
+    QVERIFY(store.save({"w1", "TaMdiEdicion", "uno", {}, "SELECT 2", {}, {}, {}}));
+    QVERIFY(store.save({"w2", "TfQuery", "dos", {}, "SELECT 3", "consulta.sql", {}, {}}));
     QCOMPARE(QDir(m_dir->path()).entryList({"*.sqlrec"}).size(), 2);
     store.remove("w1");
     QCOMPARE(QDir(m_dir->path()).entryList({"*.sqlrec"}).size(), 1);

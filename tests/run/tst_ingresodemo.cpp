@@ -50,7 +50,7 @@ void TstIngresoDemo::ingresoConLoQueDaRunSh()
     editor::RecoveryStore::instance().setFolder(carpeta.filePath(QStringLiteral("recovery")));
 
     Tfmain principal;
-    Td datos;
+    Td &datos = principal.datos();
     principal.show();
     QVERIFY(QTest::qWaitForWindowExposed(&principal));
 
