@@ -217,7 +217,8 @@ void TestRecovery::restoredOnItsServer()
         window.pMarcarComoGuardado();
     }
 
-    const QString header = R"({"format":"brenlo-recovery","version":1,"run":"muerta","id":"%1","kind":"TaMdiEdicion",)"
+    // A kind without a factory of its own: the plain editor window.
+    const QString header = R"({"format":"brenlo-recovery","version":1,"run":"muerta","id":"%1","kind":"SinFabrica",)"
                            R"("caption":"Ventana %1","time":"2024-01-01T10:00:0%1.000","fileName":"","server":"%2",)"
                            R"("textBytes":8})";
     const QStringList servers{"ana@dos.ejemplo:3307", "ana@uno.ejemplo:3306"};
@@ -237,9 +238,13 @@ void TestRecovery::restoredOnItsServer()
     });
     dialog.pRestaurarMarcados();
     QCOMPARE(asked, servers);
-    const QList<TaMdiEdicion *> windows = findWindows();
+    QList<TaMdiEdicion *> windows;
+    for (TaMdiEdicion *window : findWindows()) {
+        if (&window->datos() == &uno || &window->datos() == &dos)
+            windows << window;
+    }
     QCOMPARE(windows.size(), 2);
-    for (TaMdiEdicion *window : windows) {
+    for (TaMdiEdicion *window : std::as_const(windows)) {
         QCOMPARE(&window->datos(), window->windowTitle() == "Ventana 1" ? &uno : &dos);
         window->pMarcarComoGuardado();
         delete window;
