@@ -60,6 +60,7 @@ private slots:
     void damagedFilesAreSkipped_data();
     void damagedFilesAreSkipped();
     void dialogDiscards();
+    void restoredOnItsServer();
 
 private:
     static QList<TaMdiEdicion *> findWindows();
@@ -190,6 +191,64 @@ void TestRecovery::dialogDiscards()
     const QList<RecoveryStore::Entry> left = RecoveryStore::instance().entries();
     QCOMPARE(left.size(), 1);
     QCOMPARE(left[0].text, texts[1]);
+}
+
+// A text remembers the server of its window's session (user, server and port), and comes
+// back on the session the program gives for that server.
+void TestRecovery::restoredOnItsServer()
+{
+    Td uno;
+    uno.cx.setServer("uno.ejemplo");
+    uno.cx.setPort(3306);
+    uno.cx.setUserName("ana");
+    Td dos;
+    dos.cx.setServer("dos.ejemplo");
+    dos.cx.setPort(3307);
+    dos.cx.setUserName("ana");
+    {
+        TaMdiEdicion window(dos);
+        window.m1->setText("SELECT 2");
+        window.pGuardarRecuperacion();
+        const QStringList files = QDir(m_dir->path()).entryList({"*.sqlrec"});
+        QCOMPARE(files.size(), 1);
+        QFile file(m_dir->path() + '/' + files.first());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY2(file.readLine().contains(R"("server":"ana@dos.ejemplo:3307")"), qPrintable(files.first()));
+        window.pMarcarComoGuardado();
+    }
+
+    // A kind without a factory of its own: the plain editor window.
+    const QString header = R"({"format":"brenlo-recovery","version":1,"run":"muerta","id":"%1","kind":"SinFabrica",)"
+                           R"("caption":"Ventana %1","time":"2024-01-01T10:00:0%1.000","fileName":"","server":"%2",)"
+                           R"("textBytes":8})";
+    const QStringList servers{"ana@dos.ejemplo:3307", "ana@uno.ejemplo:3306"};
+    for (int i = 0; i < servers.size(); ++i) {
+        QFile file(m_dir->path() + QString("/muerta-%1.sqlrec").arg(i));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(header.arg(i).arg(servers[i]).toUtf8() + "\nSELECT " + QByteArray::number(i));
+    }
+    const QList<RecoveryStore::Entry> entries = RecoveryStore::instance().entries();
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries[0].server, servers[0]);
+
+    QStringList asked;
+    TfRecuperarTextos dialog(entries, [&](const QString &server) -> Td & {
+        asked << server;
+        return server == "ana@uno.ejemplo:3306" ? uno : dos;
+    });
+    dialog.pRestaurarMarcados();
+    QCOMPARE(asked, servers);
+    QList<TaMdiEdicion *> windows;
+    for (TaMdiEdicion *window : findWindows()) {
+        if (&window->datos() == &uno || &window->datos() == &dos)
+            windows << window;
+    }
+    QCOMPARE(windows.size(), 2);
+    for (TaMdiEdicion *window : std::as_const(windows)) {
+        QCOMPARE(&window->datos(), window->windowTitle() == "Ventana 1" ? &uno : &dos);
+        window->pMarcarComoGuardado();
+        delete window;
+    }
 }
 
 QList<TaMdiEdicion *> TestRecovery::findWindows()
