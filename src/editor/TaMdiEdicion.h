@@ -1,11 +1,14 @@
 #pragma once
 
+#include "RecoveryStore.h"
+
 #include "forms/Tamdi.h"
 
 #include "db/DataSource.h"
 #include "db/Query.h"
 #include "db/Script.h"
 
+#include <QElapsedTimer>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QString>
@@ -272,6 +275,10 @@ private:
     void pEscribirArchivo(const QString &path);
     void pTeclaSoltada(int key);
     void TimerSaveTimer();
+    // The recovery store's entry of this window, without its text.
+    RecoveryStore::Entry fEntradaRecuperacion() const;
+    // pGuardarRecuperacion on the store's own thread, for the timer that follows typing.
+    void pGuardarRecuperacionDeFondo();
     void pCargarNombresDeArchivos();
 
     // full window, line commands (TaMdiEdicionLineas.cpp)
@@ -320,6 +327,7 @@ private:
     qsizetype m_completadoEn = -1;         // a list waits for a catalogue to load, at this caret
 
     QTimer *m_timerRecuperacion = nullptr;
+    QElapsedTimer m_esperaRecuperacion;   // since the first change the recovery copy lacks
     QString m_idRecuperacion;
 
     QPointer<QMdiSubWindow> m_subVentanaApartada;   // the frame left while shown full
