@@ -13,16 +13,20 @@ QString describeErrors(const std::vector<ScriptError> &errors)
     return lines.join(u'\n');
 }
 
-QStringList Script::split(const QString &sql, const QString &delimiter)
+std::vector<std::pair<qsizetype, qsizetype>> Script::statementRanges(const QString &sql, const QString &delimiter)
 {
-    QStringList statements;
+    std::vector<std::pair<qsizetype, qsizetype>> ranges;
     qsizetype start = 0;    // of the statement being read
     bool hasCode = false;   // it holds more than blanks and comments
     auto finish = [&](qsizetype end) {
         if (hasCode) {
-            const QString statement = sql.mid(start, end - start).trimmed();
-            if (!statement.isEmpty())
-                statements.append(statement);
+            qsizetype from = start;
+            while (from < end && sql.at(from).isSpace())
+                ++from;
+            while (end > from && sql.at(end - 1).isSpace())
+                --end;
+            if (end > from)
+                ranges.emplace_back(from, end - from);
         }
         hasCode = false;
     };
@@ -37,6 +41,14 @@ QStringList Script::split(const QString &sql, const QString &delimiter)
         }
     }
     finish(sql.size());
+    return ranges;
+}
+
+QStringList Script::split(const QString &sql, const QString &delimiter)
+{
+    QStringList statements;
+    for (const auto &[start, length] : statementRanges(sql, delimiter))
+        statements.append(sql.mid(start, length));
     return statements;
 }
 
@@ -76,8 +88,8 @@ void Script::runStatements(const std::function<void()> &connect)
     // comment meant for a newer server ("/*!99999 ... */"): it did nothing and failed nothing.
     constexpr unsigned emptyQuery = 1065;
 
-    const QStringList statements = split(m_sql, m_delimiter);
-    for (const QString &statement : statements) {
+    for (const auto &[start, length] : statementRanges(m_sql, m_delimiter)) {
+        const QString statement = m_sql.mid(start, length);
         // A session lost by an earlier statement is opened again; failing that ends the run.
         connect();
         try {

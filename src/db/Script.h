@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -59,6 +60,9 @@ public:
     std::function<void(const DbError &error, const QString &statement, ScriptErrorAction &action)> onError;
 
 private:
+    // Where split()'s statements stand in `sql`: start and length of each, trimmed. A long
+    // script is run from these, one statement copied at a time, rather than held twice.
+    static std::vector<std::pair<qsizetype, qsizetype>> statementRanges(const QString &sql, const QString &delimiter);
     // `connect` opens a lost session again before each statement.
     void runStatements(const std::function<void()> &connect);
 

@@ -65,7 +65,7 @@ void TaMdiEdicion::pBtnResultado(bool flag)
 
 void TaMdiEdicion::pAgregarSqlARecord()
 {
-    m_historyPanel->pAgregarSqlARecord(m1->text());
+    m_historyPanel->pAgregarSqlARecordUtf8(m1->documentBytes());
 }
 
 void TaMdiEdicion::pActualizarListBoxProc()
@@ -150,7 +150,7 @@ void TaMdiEdicion::qUpdateError(const db::DbError &E)
 bool TaMdiEdicion::fEjecutarTexto(const std::function<bool(const QString &sql)> &run,
                                   bool bMostrarResultado, const QString &delimitador)
 {
-    const QString sql = fTextoAEjecutar();
+    QString sql = fTextoAEjecutar();
     try {
         if (!run(sql))
             return false;
@@ -160,6 +160,8 @@ bool TaMdiEdicion::fEjecutarTexto(const std::function<bool(const QString &sql)> 
             pBtnResultado(false);
         return false;
     }
+    // A long script's text is not held through the steps below, which read the editor's.
+    sql = QString();
     pAgregarSqlARecord();
     pActualizarListBoxProc();
     NormalizarPalabrasClave(m1, palabrasClave(), delimitador);
