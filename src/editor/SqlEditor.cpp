@@ -109,7 +109,7 @@ SqlEditor::AvisosAgrupados::AvisosAgrupados(SqlEditor *editor) : m_editor(editor
 
 SqlEditor::AvisosAgrupados::~AvisosAgrupados()
 {
-    if (--m_editor->m_agrupados > 0)
+    if (!m_editor || --m_editor->m_agrupados > 0)
         return;
     m_editor->pElegirAvisos();
     m_editor->pAvisarCambio();

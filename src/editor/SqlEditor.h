@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QByteArrayView>
+#include <QPointer>
 
 #include <utility>
 
@@ -57,7 +58,7 @@ public:
         AvisosAgrupados &operator=(const AvisosAgrupados &) = delete;
 
     private:
-        SqlEditor *m_editor;
+        QPointer<SqlEditor> m_editor;   // a key may close the window that holds the editor
     };
 
 signals:
