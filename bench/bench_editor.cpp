@@ -120,17 +120,24 @@ int main(int argc, char **argv)
     esperarPintada(antes);
     std::printf("carga del archivo en el editor: %.0f ms (pintado: %.0f ms)\n", carga, ms(t));
 
-    // In the middle of the text, a letter, then a blank (the keyword check of typing).
-    w.m1->setCursorPosition(w.m1->lines() / 2, 20);
-    w.m1->ensureCursorVisible();
-    QCoreApplication::processEvents();
-
-    const Cifras letra = resumir(teclear(w.m1, Qt::Key_A, Pulsaciones));
-    std::printf("tecla -> pintado (letra): mediana %.1f ms, p90 %.1f ms, max %.1f ms\n",
-                letra.mediana, letra.p90, letra.maximo);
-    const Cifras blanco = resumir(teclear(w.m1, Qt::Key_Space, Pulsaciones));
-    std::printf("tecla -> pintado (blanco): mediana %.1f ms, p90 %.1f ms, max %.1f ms\n",
-                blanco.mediana, blanco.p90, blanco.maximo);
+    // At the start, in the middle and at the end of the text: a letter, then a blank (the
+    // keyword check of typing).
+    struct Lugar {
+        const char *nombre;
+        int linea;
+    };
+    const int ultima = w.m1->lines() - 1;
+    for (const Lugar &lugar : {Lugar{"inicio", 0}, Lugar{"medio", ultima / 2}, Lugar{"final", ultima}}) {
+        w.m1->setCursorPosition(lugar.linea, lugar.linea == ultima ? 0 : 20);
+        w.m1->ensureCursorVisible();
+        QCoreApplication::processEvents();
+        const Cifras letra = resumir(teclear(w.m1, Qt::Key_A, Pulsaciones));
+        std::printf("%s, tecla -> pintado (letra): mediana %.1f ms, p90 %.1f ms, max %.1f ms\n", lugar.nombre,
+                    letra.mediana, letra.p90, letra.maximo);
+        const Cifras blanco = resumir(teclear(w.m1, Qt::Key_Space, Pulsaciones));
+        std::printf("%s, tecla -> pintado (blanco): mediana %.1f ms, p90 %.1f ms, max %.1f ms\n", lugar.nombre,
+                    blanco.mediana, blanco.p90, blanco.maximo);
+    }
     std::printf("escaneo de parametros pendiente durante las pulsaciones: %s\n",
                 w.paramPanel()->escaneoPendiente() ? "si" : "no");
 

@@ -149,8 +149,9 @@ int main(int argc, char **argv)
     const double c = cliente[cliente.size() / 2];
     const double v = ventana[ventana.size() / 2];
     std::printf("mariadb < archivo: %.2f s   ventana de scripts: %.2f s   ventana / mariadb: %.2fx\n", c, v, v / c);
-    std::printf("memoria añadida por la ejecución (pico RSS sobre el de antes): %.1f MiB (texto: %.1f MiB)\n",
-                double(picoKiB) / 1024.0, double(script.size()) / (1024.0 * 1024.0));
+    const double textoMiB = double(script.size()) / (1024.0 * 1024.0);
+    std::printf("memoria añadida por la ejecución (pico RSS sobre el de antes): %.1f MiB (texto: %.1f MiB, %.1fx el texto)\n",
+                double(picoKiB) / 1024.0, textoMiB, double(picoKiB) / 1024.0 / textoMiB);
 
     // "Cancelar" on a sleeping statement: from the click until the run has returned.
     w.m1->setText(QStringLiteral("SELECT SLEEP(30)$$"));

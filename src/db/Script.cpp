@@ -4,9 +4,9 @@
 
 namespace db {
 
-std::vector<StatementSpan> Script::splitWithOffsets(const QString &sql, const QString &delimiter)
+std::vector<StatementRange> Script::splitRanges(const QString &sql, const QString &delimiter)
 {
-    std::vector<StatementSpan> statements;
+    std::vector<StatementRange> statements;
     qsizetype start = 0;    // of the statement being read
     bool hasCode = false;   // it holds more than blanks and comments
     auto finish = [&](qsizetype end) {
@@ -14,7 +14,7 @@ std::vector<StatementSpan> Script::splitWithOffsets(const QString &sql, const QS
             const QStringView piece = QStringView(sql).mid(start, end - start);
             const QStringView trimmed = piece.trimmed();
             if (!trimmed.isEmpty())
-                statements.push_back({trimmed.toString(), start + (trimmed.data() - piece.data())});
+                statements.push_back({start + (trimmed.data() - piece.data()), trimmed.size()});
         }
         hasCode = false;
     };
@@ -29,6 +29,14 @@ std::vector<StatementSpan> Script::splitWithOffsets(const QString &sql, const QS
         }
     }
     finish(sql.size());
+    return statements;
+}
+
+std::vector<StatementSpan> Script::splitWithOffsets(const QString &sql, const QString &delimiter)
+{
+    std::vector<StatementSpan> statements;
+    for (const StatementRange &r : splitRanges(sql, delimiter))
+        statements.push_back({sql.mid(r.offset, r.length), r.offset});
     return statements;
 }
 

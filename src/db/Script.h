@@ -13,6 +13,12 @@ struct StatementSpan {
     qsizetype offset = 0;
 };
 
+// Where a statement stands in the script's text, trimmed: start and length.
+struct StatementRange {
+    qsizetype offset = 0;
+    qsizetype length = 0;
+};
+
 // How a text of many statements splits into the statements the server gets one by one
 // (db::runSql runs them).
 class Script {
@@ -25,6 +31,9 @@ public:
     // The same statements (trimmed) with where each one starts in `sql`.
     static std::vector<StatementSpan> splitWithOffsets(const QString &sql,
                                                        const QString &delimiter = QStringLiteral(";"));
+    // Only where they stand: a long script is run from these, one statement copied at a
+    // time, rather than held twice.
+    static std::vector<StatementRange> splitRanges(const QString &sql, const QString &delimiter = QStringLiteral(";"));
 };
 
 } // namespace db

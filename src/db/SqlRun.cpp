@@ -13,12 +13,12 @@ constexpr unsigned kEmptyQuery = 1065;
 constexpr unsigned kQueryInterrupted = 1317;
 
 // The statements of the text as one piece, for OneStatement.
-std::vector<StatementSpan> wholeText(const QString &text)
+std::vector<StatementRange> wholeText(const QString &text)
 {
-    const QString trimmed = text.trimmed();
+    const QStringView trimmed = QStringView(text).trimmed();
     if (trimmed.isEmpty())
         return {};
-    return {{trimmed, text.indexOf(trimmed.front())}};
+    return {{qsizetype(trimmed.data() - text.data()), trimmed.size()}};
 }
 
 // Keeps the session taking several statements in one request while the run lasts.
@@ -99,11 +99,13 @@ void SqlRunResult::raiseFailures() const
     throw error;
 }
 
-SqlRunResult runSql(Connection &connection, const QString &text, RunPolicy policy, const QString &delimiter)
+SqlRunResult runSql(Connection &connection, const QString &text, RunPolicy policy, const QString &delimiter,
+                    const std::function<bool(QStringView statement)> &keep)
 {
     SqlRunResult run;
-    const std::vector<StatementSpan> spans =
-        policy == RunPolicy::OneStatement ? wholeText(text) : Script::splitWithOffsets(text, delimiter);
+    const std::vector<StatementRange> spans =
+        policy == RunPolicy::OneStatement ? wholeText(text) : Script::splitRanges(text, delimiter);
+    bool lastIsTransient = false;   // the record at the back is a success kept only as the last
     if (spans.empty())
         return run;
     // A dump, or a DROP line before its CREATE, pasted into a "$$" text: several statements
@@ -113,10 +115,10 @@ SqlRunResult runSql(Connection &connection, const QString &text, RunPolicy polic
     std::optional<MultiStatements> multi;
     qsizetype lineAt = 0;   // where the last line count stopped
     int line = 0;
-    for (const StatementSpan &span : spans) {
+    for (const StatementRange &span : spans) {
         line += int(QStringView(text).mid(lineAt, span.offset - lineAt).count(u'\n'));
         lineAt = span.offset;
-        StatementRun statement{span.text, span.offset, line, {}, std::nullopt};
+        StatementRun statement{text.mid(span.offset, span.length), span.offset, line, {}, std::nullopt};
         bool endsRun = false;
         bool connecting = true;
         try {
@@ -125,7 +127,7 @@ SqlRunResult runSql(Connection &connection, const QString &text, RunPolicy polic
                 multi.emplace(connection, several);
             multi->ensureConnected();
             connecting = false;
-            statement.result = connection.execute(span.text);
+            statement.result = connection.execute(statement.text);
         } catch (const DbError &error) {
             if (error.errorNumber() == kEmptyQuery)
                 continue;
@@ -133,6 +135,10 @@ SqlRunResult runSql(Connection &connection, const QString &text, RunPolicy polic
             endsRun = connecting || policy != RunPolicy::GoOnAfterFailures
                 || error.errorNumber() == kQueryInterrupted;
         }
+        // A failure keeps the success before it; the next success replaces it.
+        if (lastIsTransient && !statement.failed())
+            run.statements.pop_back();
+        lastIsTransient = keep && !statement.failed() && !keep(statement.text);
         run.statements.push_back(std::move(statement));
         if (endsRun)
             break;

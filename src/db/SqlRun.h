@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <functional>
 #include <vector>
 
 namespace db {
@@ -50,7 +51,12 @@ struct SqlRunResult {
 // statement is opened again; a failure to open it is that statement's failure and ends the
 // run, as does a statement stopped by "Cancelar" (the server's interruption error), under
 // any policy. Nothing is shown from here: the caller reports the result.
+//
+// A run of a long script need not hold a record per statement: with `keep` given, a
+// statement that ran is recorded only when `keep` says so, or while it is the last one that
+// ran (lastSucceeded() still names it); failures are always recorded.
 SqlRunResult runSql(Connection &connection, const QString &text, RunPolicy policy,
-                    const QString &delimiter = QStringLiteral(";"));
+                    const QString &delimiter = QStringLiteral(";"),
+                    const std::function<bool(QStringView statement)> &keep = {});
 
 } // namespace db

@@ -263,10 +263,11 @@ void pAbrirEnFlujo(db::Query &query, const QString &prompt)
 }
 
 db::SqlRunResult fEjecutarSqlConEspera(db::Connection &connection, const QString &text, db::RunPolicy policy,
-                                       const QString &delimiter)
+                                       const QString &delimiter,
+                                       const std::function<bool(QStringView statement)> &keep)
 {
     return fEjecutarConEspera(connection, dialogs::fTextoEspera(),
-                              [&](db::Connection &c) { return db::runSql(c, text, policy, delimiter); });
+                              [&](db::Connection &c) { return db::runSql(c, text, policy, delimiter, keep); });
 }
 
 void pAlQuedarLibre(const db::Connection &connection, QObject *contexto, std::function<void()> accion)

@@ -85,7 +85,8 @@ void pAbrirEnFlujo(db::Query &query, const QString &prompt);
 // returned; an error outside the statements (the connection busy with another request) is
 // raised.
 db::SqlRunResult fEjecutarSqlConEspera(db::Connection &connection, const QString &text, db::RunPolicy policy,
-                                       const QString &delimiter = QStringLiteral(";"));
+                                       const QString &delimiter = QStringLiteral(";"),
+                                       const std::function<bool(QStringView statement)> &keep = {});
 
 // Calls `accion` (on the GUI thread, from the event loop, once) as soon as no request runs
 // on `connection`: at the next turn of the event loop when none runs now. Nothing when

@@ -32,14 +32,21 @@ HistoryPanel::HistoryPanel(QWidget *parent)
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         const int row = m_list->row(item);
         if (row >= 0 && row < m_entries.size())
-            emit snapshotChosen(m_entries.at(row).procedimiento);
+            emit snapshotChosen(snapshot(row));
     });
     hide();
 }
 
 void HistoryPanel::pAgregarSqlARecord(const QString &text)
 {
-    m_entries.append({text, QDateTime::currentDateTime()});
+    pAgregarSqlARecordUtf8(text.toUtf8());
+}
+
+void HistoryPanel::pAgregarSqlARecordUtf8(QByteArrayView utf8)
+{
+    // The quickest level: scripts shrink several times over even so, and the run waits for it.
+    m_entries.append({qCompress(reinterpret_cast<const uchar *>(utf8.data()), utf8.size(), 1),
+                      QDateTime::currentDateTime()});
 }
 
 void HistoryPanel::pActualizarListBoxProc()
@@ -52,7 +59,8 @@ void HistoryPanel::pActualizarListBoxProc()
 
 QString HistoryPanel::snapshot(int index) const
 {
-    return index >= 0 && index < m_entries.size() ? m_entries.at(index).procedimiento : QString();
+    return index >= 0 && index < m_entries.size() ? QString::fromUtf8(qUncompress(m_entries.at(index).procedimiento))
+                                                   : QString();
 }
 
 QDateTime HistoryPanel::hora(int index) const

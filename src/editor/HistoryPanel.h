@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -18,6 +20,8 @@ public:
     explicit HistoryPanel(QWidget *parent = nullptr);
 
     void pAgregarSqlARecord(const QString &text);   // appends {text, now}
+    // The same for a text given in UTF-8.
+    void pAgregarSqlARecordUtf8(QByteArrayView utf8);
     // Refills the list, one line per entry (its time in the user's locale), and shows the panel.
     void pActualizarListBoxProc();
 
@@ -30,8 +34,10 @@ signals:
     void snapshotChosen(const QString &text);   // a click on an entry (pCargarSTDelist)
 
 private:
+    // The text is kept compressed: each run of a long script adds one, for as long as the
+    // window lives, and a snapshot is only read back when the user picks it.
     struct TListaProcs {
-        QString procedimiento;
+        QByteArray procedimiento;   // qCompress'ed UTF-8
         QDateTime Hora;
     };
 

@@ -1,10 +1,13 @@
 #include "KeywordCase.h"
 #include "KeywordPlaces.h"
 #include "ScintillaText.h"
+#include "SqlEditor.h"
 
 #include "db/SqlLexer.h"
 
 #include <Qsci/qsciscintilla.h>
+
+#include <optional>
 
 namespace editor {
 
@@ -51,14 +54,16 @@ QList<KeywordRange> keywordRanges(QStringView text, const KeywordSet &keywords,
                                   const QString &delimiter)
 {
     QList<KeywordRange> ranges;
-    const KeywordPlaces places(text, delimiter);
-    const std::vector<SqlToken> &tokens = places.tokens();
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        const SqlToken &token = tokens[i];
-        if (token.kind == SqlTokenKind::Word && keywords.contains(text.mid(token.start, token.length))
-            && places.readsAsKeyword(i) && keepsDelimiters(text, token.start, token.end(), places.delimiterAt(i)))
-            ranges.append({token.start, token.length});
-    }
+    KeywordPlaces::porSentencias(text, delimiter, [&](const KeywordPlaces &places) {
+        const std::vector<SqlToken> &tokens = places.tokens();
+        for (size_t i = 0; i < tokens.size(); ++i) {
+            const SqlToken &token = tokens[i];
+            if (token.kind == SqlTokenKind::Word && keywords.contains(text.mid(token.start, token.length))
+                && places.readsAsKeyword(i)
+                && keepsDelimiters(text, token.start, token.end(), places.delimiterAt(i)))
+                ranges.append({token.start, token.length});
+        }
+    });
     return ranges;
 }
 
@@ -79,30 +84,70 @@ QString fNormalizarTexto(const QString &text, const KeywordSet &keywords, const 
 void NormalizarPalabrasClave(QsciScintilla *editor, const QStringList &palabrasClave,
                              const QString &delimiter)
 {
-    const QString text = editor->text();
-    const QList<KeywordRange> ranges = keywordRanges(text, KeywordSet(palabrasClave), delimiter);
-    if (ranges.isEmpty())
-        return;
-
-    // Byte positions in one pass, then edits from the end so earlier positions stay valid.
-    QList<qsizetype> bytes;
-    bytes.reserve(ranges.size());
-    qsizetype offset = 0;
-    qsizetype counted = 0;
-    for (const KeywordRange &range : ranges) {
-        offset += scintilla::byteLength(editor, QStringView(text).mid(counted, range.start - counted));
-        counted = range.start;
-        bytes.append(offset);
-    }
+    // The text is read a piece at a time, each piece ending where a statement does (what
+    // reads as a keyword never depends on another statement): a long script is never held
+    // whole as UTF-16 next to the editor's own copy. Keywords are ASCII, so upper-casing one
+    // leaves every byte position after it, the caret and the marks where they were.
+    using Sci = QsciScintillaBase;
+    // One notice for all the edits: told of each, the component would count the text up to
+    // it every time.
+    std::optional<SqlEditor::AvisosAgrupados> agrupados;
+    if (auto *sqlEditor = qobject_cast<SqlEditor *>(editor))
+        agrupados.emplace(sqlEditor);
+    const KeywordSet keywords(palabrasClave);
+    const qsizetype total = editor->SendScintilla(Sci::SCI_GETLENGTH);
     const qsizetype caret = scintilla::caretPosition(editor);
-    const qsizetype anchor = editor->SendScintilla(QsciScintillaBase::SCI_GETANCHOR);
-    editor->beginUndoAction();
-    for (qsizetype i = ranges.size() - 1; i >= 0; --i) {
-        const QStringView word = QStringView(text).mid(ranges.at(i).start, ranges.at(i).length);
-        const QString upper = word.toString().toUpper();
-        if (upper != word)
-            scintilla::replaceRange(editor, bytes.at(i), scintilla::byteLength(editor, word), upper);
+    const qsizetype anchor = editor->SendScintilla(Sci::SCI_GETANCHOR);
+    bool editando = false;
+    QString enVigor = delimiter;
+    qsizetype desde = 0;
+    qsizetype pieza = 1024 * 1024;
+    while (desde < total) {
+        qsizetype hasta = qMin(total, desde + pieza);
+        if (hasta < total) {
+            // Whole lines: a piece never ends inside a character or a DELIMITER line.
+            const long linea = editor->SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(hasta));
+            hasta = editor->SendScintilla(Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(linea));
+        }
+        const QString text = editor->text(int(desde), int(hasta));
+        qsizetype corte = text.size();
+        QString despues = enVigor;
+        if (hasta < total) {
+            corte = -1;
+            SqlLexer lexer(text, enVigor);
+            for (SqlToken t; lexer.next(t);) {
+                if (t.kind == SqlTokenKind::Delimiter || t.kind == SqlTokenKind::DelimiterCommand) {
+                    corte = t.end();
+                    despues = lexer.delimiter();
+                }
+            }
+            if (corte < 0) {
+                pieza *= 2;   // one statement longer than the piece
+                continue;
+            }
+        }
+        const QStringView trozo = QStringView(text).left(corte);
+        const QList<KeywordRange> ranges = keywordRanges(trozo, keywords, enVigor);
+        qsizetype offset = desde;
+        qsizetype counted = 0;
+        for (const KeywordRange &range : ranges) {
+            offset += scintilla::byteLength(editor, trozo.mid(counted, range.start - counted));
+            counted = range.start;
+            const QStringView word = trozo.mid(range.start, range.length);
+            const QString upper = word.toString().toUpper();
+            if (upper == word)
+                continue;
+            if (!editando) {
+                editor->beginUndoAction();
+                editando = true;
+            }
+            scintilla::replaceRange(editor, offset, scintilla::byteLength(editor, word), upper);
+        }
+        desde += scintilla::byteLength(editor, trozo);
+        enVigor = despues;
     }
+    if (!editando)
+        return;
     editor->endUndoAction();
     scintilla::selectRange(editor, anchor, caret);
 }

@@ -29,6 +29,28 @@ KeywordPlaces::KeywordPlaces(QStringView text, const QString &delimiter) : m_tex
     }
 }
 
+void KeywordPlaces::porSentencias(QStringView text, const QString &delimiter,
+                                  const std::function<void(const KeywordPlaces &places)> &visit)
+{
+    KeywordPlaces places(text);
+    places.m_delimiters.emplace_back(0, delimiter);
+    db::SqlLexer lexer(text, delimiter);
+    auto entregar = [&] {
+        if (!places.m_tokens.empty())
+            visit(places);
+        places.m_tokens.clear();
+        places.m_delimiters.assign(1, {0, lexer.delimiter()});
+    };
+    for (SqlToken t; lexer.next(t);) {
+        if (isSkipped(t.kind))
+            continue;
+        places.m_tokens.push_back(t);
+        if (t.kind == SqlTokenKind::Delimiter || t.kind == SqlTokenKind::DelimiterCommand)
+            entregar();
+    }
+    entregar();
+}
+
 const QString &KeywordPlaces::delimiterAt(size_t i) const
 {
     auto it = m_delimiters.rbegin();

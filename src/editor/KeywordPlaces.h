@@ -4,6 +4,7 @@
 
 #include <QStringView>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,13 @@ class KeywordPlaces {
 public:
     KeywordPlaces(QStringView text, const QString &delimiter);
 
+    // The same, a statement at a time: `visit` gets the places of each statement's tokens
+    // (its delimiter last). Whether a word reads as a keyword depends only on the tokens
+    // next to it within its statement, so the answers are those of the whole text, while a
+    // long script is never held as tokens all at once.
+    static void porSentencias(QStringView text, const QString &delimiter,
+                              const std::function<void(const KeywordPlaces &places)> &visit);
+
     const std::vector<db::SqlToken> &tokens() const { return m_tokens; }
     // Whether the Word tokens()[i] reads as a keyword where it stands.
     bool readsAsKeyword(size_t i) const;
@@ -26,6 +34,8 @@ public:
     const QString &delimiterAt(size_t i) const;
 
 private:
+    explicit KeywordPlaces(QStringView text) : m_text(text) {}
+
     bool isOperator(size_t i, QStringView op) const;
     bool isWord(size_t i, QStringView word) const;
     bool wordIn(size_t i, std::initializer_list<QStringView> words) const;

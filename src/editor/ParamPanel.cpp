@@ -66,6 +66,11 @@ ParamPanel::ParamPanel(QWidget *parent)
 
 void ParamPanel::pProgramarEscaneo(std::function<QString()> sourceText)
 {
+    pProgramarEscaneoUtf8([sourceText = std::move(sourceText)] { return sourceText().toUtf8(); });
+}
+
+void ParamPanel::pProgramarEscaneoUtf8(std::function<QByteArray()> sourceText)
+{
     m_sourceText = std::move(sourceText);
     ++m_generation;
     m_timer2->start();
@@ -76,8 +81,8 @@ bool ParamPanel::escaneoPendiente() const
     return m_timer2->isActive() || m_running > 0;
 }
 
-// The text is copied once on the GUI thread; the lexer runs over it in the pool, so a very
-// long text never stalls typing. A result that arrives after a newer change is dropped: that
+// The text's bytes are copied once on the GUI thread; they are decoded and lexed in the
+// pool, so a very long text never stalls typing. A result that arrives after a newer change is dropped: that
 // change has scheduled its own scan.
 void ParamPanel::pEscanearEnSegundoPlano()
 {
@@ -89,7 +94,7 @@ void ParamPanel::pEscanearEnSegundoPlano()
         m_otroEscaneo = true;
         return;
     }
-    const QString text = m_sourceText();
+    const QByteArray text = m_sourceText();
     const quint64 generation = m_generation;
     auto *watcher = new QFutureWatcher<QStringList>(this);
     ++m_running;
@@ -105,7 +110,7 @@ void ParamPanel::pEscanearEnSegundoPlano()
     watcher->setFuture(promise->future());
     QThreadPool::globalInstance()->start([promise, text] {
         promise->start();
-        promise->addResult(fNombres(text));
+        promise->addResult(fNombres(QString::fromUtf8(text)));
         promise->finish();
     });
 }

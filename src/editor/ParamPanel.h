@@ -24,6 +24,9 @@ public:
     // (the selection or the whole text) is scanned off the GUI thread and the grid follows
     // it, unless the text changed again in the meantime.
     void pProgramarEscaneo(std::function<QString()> sourceText);
+    // The same for a callback that returns the text in UTF-8, which the scan decodes off the
+    // GUI thread: a copy of a long document's bytes is far quicker than decoding it.
+    void pProgramarEscaneoUtf8(std::function<QByteArray()> sourceText);
     // The scan itself, at once: rows for the parameters of `text`, typed values kept.
     void pEscanear(const QString &text);
     // True while a scan is waiting for its second or running.
@@ -47,7 +50,7 @@ private:
 
     QTableWidget *m_vlparams = nullptr;
     QTimer *m_timer2 = nullptr;
-    std::function<QString()> m_sourceText;
+    std::function<QByteArray()> m_sourceText;   // UTF-8
     quint64 m_generation = 0;   // bumped by every change, so a late result is recognised
     int m_running = 0;          // scans running in the background
     bool m_otroEscaneo = false; // the wait ended while a scan ran: scan again after it

@@ -8,6 +8,7 @@
 #include <QLockFile>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <QUuid>
 
 #include <algorithm>
@@ -59,14 +60,24 @@ RecoveryStore &RecoveryStore::instance()
 
 RecoveryStore::RecoveryStore()
     : m_folder(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/recovery")),
-      m_run(QUuid::createUuid().toString(QUuid::Id128))
+      m_run(QUuid::createUuid().toString(QUuid::Id128)), m_escritor(std::make_unique<QThreadPool>())
 {
+    m_escritor->setMaxThreadCount(1);
 }
 
-RecoveryStore::~RecoveryStore() = default;
+RecoveryStore::~RecoveryStore()
+{
+    pEsperarEscrituras();
+}
+
+void RecoveryStore::pEsperarEscrituras()
+{
+    m_escritor->waitForDone();
+}
 
 void RecoveryStore::setFolder(const QString &path)
 {
+    pEsperarEscrituras();
     if (path == m_folder)
         return;
     m_lock.reset();   // unlocks and removes this run's lock in the old folder
@@ -98,9 +109,39 @@ QString RecoveryStore::fArchivo(const QString &id) const
 
 bool RecoveryStore::save(const Entry &entry)
 {
+    pEsperarEscrituras();
     if (!pTomarBloqueo())
         return false;
-    const QByteArray text = entry.text.toUtf8();
+    return pEscribir(entry, entry.text.toUtf8(), fArchivo(entry.id));
+}
+
+void RecoveryStore::saveInBackground(const Entry &entry, QByteArray utf8)
+{
+    if (!pTomarBloqueo())
+        return;
+    Pendiente pendiente{entry, std::move(utf8), fArchivo(entry.id)};
+    if (!pendiente.entry.time.isValid())
+        pendiente.entry.time = QDateTime::currentDateTime();
+    const QString id = entry.id;
+    {
+        QMutexLocker lock(&m_mutex);
+        const bool esperando = m_pendientes.contains(id);
+        m_pendientes.insert(id, std::move(pendiente));
+        if (esperando)
+            return;   // the task already queued writes the newest text
+    }
+    m_escritor->start([this, id] {
+        Pendiente p;
+        {
+            QMutexLocker lock(&m_mutex);
+            p = m_pendientes.take(id);
+        }
+        pEscribir(p.entry, p.texto, p.archivo);
+    });
+}
+
+bool RecoveryStore::pEscribir(const Entry &entry, const QByteArray &text, const QString &archivo) const
+{
     const QJsonObject header{
         {QStringLiteral("format"), formato},
         {QStringLiteral("version"), 1},
@@ -114,7 +155,7 @@ bool RecoveryStore::save(const Entry &entry)
         {QStringLiteral("server"), entry.server},
         {QStringLiteral("textBytes"), qint64(text.size())},
     };
-    QSaveFile file(fArchivo(entry.id));
+    QSaveFile file(archivo);
     if (file.open(QIODevice::WriteOnly)) {
         file.write(QJsonDocument(header).toJson(QJsonDocument::Compact));
         file.write("\n", 1);
@@ -129,6 +170,8 @@ bool RecoveryStore::save(const Entry &entry)
 
 void RecoveryStore::remove(const QString &id)
 {
+    // A text on its way to disk would bring the file back.
+    pEsperarEscrituras();
     QFile::remove(fArchivo(id));
 }
 

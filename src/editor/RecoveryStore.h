@@ -1,12 +1,16 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
+#include <QMutex>
 #include <QString>
 
 #include <memory>
 
 class QLockFile;
+class QThreadPool;
 
 namespace editor {
 
@@ -44,6 +48,11 @@ public:
     // Writes the window's entry of this run (its time is set when empty); false, with a
     // warning, when the folder cannot be written.
     bool save(const Entry &entry);
+    // The same with the text given in UTF-8 (entry.text unused), written on the store's own
+    // thread: a long text never stalls the window that keeps it. A newer text of the same
+    // window replaces one still waiting to be written. save(), remove() and setFolder() wait
+    // for what is on its way.
+    void saveInBackground(const Entry &entry, QByteArray utf8);
     // Drops the window's entry of this run.
     void remove(const QString &id);
     // Texts left behind by earlier runs that did not close them, oldest first. Damaged
@@ -53,12 +62,24 @@ public:
     void discard(const Entry &entry);
 
 private:
+    struct Pendiente {
+        Entry entry;
+        QByteArray texto;   // UTF-8
+        QString archivo;
+    };
+
     bool pTomarBloqueo();
     QString fArchivo(const QString &id) const;
+    // The entry's file, whole or not at all; safe on any thread.
+    bool pEscribir(const Entry &entry, const QByteArray &utf8, const QString &archivo) const;
+    void pEsperarEscrituras();
 
     QString m_folder;
     QString m_run;   // this run's id, part of every file name it writes
     std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<QThreadPool> m_escritor;   // one thread: writes keep their order
+    QMutex m_mutex;                            // guards m_pendientes
+    QHash<QString, Pendiente> m_pendientes;    // by window id
 };
 
 } // namespace editor

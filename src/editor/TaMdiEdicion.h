@@ -1,10 +1,13 @@
 #pragma once
 
+#include "RecoveryStore.h"
+
 #include "forms/Tamdi.h"
 
 #include "db/DataSource.h"
 #include "db/Query.h"
 
+#include <QElapsedTimer>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QString>
@@ -291,6 +294,10 @@ private:
     void pEscribirArchivo(const QString &path);
     void pTeclaSoltada(int key);
     void TimerSaveTimer();
+    // The recovery store's entry of this window, without its text.
+    RecoveryStore::Entry fEntradaRecuperacion() const;
+    // pGuardarRecuperacion on the store's own thread, for the timer that follows typing.
+    void pGuardarRecuperacionDeFondo();
     void pCargarNombresDeArchivos();
 
     // full window, line commands (TaMdiEdicionLineas.cpp)
@@ -339,6 +346,7 @@ private:
     qsizetype m_completadoEn = -1;         // a list waits for a catalogue to load, at this caret
 
     QTimer *m_timerRecuperacion = nullptr;
+    QElapsedTimer m_esperaRecuperacion;   // since the first change the recovery copy lacks
     QString m_idRecuperacion;
 
     QPointer<QMdiSubWindow> m_subVentanaApartada;   // the frame left while shown full

@@ -172,7 +172,7 @@ void TaMdiEdicion::pConectarAcciones()
         if (scintilla::caretPosition(m1) == m_caretPlantillas)
             pMostrarCompletado(false, true);
     });
-    connect(m_timerRecuperacion, &QTimer::timeout, this, &TaMdiEdicion::pGuardarRecuperacion);
+    connect(m_timerRecuperacion, &QTimer::timeout, this, &TaMdiEdicion::pGuardarRecuperacionDeFondo);
 
     connect(m1, &SqlEditor::keyReleased, this, &TaMdiEdicion::pTeclaSoltada);
     connect(m1, &SqlEditor::ctrlWheel, this,
@@ -190,8 +190,14 @@ void TaMdiEdicion::pConectarAcciones()
     });
     connect(m1, &QsciScintilla::textChanged, this, [this] {
         // The scan waits for a pause in typing and reads the text only then.
-        m_paramPanel->pProgramarEscaneo([this] { return scintilla::hasSelection(m1) ? m1->selectedText() : m1->wholeText(); });
+        m_paramPanel->pProgramarEscaneoUtf8([this] {
+            return scintilla::hasSelection(m1) ? m1->selectedText().toUtf8() : m1->wholeBytes();
+        });
+        // The copy waits for a pause in typing (copying a long text is a stall a keystroke
+        // would feel), yet comes at least every half minute of typing without one.
         if (!m_timerRecuperacion->isActive())
+            m_esperaRecuperacion.start();
+        if (m_esperaRecuperacion.elapsed() < 26000)
             m_timerRecuperacion->start(4000);
     });
     m1->installEventFilter(this);
@@ -230,6 +236,9 @@ bool TaMdiEdicion::eventFilter(QObject *watched, QEvent *event)
     if (watched == m1 && event->type() == QEvent::FocusOut)
         pCerrarCompletado();
     if (watched == m1 && event->type() == QEvent::KeyPress) {
+        // What the window does with a key of the editor (a completion, a line command) is
+        // typing too.
+        const SqlEditor::AvisosAgrupados agrupados(m1);
         auto *key = static_cast<QKeyEvent *>(event);
         if (fTeclaDeCompletado(key))
             return true;

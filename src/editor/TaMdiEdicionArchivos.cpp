@@ -27,15 +27,6 @@ namespace editor {
 
 namespace {
 
-// The editor's document as stored: its UTF-8 bytes, read in place without a copy.
-QByteArrayView documentBytes(SqlEditor *editor)
-{
-    const auto length = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-    const auto *data = static_cast<const char *>(
-        editor->SendScintillaPtrResult(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
-    return QByteArrayView(data, qsizetype(length));
-}
-
 // SQL files written elsewhere are often in the Windows code page rather than UTF-8.
 QString decodeFile(const QByteArray &bytes)
 {
@@ -124,7 +115,7 @@ void TaMdiEdicion::pEscribirArchivo(const QString &path)
     if (!file.open(QIODevice::WriteOnly))
         throw db::DbError(QStringLiteral("No se puede escribir el archivo %1: %2")
                               .arg(QDir::toNativeSeparators(path), file.errorString()));
-    const QByteArrayView bytes = documentBytes(m1);
+    const QByteArrayView bytes = m1->documentBytes();
     file.write(bytes.data(), bytes.size());
     if (!file.commit())
         throw db::DbError(QStringLiteral("No se puede escribir el archivo %1: %2")
@@ -199,17 +190,30 @@ void TaMdiEdicion::pCargarNombresDeArchivos()
 
 // ---- recovery and closing
 
-void TaMdiEdicion::pGuardarRecuperacion()
+RecoveryStore::Entry TaMdiEdicion::fEntradaRecuperacion() const
 {
     RecoveryStore::Entry entry;
     entry.id = m_idRecuperacion;
     entry.kind = tipoVentana();
     entry.caption = windowTitle();
     entry.time = QDateTime::currentDateTime();
-    entry.text = m1->wholeText();
     entry.fileName = FileName;
     entry.server = fServidorDeSesion(datos());
+    return entry;
+}
+
+void TaMdiEdicion::pGuardarRecuperacion()
+{
+    RecoveryStore::Entry entry = fEntradaRecuperacion();
+    entry.text = m1->wholeText();
     RecoveryStore::instance().save(entry);
+}
+
+void TaMdiEdicion::pGuardarRecuperacionDeFondo()
+{
+    // Only the document's bytes are copied here: encoding and the write to disk of a long
+    // text would stall the typing this follows.
+    RecoveryStore::instance().saveInBackground(fEntradaRecuperacion(), m1->wholeBytes());
 }
 
 void TaMdiEdicion::pMarcarComoGuardado()

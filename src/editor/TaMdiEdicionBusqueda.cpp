@@ -100,6 +100,9 @@ int TaMdiEdicion::fReemplazarTodo(const QString &texto, const QString &nuevo, bo
     if (texto.isEmpty())
         return 0;
     int count = 0;
+    // One notice for all the replacements: told of each, the component would count the text
+    // up to it every time.
+    const SqlEditor::AvisosAgrupados agrupados(m1);
     m1->beginUndoAction();
     bool found = m1->findFirst(texto, false, matchCase, wholeWord, false, true, 0, 0, false);
     while (found) {

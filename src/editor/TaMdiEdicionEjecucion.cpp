@@ -14,6 +14,7 @@
 
 #include "db/Connection.h"
 #include "db/ErrorDisplay.h"
+#include "db/SqlText.h"
 #include "dialogs/RunWithWait.h"
 #include "dialogs/WaitCursor.h"
 #include "dialogs/TextoEspera.h"
@@ -60,7 +61,7 @@ void TaMdiEdicion::pBtnResultado(bool flag)
 
 void TaMdiEdicion::pAgregarSqlARecord()
 {
-    m_historyPanel->pAgregarSqlARecord(m1->text());
+    m_historyPanel->pAgregarSqlARecordUtf8(m1->documentBytes());
 }
 
 void TaMdiEdicion::pActualizarListBoxProc()
@@ -144,7 +145,7 @@ void TaMdiEdicion::qUpdateError(const db::DbError &E)
 bool TaMdiEdicion::fEjecutarTexto(const std::function<bool(const QString &sql)> &run,
                                   bool bMostrarResultado, const QString &delimitador)
 {
-    const QString sql = fTextoAEjecutar();
+    QString sql = fTextoAEjecutar();
     try {
         if (!run(sql))
             return false;
@@ -154,6 +155,8 @@ bool TaMdiEdicion::fEjecutarTexto(const std::function<bool(const QString &sql)> 
             pBtnResultado(false);
         return false;
     }
+    // A long script's text is not held through the steps below, which read the editor's.
+    sql = QString();
     pAgregarSqlARecord();
     pActualizarListBoxProc();
     NormalizarPalabrasClave(m1, palabrasClave(), delimitador);
@@ -179,8 +182,11 @@ bool TaMdiEdicion::fCorrerScript(const QString &sql)
     // The run works on another thread, where the log cannot be touched: what it did is
     // told to the log afterwards. The log holds one entry, so the last statement run, or the
     // failing one, is all it needs.
-    const db::SqlRunResult r = dialogs::fEjecutarSqlConEspera(*q.connection(), sql,
-                                                              db::RunPolicy::StopAtFirstFailure, delimitadorScript());
+    // A long script keeps no record of each statement that ran: only those the lists follow.
+    const bool sigue = m_sigueCambios;
+    const db::SqlRunResult r = dialogs::fEjecutarSqlConEspera(
+        *q.connection(), sql, db::RunPolicy::StopAtFirstFailure, delimitadorScript(),
+        [sigue](QStringView sentencia) { return sigue && !db::fCambiosDdl(sentencia).empty(); });
     // Only what ran is news to the lists: a failing statement changed nothing.
     if (m_sigueCambios) {
         for (const db::StatementRun &hecha : r.statements) {

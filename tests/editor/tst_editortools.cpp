@@ -3,6 +3,7 @@
 #include "editor/CommentToggle.h"
 #include "editor/EditorKeywords.h"
 #include "editor/KeywordCase.h"
+#include "editor/SqlEditor.h"
 #include "editor/VariableTools.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace editor;
@@ -28,6 +30,8 @@ private slots:
     void comentar_data();
     void comentar();
     void normalizar();
+    void normalizarTextoLargo_data();
+    void normalizarTextoLargo();
     void keywordWhileTyping_data();
     void keywordWhileTyping();
 
@@ -265,6 +269,44 @@ void TestEditorTools::normalizar()
     QCOMPARE(m_editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), caret);
     m_editor->undo();
     QCOMPARE(m_editor->text(), original);
+}
+
+// A long text is normalized a piece at a time; the result is the whole text's, wherever
+// the pieces end: after a DELIMITER change, inside a long string holding delimiters, or
+// past one statement longer than a piece.
+void TestEditorTools::normalizarTextoLargo_data()
+{
+    QTest::addColumn<QString>("text");
+    QString sentencias;
+    for (int i = 0; i < 30000; ++i)
+        sentencias += QStringLiteral("insert into t values (%1, 'año; from'); -- select %1\n").arg(i);
+    QTest::newRow("muchas sentencias") << sentencias;
+    QTest::newRow("DELIMITER en medio")
+        << sentencias + QStringLiteral("delimiter $$\ncreate procedure p() begin select 1; end$$\ndelimiter ;\n")
+               + sentencias;
+    QTest::newRow("cadena larga con delimitadores")
+        << sentencias.left(900000) + QStringLiteral("\nselect '") + QString(300000, u';')
+               + QStringLiteral("' from dual;\nselect 2 from t;\n") + sentencias;
+    QTest::newRow("una sentencia mas larga que un trozo")
+        << QStringLiteral("select ") + QStringLiteral("x, ").repeated(1000000) + QStringLiteral("y from t;\nupdate t set a = 1;");
+}
+
+void TestEditorTools::normalizarTextoLargo()
+{
+    QFETCH(QString, text);
+    SqlEditor editor;
+    editor.setUtf8(true);
+    editor.setText(text);
+    const QString esperado = fNormalizarTexto(text, KeywordSet(palabrasClave()));
+    QVERIFY(esperado != text);
+    QSignalSpy cambios(&editor, &QsciScintilla::textChanged);
+    NormalizarPalabrasClave(&editor, palabrasClave());
+    QCOMPARE(cambios.count(), 1);
+    QCOMPARE(editor.text().size(), esperado.size());
+    QVERIFY(editor.text() == esperado);
+    const SqlEditor::AvisosAgrupados agrupados(&editor);
+    editor.undo();
+    QVERIFY(editor.text() == text);
 }
 
 void TestEditorTools::keywordWhileTyping_data()

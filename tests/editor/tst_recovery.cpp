@@ -57,6 +57,7 @@ private slots:
     void killedRunIsOffered();
     void liveRunIsNotOffered();
     void removedEntryIsGone();
+    void backgroundSaves();
     void damagedFilesAreSkipped_data();
     void damagedFilesAreSkipped();
     void dialogDiscards();
@@ -140,6 +141,31 @@ void TestRecovery::removedEntryIsGone()
     QCOMPARE(QDir(m_dir->path()).entryList({"*.sqlrec"}).size(), 2);
     store.remove("w1");
     QCOMPARE(QDir(m_dir->path()).entryList({"*.sqlrec"}).size(), 1);
+}
+
+// Copies written off the GUI thread: the newest text of a window is the one on disk, and a
+// window closed right after a copy was queued leaves no file behind.
+void TestRecovery::backgroundSaves()
+{
+    RecoveryStore &store = RecoveryStore::instance();
+    store.saveInBackground({"w1", "TaMdiEdicion", "uno", {}, {}, {}, {}}, "SELECT 1");
+    store.saveInBackground({"w1", "TaMdiEdicion", "uno", {}, {}, {}, {}}, "SELECT 'ñandú'");
+    QVERIFY(store.save({"w2", "TfQuery", "dos", {}, "SELECT 3", {}, {}}));   // waits for the queue
+    const QDir dir(m_dir->path());
+    QStringList texts;
+    for (const QString &name : dir.entryList({"*.sqlrec"})) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        texts << QString::fromUtf8(file.readAll());
+    }
+    QCOMPARE(texts.size(), 2);
+    const QString w1 = texts.filter(R"("id":"w1")").value(0);
+    QVERIFY(w1.contains(R"("textBytes":16,)"));
+    QVERIFY(w1.endsWith("\nSELECT 'ñandú'"));
+
+    store.saveInBackground({"w1", "TaMdiEdicion", "uno", {}, {}, {}, {}}, "SELECT 4");
+    store.remove("w1");
+    QCOMPARE(dir.entryList({"*.sqlrec"}).size(), 1);
 }
 
 void TestRecovery::damagedFilesAreSkipped_data()
