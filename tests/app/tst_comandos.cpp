@@ -272,14 +272,14 @@ void TstComandos::eliminarTablaRechazada()
         v->esquema.exec(QStringLiteral(
             "CREATE TABLE t_hija (id INT, FOREIGN KEY (id) REFERENCES `t padre` (id)) ENGINE=InnoDB"));
     });
-    m.actualizar_tablas->trigger();
+    hijo<QAction>(m, "actualizar_tablas")->trigger();
     QVERIFY(v->elegirTabla(padre));
     QList<CambioObjeto> oidos;
     const QMetaObject::Connection escucha =
         QObject::connect(&d.catalogo, &CatalogoObjetos::cambiado, [&oidos](const CambioObjeto &c) { oidos << c; });
     v->erroresMostrados.clear();
     responder(vistos, {pulsar(QMessageBox::Ok), pulsar(QMessageBox::Yes)});
-    m.eliminar_tabla->trigger();
+    hijo<QAction>(m, "eliminar_tabla")->trigger();
     QObject::disconnect(escucha);
     QCOMPARE(vistos->size(), 2);
     QCOMPARE(int(v->erroresMostrados.size()), 1);

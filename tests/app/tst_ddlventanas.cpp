@@ -60,13 +60,13 @@ void TstDdlVentanas::cleanup()
 void TstDdlVentanas::ejecutar(bool enScript, const QString &sql)
 {
     if (enScript) {
-        auto *w = new editor::TfSC;
+        auto *w = new editor::TfSC(*v->datos);
         w->show();
         w->m1->setText(sql);
         w->fEjecutarComoScript();
         return;
     }
-    auto *w = new editor::TfQuery;
+    auto *w = new editor::TfQuery(*v->datos);
     w->show();
     w->m1->setText(sql);
     w->acAplicarSqlExecute();
@@ -85,7 +85,7 @@ void TstDdlVentanas::creadaSeVe()
 {
     QFETCH(bool, enScript);
     QFETCH(QString, tabla);
-    CatalogoEsquema &completado = CatalogoEsquema::de(v->esquema.name());
+    CatalogoEsquema &completado = CatalogoEsquema::de(*v->datos, v->esquema.name());
     completado.pPedir();
     QVERIFY(completado.fEsperar(10000));
     QVERIFY(!completado.esquema()->fTabla(tabla));

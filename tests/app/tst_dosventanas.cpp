@@ -2,6 +2,7 @@
 // without TLS beside it): each one's lists, completion, waits and commands belong to its own
 // session and leave the other's alone.
 #include "ListasPrueba.h"
+#include "Hijos.h"
 #include "SecureSetup.h"
 
 #include "db/EsquemaBase.h"
@@ -132,7 +133,7 @@ void TstDosVentanas::initTestCase()
     // "Nueva ventana" opens a second main window that asks for a login of its own.
     const int antes = int(Tfmain::fVentanasPrincipales().size());
     pIngresarCon(testsupport::plainServerParams());
-    v->principal->acNuevaVentana->trigger();
+    hijo<QAction>(*v->principal, "acNuevaVentana")->trigger();
     const QList<Tfmain *> ventanas = Tfmain::fVentanasPrincipales();
     QCOMPARE(int(ventanas.size()), antes + 1);
     m_segunda = ventanas.last();
@@ -165,8 +166,8 @@ void TstDosVentanas::cadaUnaEnSuServidor()
     const testsupport::ServerParams plano = testsupport::plainServerParams();
     QCOMPARE(sesion(0).cx.port(), prueba.port);
     QCOMPARE(sesion(1).cx.port(), plano.port);
-    QVERIFY(ventana(0).txtport->text().contains(QString::number(prueba.port)));
-    QVERIFY(ventana(1).txtport->text().contains(QString::number(plano.port)));
+    QVERIFY(hijo<QLineEdit>(ventana(0), "txtport")->text().contains(QString::number(prueba.port)));
+    QVERIFY(hijo<QLineEdit>(ventana(1), "txtport")->text().contains(QString::number(plano.port)));
     QVERIFY(nombresTablas(sesion(0)).contains(QStringLiteral("solo_prueba")));
     QVERIFY(!nombresTablas(sesion(0)).contains(QStringLiteral("solo_plano")));
     QVERIFY(nombresTablas(sesion(1)).contains(QStringLiteral("solo_plano")));
@@ -181,7 +182,7 @@ void TstDosVentanas::eliminarTablaEnUna()
     QVERIFY(fElegir(sesion(0).tablas, QStringLiteral("TABLE_NAME"), QStringLiteral("comun")));
     auto vistos = std::make_shared<QStringList>();
     responder(vistos, {pulsar(QMessageBox::Ok), pulsar(QMessageBox::Yes)});
-    ventana(0).eliminar_tabla->trigger();
+    hijo<QAction>(ventana(0), "eliminar_tabla")->trigger();
     QCOMPARE(vistos->size(), 2);
     QVERIFY2(v->errores.isEmpty(), qPrintable(v->errores.join('\n')));
 
@@ -307,7 +308,7 @@ void TstDosVentanas::comandoSobreSuSeleccion()
     if (esTabla) {
         auto *t = qobject_cast<schema::Tftabla *>(propias.first());
         QVERIFY(t);
-        QCOMPARE(t->stabla, objeto);
+        QCOMPARE(t->tabla(), objeto);
         QCOMPARE(Tamdi::fVentanasDeObjeto(m.datos(), TipoObjeto::Tabla, objeto), propias);
     } else {
         auto *p = qobject_cast<routines::TfST *>(propias.first());
@@ -322,9 +323,9 @@ void TstDosVentanas::comandoSobreSuSeleccion()
 // shows the one already open.
 void TstDosVentanas::herramientaUnaPorSesion()
 {
-    ventana(0).ac2tablas->trigger();
-    ventana(1).ac2tablas->trigger();
-    ventana(0).ac2tablas->trigger();
+    hijo<QAction>(ventana(0), "ac2tablas")->trigger();
+    hijo<QAction>(ventana(1), "ac2tablas")->trigger();
+    hijo<QAction>(ventana(0), "ac2tablas")->trigger();
     QCoreApplication::processEvents();
     QCOMPARE(ventana(0).fVentanasHijas().size(), 1);
     QCOMPARE(ventana(1).fVentanasHijas().size(), 1);

@@ -10,7 +10,7 @@
 #include "editor/LogPanel.h"
 #include "editor/SqlEditor.h"
 
-#include "db/Script.h"
+#include "db/SqlRun.h"
 #include "dialogs/MsgSTBase.h"
 
 #include "../dialogs/ModalDriver.h"
@@ -130,15 +130,11 @@ void TstEditores::plantillaConCuentaDificil()
     QFETCH(QString, cuenta);
     QFETCH(QString, definer);
     QFETCH(QString, consulta);
-    db::Script script(&m_esquema.connection());
     // One statement for the client: the server reads the body's ";" itself.
-    script.setDelimiter(QStringLiteral("$$"));
-    script.setSql(fPlantillaRutina(TipoObjeto(tipo), cuenta));
-    script.afterExecute = {};
-    script.onError = [](const db::DbError &error, const QString &, db::ScriptErrorAction &) {
-        QFAIL(qPrintable(error.message()));
-    };
-    script.execute();
+    const db::SqlRunResult r = db::runSql(m_esquema.connection(), fPlantillaRutina(TipoObjeto(tipo), cuenta),
+                                          db::RunPolicy::StopAtFirstFailure, QStringLiteral("$$"));
+    if (const db::StatementRun *fallo = r.firstFailure())
+        QFAIL(qPrintable(fallo->error->message()));
     QCOMPARE(valor(consulta), definer);
     // The template's first line drops the object again, for the tests that make it anew.
     DB_CHECK(m_esquema.exec(fPlantillaRutina(TipoObjeto(tipo), cuenta).section(u';', 0, 0)));

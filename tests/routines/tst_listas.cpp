@@ -251,7 +251,7 @@ void TstListas::exportarTriggerConDefiner()
 // a synchronous paint there takes the whole window along.
 void TstListas::barraSinPintarAlInstante()
 {
-    TFTGLista w;
+    TFTGLista w(m_td);
     w.resize(900, 700);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -266,13 +266,13 @@ void TstListas::barraSinPintarAlInstante()
             return false;
         }
     } barra, grilla;
-    w.ProgressBarDatos->installEventFilter(&barra);
-    w.g1->viewport()->installEventFilter(&grilla);
+    hijo<QProgressBar>(w, "ProgressBarDatos")->installEventFilter(&barra);
+    hijo<grid::tDBGrid7>(w, "g1")->viewport()->installEventFilter(&grilla);
     const QStringList script = w.fGenerarScript();
     QCOMPARE(script.size(), 5);   // DELIMITER, a blank line, the two triggers, the closing "//"
     QCOMPARE(barra.n, 0);
     QCOMPARE(grilla.n, 0);
-    QCOMPARE(w.ProgressBarDatos->value(), 2);
+    QCOMPARE(hijo<QProgressBar>(w, "ProgressBarDatos")->value(), 2);
     QTRY_VERIFY(barra.n > 0);
     w.pMarcarComoGuardado();
 }
