@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 // What every benchmark shares: the offscreen platform set before the application object, at
@@ -16,6 +19,19 @@ namespace bench {
 constexpr int MinRepeticiones = 5;
 
 // Offscreen unless the caller chose a platform: to be called before QApplication exists.
+// Runs the program until `listo` holds; false after 30 s.
+inline bool fEsperar(const std::function<bool()> &listo)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!listo()) {
+        if (t.elapsed() > 30000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
 inline void pPlataformaSinPantalla()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

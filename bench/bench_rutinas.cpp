@@ -65,19 +65,6 @@ void pCrearObjetos(db::Connection &c)
     }
 }
 
-// Runs the program until `listo` holds; false after 30 s.
-bool fEsperar(const std::function<bool()> &listo)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!listo()) {
-        if (t.elapsed() > 30000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
 // The phases of one list's export, in ms, for a closer look (BRENLO_BENCH_DETALLE).
 struct Fases {
     bench::Serie crear, leer, abrir, seleccionar, script, escribir;
@@ -101,7 +88,7 @@ qint64 fExportar(Td &td, QFile &archivo, double &s, Fases &fases)
     w.resize(1000, 700);
     w.show();
     fases.leer.add(bench::ms(t));
-    if (!fEsperar([&pintada] { return pintada; }))
+    if (!bench::fEsperar([&pintada] { return pintada; }))
         std::fprintf(stderr, "aviso: la lista %s no se pintó\n", qPrintable(w.windowTitle()));
     double antes = bench::ms(t);
     fases.abrir.add(antes);

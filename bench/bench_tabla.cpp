@@ -64,19 +64,6 @@ void pCrearTablas(db::Connection &c)
                   .arg(gFilas));
 }
 
-// Runs the program until `listo` holds; false after 30 s.
-bool fEsperar(const std::function<bool()> &listo)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!listo()) {
-        if (t.elapsed() > 30000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
 // Notes the time by which the watched widget had first painted with `listo` holding (after
 // its paint returned).
 class PintadaLista : public bench::TrasPintar {
@@ -119,7 +106,7 @@ double fAbrirVentana(Td &td, const QString &tabla)
     }
     double ddl = -1;
     w.show();
-    const bool ok = fEsperar([&] {
+    const bool ok = bench::fEsperar([&] {
         if (ddl < 0 && w.qddl.isActive())
             ddl = bench::ms(t);
         for (const PintadaLista &p : pintadas) {
@@ -191,7 +178,7 @@ int main(int argc, char **argv)
         w.setWindowTitle(QStringLiteral("Tabla: grande"));
         w.resize(1000, 700);
         w.show();
-        if (!fEsperar([&] { return w.qddl.isActive(); }))
+        if (!bench::fEsperar([&] { return w.qddl.isActive(); }))
             return 1;
         w.qestruc.setRecNo(4);   // c
         const QString sentencia = schema::fSentenciaMoverColumna(

@@ -89,6 +89,20 @@ inline Paso aceptarMensaje()
     };
 }
 
+// Fills and accepts the next login dialog with `p`.
+inline void pIngresarCon(const testsupport::ServerParams &p)
+{
+    modaldriver::whenModal([p](QWidget *w) {
+        auto *d = qobject_cast<tMsgPassword *>(w);
+        QVERIFY(d);
+        d->Ftxtserver->setText(p.host);
+        d->Ftxtpuerto->setText(QString::number(p.port));
+        d->Ftxtuser->setText(p.user);
+        d->Ftxtpassword->setText(p.password);
+        modaldriver::pressKey(d, Qt::Key_Return);
+    });
+}
+
 // A main window and a data module logged in to the test server, with one scratch database.
 class Ventana {
 public:
@@ -118,16 +132,7 @@ public:
     // The login dialog, filled and accepted.
     bool ingresar()
     {
-        const testsupport::ServerParams p = testsupport::serverParams();
-        modaldriver::whenModal([p](QWidget *w) {
-            auto *d = qobject_cast<tMsgPassword *>(w);
-            QVERIFY(d);
-            d->Ftxtserver->setText(p.host);
-            d->Ftxtpuerto->setText(QString::number(p.port));
-            d->Ftxtuser->setText(p.user);
-            d->Ftxtpassword->setText(p.password);
-            modaldriver::pressKey(d, Qt::Key_Return);
-        });
+        pIngresarCon(testsupport::serverParams());
         principal->pConectar();
         return datos->cx.isConnected();
     }

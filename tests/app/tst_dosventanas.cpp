@@ -58,20 +58,6 @@ private:
     db::Connection m_cx;
 };
 
-// Fills and accepts the next login dialog with `p`.
-void pIngresarCon(const testsupport::ServerParams &p)
-{
-    modaldriver::whenModal([p](QWidget *w) {
-        auto *d = qobject_cast<tMsgPassword *>(w);
-        QVERIFY(d);
-        d->Ftxtserver->setText(p.host);
-        d->Ftxtpuerto->setText(QString::number(p.port));
-        d->Ftxtuser->setText(p.user);
-        d->Ftxtpassword->setText(p.password);
-        modaldriver::pressKey(d, Qt::Key_Return);
-    });
-}
-
 bool fElegir(db::Query &q, const QString &campo, const QString &valor)
 {
     return q.locate([&](const db::Query &fila) { return fila.fieldByName(campo).asString() == valor; });

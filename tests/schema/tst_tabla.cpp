@@ -156,6 +156,8 @@ private:
     QStringList nombresDe(const QString &sql, const QString &tabla);
     int alteraciones();   // ALTER TABLE statements the window's session has sent
     void crearTablaM();
+    // m, and p with the key m.e points at (fk_m_p).
+    void crearTablasConLlave();
 
     std::shared_ptr<QStringList> vistos;
 };
@@ -229,6 +231,15 @@ int TstTabla::alteraciones()
     q.setSql(QStringLiteral("SHOW SESSION STATUS LIKE 'Com_alter_table'"));
     q.open();
     return q.field(1).asString().toInt();
+}
+
+void TstTabla::crearTablasConLlave()
+{
+    m_esquema.exec(QStringLiteral("DROP TABLE IF EXISTS m"));
+    m_esquema.exec(QStringLiteral("DROP TABLE IF EXISTS p"));
+    crearTablaM();
+    m_esquema.exec(QStringLiteral("CREATE TABLE p (id INT PRIMARY KEY)"));
+    m_esquema.exec(QStringLiteral("ALTER TABLE m ADD CONSTRAINT fk_m_p FOREIGN KEY (e) REFERENCES p(id)"));
 }
 
 void TstTabla::crearTablaM()
@@ -391,13 +402,7 @@ void TstTabla::eliminar()
     QFETCH(int, confirmaciones);
     QFETCH(QString, quitado);
     QFETCH(bool, esIndice);
-    DB_CHECK({
-        m_esquema.exec(QStringLiteral("DROP TABLE IF EXISTS m"));
-        m_esquema.exec(QStringLiteral("DROP TABLE IF EXISTS p"));
-        crearTablaM();
-        m_esquema.exec(QStringLiteral("CREATE TABLE p (id INT PRIMARY KEY)"));
-        m_esquema.exec(QStringLiteral("ALTER TABLE m ADD CONSTRAINT fk_m_p FOREIGN KEY (e) REFERENCES p(id)"));
-    });
+    DB_CHECK(crearTablasConLlave());
     auto w = ventana(QStringLiteral("m"));
     // The current rows: the index k_b, the foreign key.
     QVERIFY(w->qindex.locate([](const db::Query &q) { return q.fieldByName(QStringLiteral("Key_name")).asString() == "k_b"; }));
@@ -442,13 +447,7 @@ void TstTabla::eliminarRechazado()
     QFETCH(QString, accion);
     QFETCH(int, confirmaciones);
     QFETCH(QString, indice);
-    DB_CHECK({
-        m_esquema.exec(QStringLiteral("DROP TABLE IF EXISTS m"));
-        m_esquema.exec(QStringLiteral("DROP TABLE IF EXISTS p"));
-        crearTablaM();
-        m_esquema.exec(QStringLiteral("CREATE TABLE p (id INT PRIMARY KEY)"));
-        m_esquema.exec(QStringLiteral("ALTER TABLE m ADD CONSTRAINT fk_m_p FOREIGN KEY (e) REFERENCES p(id)"));
-    });
+    DB_CHECK(crearTablasConLlave());
     auto w = ventana(tabla);
     QVERIFY(w->qindex.locate(
         [&indice](const db::Query &q) { return q.fieldByName(QStringLiteral("Key_name")).asString() == indice; }));
