@@ -247,6 +247,10 @@ Tfmain *Tfmain::pNuevaVentana()
     nueva->setAttribute(Qt::WA_DeleteOnClose);
     nueva->show();
     nueva->pConectar();
+    // The login dialog handed the focus back to the window it was asked from; the user asked
+    // for the new one.
+    nueva->raise();
+    nueva->activateWindow();
     return nueva;
 }
 
